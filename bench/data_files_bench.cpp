@@ -12,9 +12,9 @@
 #include "data/data_editing.h"
 #include "data/data_file.h"
 #include "data/data_listing_print.h"
-#include "platform/directory_search.h"
-#include "platform/file_system.h"
-#include "platform/scripted_backend.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file_system.h"
+#include "platform/text/scripted_backend.h"
 
 namespace {
 

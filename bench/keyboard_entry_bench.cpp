@@ -5,8 +5,8 @@
 #include <string>
 
 #include "data/keyboard_entry.h"
-#include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/console.h"
+#include "platform/text/scripted_backend.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "platform/console.h"
-#include "platform/terminal_backend.h"
+#include "platform/text/console.h"
+#include "platform/terminal/terminal_backend.h"
 
 int main() {
   if (const auto reason = platform::TerminalBackend::UnavailableReason()) {

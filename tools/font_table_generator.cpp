@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_psf.h"
+#include "platform/raster/font_psf.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
 
   std::ostringstream out;
   out << "// Generated at build time by tools/font_table_generator from the Spleen fonts; not edited by hand.\n"
-      << "#include \"platform/font_tables.h\"\n\n"
+      << "#include \"platform/raster/font_tables.h\"\n\n"
       << "namespace platform::font_tables {\n\n";
   WriteBytes(out, "kGraphicsRows", graphics->rows);
   WriteBytes(out, "kGraphicsFallback", FallbackBits(*graphics));

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/program.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace app {
 

@@ -9,10 +9,10 @@
 #include "data/data_set.h"
 #include "draw/draw_state.h"
 #include "numeric/fit_model.h"
-#include "platform/console.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/printer_device.h"
+#include "platform/text/console.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/raster/graphics.h"
+#include "platform/ports/printer_device.h"
 
 namespace app {
 

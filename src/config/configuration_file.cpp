@@ -10,7 +10,7 @@
 
 #include "console/number_format.h"
 #include "platform/cp437.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "platform/halt.h"
 
 namespace config {

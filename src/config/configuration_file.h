@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "config/plot_settings.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 #include "printer/printer_settings.h"
 
 namespace config {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/number_format.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace console {
 

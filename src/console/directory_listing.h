@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/directory_search.h"
+#include "platform/text/console.h"
+#include "platform/files/directory_search.h"
 
 namespace console {
 

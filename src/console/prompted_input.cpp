@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/key_codes.h"
+#include "platform/text/key_codes.h"
 
 namespace console {
 

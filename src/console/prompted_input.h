@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/run_state.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace console {
 

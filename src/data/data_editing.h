@@ -3,7 +3,7 @@
 // Modify actions on it.
 
 #include "data/data_set.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace data {
 

@@ -7,7 +7,7 @@
 #include "console/number_format.h"
 #include "console/prompted_input.h"
 #include "platform/cp437.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace data {
 

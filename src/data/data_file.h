@@ -17,7 +17,7 @@
 
 #include "console/run_state.h"
 #include "data/data_set.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace data {
 

@@ -7,8 +7,8 @@
 #include "console/run_state.h"
 #include "data/data_file.h"
 #include "data/data_set.h"
-#include "platform/console.h"
-#include "platform/printer_device.h"
+#include "platform/text/console.h"
+#include "platform/ports/printer_device.h"
 
 namespace data {
 

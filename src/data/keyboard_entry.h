@@ -2,7 +2,7 @@
 // The KbdInput command: points typed in Automatic, Manual sequence or One Variable mode.
 
 #include "data/data_set.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace data {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "draw/draw_state.h"
-#include "platform/graphics.h"
+#include "platform/raster/graphics.h"
 
 namespace draw {
 

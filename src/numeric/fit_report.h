@@ -8,7 +8,7 @@
 
 #include "data/data_set.h"
 #include "numeric/fit_model.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace numeric {
 

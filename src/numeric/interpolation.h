@@ -5,7 +5,7 @@
 
 #include "console/run_state.h"
 #include "numeric/fit_model.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace numeric {
 

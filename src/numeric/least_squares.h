@@ -9,7 +9,7 @@
 #include "console/run_state.h"
 #include "data/data_set.h"
 #include "numeric/fit_model.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace numeric {
 

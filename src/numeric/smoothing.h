@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/data_set.h"
-#include "platform/console.h"
+#include "platform/text/console.h"
 
 namespace numeric {
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 #include "support/temporary_directory.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 #include "support/temporary_directory.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/halt.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 #include "support/temporary_directory.h"
 
 namespace config {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/key_codes.h"
+#include "platform/text/scripted_backend.h"
 
 namespace console {
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "console/number_format.h"
-#include "platform/key_codes.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/key_codes.h"
+#include "platform/text/scripted_backend.h"
 #include "support/temporary_directory.h"
 
 namespace data {

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 #include "support/temporary_directory.h"
 
 namespace data {

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "draw/drawing.h"
-#include "platform/console.h"
-#include "platform/png_snapshot.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/console.h"
+#include "platform/raster/png_snapshot.h"
+#include "platform/text/scripted_backend.h"
 
 namespace draw {
 namespace {

@@ -9,7 +9,7 @@
 #include "console/number_format.h"
 #include "numeric/fit_report.h"
 #include "numeric/least_squares.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 #include "support/data_set_fill.h"
 
 namespace numeric {

@@ -8,7 +8,7 @@
 
 #include "numeric/interpolation.h"
 #include "numeric/least_squares.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 
 namespace numeric {
 namespace {

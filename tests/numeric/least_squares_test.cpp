@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "numeric/least_squares.h"
-#include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/console.h"
+#include "platform/text/scripted_backend.h"
 #include "support/data_set_fill.h"
 
 namespace numeric {

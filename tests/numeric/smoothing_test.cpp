@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "numeric/smoothing.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 
 namespace numeric {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "numeric/statistics.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/scripted_backend.h"
 #include "support/data_set_fill.h"
 
 namespace numeric {

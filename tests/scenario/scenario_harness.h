@@ -17,8 +17,8 @@
 #include "app/main_loop.h"
 #include "support/temporary_directory.h"
 #include "app/program.h"
-#include "platform/console.h"
-#include "platform/scripted_backend.h"
+#include "platform/text/console.h"
+#include "platform/text/scripted_backend.h"
 
 namespace scenario {
 

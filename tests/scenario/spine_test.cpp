@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
+#include "platform/text/key_codes.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {

@@ -1,0 +1,19 @@
+#pragma once
+// PNG pictures of the framebuffer, in the standard VGA colours: for tests (golden pictures)
+// and for looking at what the graphics screen showed.
+
+#include <optional>
+#include <string>
+
+#include "platform/raster/framebuffer.h"
+
+namespace platform {
+
+// A palette PNG of the 16 VGA colours. False, with the reason, when the file cannot be written.
+bool WritePngSnapshot(const Framebuffer& framebuffer, const std::string& path, std::string& error);
+
+// The framebuffer a PNG shows. Every pixel must be one of the 16 VGA colours; otherwise, or when
+// the file cannot be read, nullopt with the reason.
+std::optional<Framebuffer> ReadPngSnapshot(const std::string& path, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+// The text console as the program sees it: the DOS console operations over a text screen
+// model, key reading with the extended-key convention, and Ctrl-Break checking.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/console_backend.h"
+#include "platform/text/text_screen.h"
+
+namespace platform {
+
+class Console {
+ public:
+  explicit Console(ConsoleBackend& backend);
+
+  // Output. Every write first checks for a pending Ctrl-Break.
+  void Write(std::string_view bytes);
+  void WriteLine(std::string_view bytes = {});
+  void SetWindow(int left, int top, int right, int bottom);
+  void ClearScreen();
+  void ClearToEndOfLine();
+  void DeleteLine();
+  void InsertLine();
+  void GotoXY(int column, int row);
+  int WhereX() const;
+  int WhereY() const;
+  void TextColor(int colour);
+  void TextBackground(int colour);
+  void TextMode(TextModeKind mode);
+
+  // Input. Every read first checks for a pending Ctrl-Break.
+  // One key without echo; a cursor or function key gives 0 and then its scan code.
+  uint8_t ReadKey();
+  // The whole 16-bit key code; the standard service reports grey keys with character 0.
+  uint16_t ReadKeyCode(bool enhancedService);
+  bool KeyPressed();
+  // Blocks until a key is available, without taking it.
+  void WaitForKey();
+  // A line with echo: at most maxLength characters, Backspace edits, Enter ends (and ends the line).
+  std::string ReadLine(int maxLength);
+  void Delay(int milliseconds);
+
+  // Ctrl-Break checking; off, a pending break stays pending.
+  void SetBreakChecking(bool on) { breakChecking_ = on; }
+  void CheckBreak();
+
+  // Graphics mode: while a sink is set, text goes to the graphics screen.
+  void EnterGraphicsText(GraphicsTextSink* sink);
+  void LeaveGraphicsText();
+  bool InGraphicsMode() const { return graphics_ != nullptr; }
+
+  void SetCursorShape(int startLine, int endLine) { backend_.SetCursorShape(startLine, endLine); }
+  int ColourCount() const { return backend_.ColourCount(); }
+  void Refresh() { backend_.Show(screen_); }
+
+  const TextScreen& Screen() const { return screen_; }
+  ConsoleBackend& Backend() { return backend_; }
+
+ private:
+  void WaitUntilReady();
+  void WriteGraphics(std::string_view bytes);
+  void GraphicsLineFeed();
+
+  ConsoleBackend& backend_;
+  TextScreen screen_;
+  std::optional<uint8_t> pendingScan_;
+  bool breakChecking_ = true;
+
+  // Teletype state while graphics mode is on.
+  GraphicsTextSink* graphics_ = nullptr;
+  int graphicsColumn_ = 1;
+  int graphicsRow_ = 1;
+};
+
+}  // namespace platform

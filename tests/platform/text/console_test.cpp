@@ -1,0 +1,110 @@
+#include "platform/text/console.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/halt.h"
+#include "platform/text/key_codes.h"
+#include "platform/text/scripted_backend.h"
+
+namespace platform {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ScriptedBackend keys;
+  Console console{keys};
+};
+
+TEST_F(ConsoleTest, ExtendedKeysArriveAsZeroThenScanCode) {
+  keys.Press(keys::kRight);
+  keys.Press(keys::FunctionKey(1));
+  keys.Type("a");
+  EXPECT_EQ(console.ReadKey(), 0);
+  EXPECT_TRUE(console.KeyPressed());
+  EXPECT_EQ(console.ReadKey(), keys::scan::kRight);
+  EXPECT_EQ(console.ReadKey(), 0);
+  EXPECT_EQ(console.ReadKey(), keys::scan::kF1);
+  EXPECT_EQ(console.ReadKey(), 'a');
+  EXPECT_FALSE(console.KeyPressed());
+}
+
+TEST_F(ConsoleTest, TheEnhancedServiceTellsGreyKeysApart) {
+  keys.Press(keys::kLeft);
+  keys.Press(keys::kLeft);
+  EXPECT_EQ(console.ReadKeyCode(true), keys::Code(0xE0, keys::scan::kLeft));
+  EXPECT_EQ(console.ReadKeyCode(false), keys::Code(0, keys::scan::kLeft));
+}
+
+TEST_F(ConsoleTest, CtrlBreakEndsTheProgramAtTheNextRead) {
+  keys.PressBreak();
+  try {
+    console.ReadKey();
+    FAIL() << "no halt";
+  } catch (const Halt& halt) {
+    EXPECT_EQ(halt.exitCode, exit_code::kCtrlBreak);
+  }
+}
+
+TEST_F(ConsoleTest, CtrlBreakWithCheckingOffIsDropped) {
+  console.SetBreakChecking(false);
+  keys.PressBreak();
+  keys.Type("x");
+  EXPECT_EQ(console.ReadKey(), 'x');
+}
+
+TEST_F(ConsoleTest, ReadLineEchoesEditsAndStopsAtTheLimit) {
+  keys.Type("abc\bde");
+  keys.Press(keys::kUp);
+  keys.Type("fg\r");
+  EXPECT_EQ(console.ReadLine(4), "abde");
+  EXPECT_EQ(console.Screen().RowText(1).substr(0, 5), "abde ");
+  EXPECT_EQ(console.WhereY(), 2);
+}
+
+TEST_F(ConsoleTest, DelayMovesOnlyTheFakeClock) {
+  const auto before = keys.NowMilliseconds();
+  console.Delay(2000);
+  EXPECT_EQ(keys.NowMilliseconds() - before, 2000);
+}
+
+TEST_F(ConsoleTest, WaitingOnAnEmptyScriptFailsTheTestInsteadOfHanging) {
+  EXPECT_THROW(console.ReadKey(), ScriptExhausted);
+  EXPECT_THROW(
+      {
+        while (!console.KeyPressed()) {
+        }
+      },
+      ScriptExhausted);
+}
+
+// Text written in graphics mode goes to the sink, at teletype positions.
+class RecordingSink : public GraphicsTextSink {
+ public:
+  int TextColumns() const override { return 80; }
+  int TextRows() const override { return 30; }
+  void PutGlyph(int column, int row, uint8_t ch, uint8_t colour) override {
+    glyphs += std::to_string(column) + "," + std::to_string(row) + ":" + static_cast<char>(ch) + "/" +
+              std::to_string(colour) + " ";
+  }
+  void ClearCells(int row, int from, int to) override {
+    glyphs += "clear" + std::to_string(row) + ":" + std::to_string(from) + "-" + std::to_string(to) + " ";
+  }
+  std::string glyphs;
+};
+
+TEST_F(ConsoleTest, GraphicsModeTextGoesToTheSink) {
+  RecordingSink sink;
+  console.TextColor(14);
+  console.EnterGraphicsText(&sink);
+  console.GotoXY(3, 28);
+  console.Write("ab\r\nc");
+  console.ClearToEndOfLine();
+  EXPECT_EQ(sink.glyphs, "3,28:a/14 4,28:b/14 1,29:c/14 clear29:2-80 ");
+  EXPECT_EQ(console.WhereY(), 29);
+  console.LeaveGraphicsText();
+  console.Write("z");
+  EXPECT_EQ(console.Screen().At(1, 1).ch, 'z');
+}
+
+}  // namespace
+}  // namespace platform
