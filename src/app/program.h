@@ -13,6 +13,7 @@
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/graphics.h"
 #include "platform/ports/printer_device.h"
+#include "printer/printer_ports.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ struct Program {
   std::function<void(Program&)> showInterpolationGraph;
   // Opens LPT1 or LPT2 (port 1 or 2); tests replace it so that no real printer is touched.
   platform::PrinterDevice (*openParallelPrinter)(int port) = platform::ParallelPrinter;
+  printer::PrinterPorts printerPorts;  // the ports the screen dump and the setup dialog use
   int configurationSaves = 0;  // how often this run wrote the configuration file
 };
 

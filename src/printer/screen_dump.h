@@ -1,0 +1,25 @@
+#pragma once
+// The finished graphics screen sent to the printer in the chosen printer's bit-image language.
+
+#include <cstdint>
+
+#include "platform/raster/graphics.h"
+#include "platform/text/console.h"
+#include "printer/printer_ports.h"
+#include "printer/printer_settings.h"
+
+namespace printer {
+
+// What a dump uses besides the settings: the screen it reads, the keyboard that can
+// abandon it (Esc) and where a failure line is written, and the ports.
+struct DumpContext {
+  platform::Graphics& graphics;
+  platform::Console& console;
+  PrinterPorts& ports;
+};
+
+// Prints the screen with the driver, port, mode, magnifications, reverse, orientation and
+// form feed of settings; returns the status word of the last byte sent.
+int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings);
+
+}  // namespace printer
