@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/display_text.h"
 #include "console/number_format.h"
 
 namespace app {
@@ -12,8 +13,8 @@ void WriteFatalReport(platform::Console& c, const platform::Halt& halt) {
   const platform::ErrorLocation where = halt.location.value_or(platform::ErrorLocation{});
   c.WriteLine(std::string(console::kTwoBells) + "Critical ERROR Code: " + std::to_string(halt.exitCode));
   c.WriteLine("at program location: " + console::HexWord(where.segment) + ":" + console::HexWord(where.offset));
-  if (!halt.detail.empty()) c.WriteLine(halt.detail);
-  c.WriteLine();
+  // The cause takes the report's empty line, so that the fixed lines keep their rows.
+  console::WriteShownLine(c, CauseLine(halt.detail));
   c.WriteLine("Quorvel is almost completely Bomb-Proof but a GREMLIN just");
   c.WriteLine("trashed your work...I hope you saved the data as suggested");
   c.WriteLine("in: Quorvel.hlp");
@@ -26,6 +27,8 @@ void WriteFatalReport(platform::Console& c, const platform::Halt& halt) {
 }
 
 }  // namespace
+
+std::string CauseLine(std::string_view detail) { return console::CutToWidth(detail, console::RoomFrom(1)); }
 
 void SaveProgramConfiguration(Program& program) {
   config::SaveConfiguration(program.settings);
@@ -56,7 +59,7 @@ void RunExitHandler(Program& program, const platform::Halt& halt) {
   } catch (const platform::Halt& failure) {
     // A failed save still ends the program, and says so rather than claiming success.
     c.WriteLine();
-    c.WriteLine(failure.detail.empty() ? "ERROR: The configuration was not saved" : failure.detail);
+    console::WriteShownLine(c, CauseLine(failure.detail.empty() ? "ERROR: The configuration was not saved" : failure.detail));
   }
 }
 
@@ -67,7 +70,7 @@ void ReportStartupFailure(Program& program, const platform::Halt& halt) {
   const platform::ErrorLocation where = halt.location.value_or(platform::ErrorLocation{});
   c.WriteLine("Runtime error " + std::to_string(halt.exitCode) + " at " + console::HexWord(where.segment) + ":" +
               console::HexWord(where.offset) + ".");
-  if (!halt.detail.empty()) c.WriteLine(halt.detail);
+  if (!halt.detail.empty()) console::WriteShownLine(c, CauseLine(halt.detail));
 }
 
 }  // namespace app

@@ -1,10 +1,16 @@
 #pragma once
 // The one handler every end of the program passes through once it is installed.
 
+#include <string>
+#include <string_view>
+
 #include "app/program.h"
 #include "platform/halt.h"
 
 namespace app {
+
+// The one-line cause of a fatal error, cut to fit its row; it may quote file content.
+std::string CauseLine(std::string_view detail);
 
 // Writes the plot and printer settings to the configuration file.
 void SaveProgramConfiguration(Program& program);

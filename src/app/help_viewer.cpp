@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "console/display_text.h"
 #include "platform/cp437.h"
 
 namespace app {
@@ -58,11 +59,15 @@ bool PauseAsksToStop(platform::Console& console) {
 // The main screen follows at once, so the line stays a moment to be read.
 void ReportUnreadable(Program& program, const fs::path& path) {
   program.console.Write(program.run.bellSequence);
-  program.console.WriteLine("ERROR: cannot read the help file " + platform::Utf8ToCp437(path.string()));
+  console::WriteShownLine(program.console, UnreadableHelpMessage(platform::Utf8ToCp437(path.string())));
   program.console.Delay(kMessagePauseMs);
 }
 
 }  // namespace
+
+std::string UnreadableHelpMessage(std::string_view path) {
+  return console::FitQuoting("ERROR: cannot read the help file " + std::string(path), path, console::RoomFrom(1));
+}
 
 void ShowHelp(Program& program, const fs::path& installedCopy) {
   const std::optional<fs::path> path = LocateHelpFile(program, installedCopy);
@@ -83,7 +88,7 @@ void ShowHelp(Program& program, const fs::path& installedCopy) {
       return;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    console.Write(std::string_view(line).substr(0, kHelpLineWidth));
+    console.WriteGlyphs(std::string_view(line).substr(0, kHelpLineWidth));
     console.WriteLine();
     ++lineCount;
     const bool atEnd = file.peek() == std::ifstream::traits_type::eof();

@@ -2,6 +2,8 @@
 // The Help command: the help file, page by page.
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "app/program.h"
 #include "platform/files/file_system.h"
@@ -17,5 +19,8 @@ inline constexpr char kDefaultHelpFileName[] = "QUORVEL.HLP";
 // name is still the default and the current directory has no such file, installedCopy is
 // shown; otherwise a missing file brings the path question, whose answer is kept.
 void ShowHelp(Program& program, const std::filesystem::path& installedCopy = platform::InstalledHelpPath());
+
+// The line that says the help file cannot be read, cut to fit its row.
+std::string UnreadableHelpMessage(std::string_view path);
 
 }  // namespace app

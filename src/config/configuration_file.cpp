@@ -248,7 +248,8 @@ void SaveConfiguration(const Settings& settings) {
   const auto path = platform::ResolveDosPath(kConfigurationFileName);
   std::string reason;
   if (!platform::ReplaceFileContents(path, FormatConfiguration(settings), reason)) {
-    FileFailure("The configuration file " + std::string(kConfigurationFileName) + " was not saved: " + reason,
+    // Short, so that the system's reason (which names the file again) fits on the report's row.
+    FileFailure(std::string(kConfigurationFileName) + " not saved: " + platform::Utf8ToCp437(reason),
                 platform::exit_code::kDiskWrite);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/display_text.h"
 #include "console/number_format.h"
 #include "platform/files/file_system.h"
 
@@ -33,15 +34,24 @@ std::string FormatDirEntry(const platform::DirectoryEntry& entry) {
   const std::string_view name = entry.name;
   const size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  // A name longer than 8.3 is shown whole; its columns widen and keep one blank after them.
+  // A name longer than 8.3 widens its columns, which keep one blank after them; one too long
+  // for the row is cut, so that the size and time stay on the entry's row.
   const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  std::string line = Column(base, 10) + Column(extension, 5);
-  if (entry.attributes & platform::attribute::kDirectory) return line + " <DIR>";
-  return line + FormatInteger(static_cast<int64_t>(entry.size), 10) + "  " + TimeStamp(entry.changed);
+  const std::string rest = entry.attributes & platform::attribute::kDirectory
+                               ? std::string(" <DIR>")
+                               : FormatInteger(static_cast<int64_t>(entry.size), 10) + "  " + TimeStamp(entry.changed);
+  std::string names = Column(base, 10) + Column(extension, 5);
+  const size_t room = RoomFrom(1) - rest.size();
+  if (names.size() > room) names = CutToWidth(names, room - 1) + " ";
+  return names + rest;
 }
 
 void WriteDirEntry(platform::Console& console, const platform::DirectoryEntry& entry) {
-  console.WriteLine(FormatDirEntry(entry));
+  WriteShownLine(console, FormatDirEntry(entry));
+}
+
+std::string ChangedPathMessage(std::string_view path) {
+  return FitQuoting("Changed to new path: " + std::string(path), path, RoomFrom(1));
 }
 
 void ListDirectory(platform::Console& console) {
@@ -50,7 +60,7 @@ void ListDirectory(platform::Console& console) {
   if (path.empty()) return;
   for (const platform::DirectoryEntry& entry : platform::FindEntries(path)) WriteDirEntry(console, entry);
   console.WriteLine();
-  if (platform::ChangeDirectory(path)) console.WriteLine("Changed to new path: " + path);
+  if (platform::ChangeDirectory(path)) WriteShownLine(console, ChangedPathMessage(path));
 }
 
 }  // namespace console

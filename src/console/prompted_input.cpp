@@ -113,7 +113,7 @@ int16_t PromptInteger(platform::Console& console, int column, int row, std::stri
 }
 
 void EditText(platform::Console& console, bool enhancedKeyboard, std::string& text, int maxLength) {
-  console.Write(text);
+  console.WriteGlyphs(text);  // a title read from the configuration file may hold any byte
   for (;;) {
     const uint16_t code = console.ReadKeyCode(enhancedKeyboard);
     const uint8_t ch = platform::keys::CharOf(code);

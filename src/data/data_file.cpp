@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/display_text.h"
 #include "console/number_format.h"
 #include "console/prompted_input.h"
 #include "platform/cp437.h"
@@ -21,6 +22,7 @@ constexpr int kMaxNameLength = 255;
 constexpr size_t kHeaderKept = 60;
 constexpr size_t kHeaderShown = 40;
 constexpr char kLineEnd[] = "\r\n";
+constexpr size_t kFieldQuoted = 24;  // of a bad field, so that the reason after it still shows
 
 // ---- reading ----
 
@@ -78,7 +80,9 @@ std::vector<std::string_view> SplitLines(std::string_view bytes) {
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::string Quoted(std::string_view field) { return "\"" + std::string(field) + "\""; }
+std::string Quoted(std::string_view field) {
+  return "\"" + std::string(field.substr(0, kFieldQuoted)) + (field.size() > kFieldQuoted ? "...\"" : "\"");
+}
 
 // The point of one line; the reason when the line does not hold one.
 std::optional<std::string> ReadPointLine(std::string_view line, int count, FilePoint& point) {
@@ -119,10 +123,15 @@ char AskOverwriteOrAppend(platform::Console& console, const console::RunState& r
   }
 }
 
-void ReportError(platform::Console& console, const console::RunState& run, const std::string& message) {
+// The message quotes name (or the path the system's words name), which gives way if the line is too long.
+void ReportError(platform::Console& console, const console::RunState& run, std::string_view message,
+                 std::string_view name) {
   console.Write(run.bellSequence);
-  console.WriteLine("ERROR: " + message);
+  console::WriteShownLine(console, ErrorMessage(message, name));
 }
+
+// The path as the system's error texts name it.
+std::string PathText(const std::filesystem::path& path) { return platform::Utf8ToCp437(path.string()); }
 
 // The file system's own words, which name paths in UTF-8.
 std::string SystemReason(const std::string& utf8) { return platform::Utf8ToCp437(utf8); }
@@ -195,6 +204,28 @@ DataFileContents ParseDataFile(std::string_view bytes) {
               "the file ends before point " + std::to_string(contents.count));
 }
 
+std::string OverwriteQuestion(std::string_view name) {
+  // The answer's letter is echoed after the question, on the same row.
+  const std::string question = "File = " + std::string(name) + " already exists: OverWrite, Append, C/R?";
+  return console::FitQuoting(question, name, console::RoomFrom(1) - 1);
+}
+
+std::string SavedMessage(std::string_view name) {
+  return console::FitQuoting("Data saved in file: " + std::string(name), name, console::RoomFrom(1));
+}
+
+std::string ReadingMessage(std::string_view name) {
+  return console::FitQuoting("Reading data from : " + std::string(name), name, console::RoomFrom(1));
+}
+
+std::string LoadErrorText(std::string_view name, const DataFileError& error) {
+  return std::string(name) + " line " + std::to_string(error.line) + ": " + error.reason;
+}
+
+std::string ErrorMessage(std::string_view what, std::string_view name) {
+  return console::FitQuoting("ERROR: " + std::string(what), name, console::RoomFrom(1));
+}
+
 std::string CompleteDataFileName(std::string name) {
   if (name.find('.') == std::string::npos) name += ".dat";
   return name;
@@ -210,7 +241,7 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   if (name.find_first_of("*?") != std::string::npos) {
     // Such a file could never be found again by FileInput.
     console.WriteLine();
-    ReportError(console, run, "cannot create " + name + ": a file name may not contain * or ?");
+    ReportError(console, run, "cannot create " + name + ": a file name may not contain * or ?", name);
     return;
   }
   const std::filesystem::path path = platform::ResolveDosPath(name);
@@ -219,7 +250,7 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   std::string error;
   if (platform::FileExists(name)) {
     console.Write(run.bellSequence);
-    console.Write("File = " + name + " already exists: OverWrite, Append, C/R?");
+    console.WriteGlyphs(OverwriteQuestion(name));
     const char answer = AskOverwriteOrAppend(console, run);
     if (answer == 0) return;
     if (answer == 'A') {
@@ -227,7 +258,7 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
       std::string old;
       if (!platform::ReadFileContents(path, old, error)) {
         console.WriteLine();
-        ReportError(console, run, SystemReason(error));
+        ReportError(console, run, SystemReason(error), PathText(path));
         return;
       }
       bytes = old + bytes;
@@ -235,11 +266,11 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   }
   if (!platform::ReplaceFileContents(path, bytes, error)) {
     console.WriteLine();
-    ReportError(console, run, SystemReason(error));
+    ReportError(console, run, SystemReason(error), PathText(path));
     return;
   }
   console.WriteLine();
-  console.WriteLine("Data saved in file: " + name);
+  console::WriteShownLine(console, SavedMessage(name));
 }
 
 void LoadDataFile(platform::Console& console, const console::RunState& run, DataSet& data) {
@@ -256,16 +287,17 @@ void LoadDataFile(platform::Console& console, const console::RunState& run, Data
   const bool list = listKey == 'Y';
 
   std::string bytes, error;
-  if (!platform::ReadFileContents(platform::ResolveDosPath(name), bytes, error)) {
+  const std::filesystem::path path = platform::ResolveDosPath(name);
+  if (!platform::ReadFileContents(path, bytes, error)) {
     data.count = 0;
-    ReportError(console, run, SystemReason(error));
+    ReportError(console, run, SystemReason(error), PathText(path));
     return;
   }
   const DataFileContents contents = ParseDataFile(bytes);
   if (list) {
-    console.Write(contents.header.substr(0, kHeaderShown));
+    console.WriteGlyphs(contents.header.substr(0, kHeaderShown));
   } else {
-    console.WriteLine("Reading data from : " + name);
+    console::WriteShownLine(console, ReadingMessage(name));
   }
   console.WriteLine();
   if (list) {
@@ -273,7 +305,7 @@ void LoadDataFile(platform::Console& console, const console::RunState& run, Data
   }
   if (contents.error) {
     data.count = 0;
-    ReportError(console, run, name + " line " + std::to_string(contents.error->line) + ": " + contents.error->reason);
+    ReportError(console, run, LoadErrorText(name, *contents.error), name);
     return;
   }
   // Only a file read without error replaces the table.

@@ -62,6 +62,15 @@ struct DataFileContents {
 // 0..512 and every index 1..count; the file must reach the point whose index is the count.
 DataFileContents ParseDataFile(std::string_view bytes);
 
+// The one-line messages of Save and FileInput, each cut to fit the row it is written on;
+// the name (or the path the system's words name) gives way first. They quote outside text,
+// so they are written with WriteGlyphs.
+std::string OverwriteQuestion(std::string_view name);  // the answer's letter follows on its row
+std::string SavedMessage(std::string_view name);
+std::string ReadingMessage(std::string_view name);
+std::string LoadErrorText(std::string_view name, const DataFileError& error);  // for ErrorMessage
+std::string ErrorMessage(std::string_view what, std::string_view name);       // "ERROR: " + what
+
 // A name without any "." gets ".dat".
 std::string CompleteDataFileName(std::string name);
 

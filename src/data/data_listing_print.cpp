@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "console/display_text.h"
 #include "platform/cp437.h"
 
 namespace data {
@@ -11,9 +12,13 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kFormFeed = 12;
 constexpr int kMessagePauseMs = 2000;
-constexpr size_t kMessageWidth = 79;  // one line of the menu row, without wrapping
 
 }  // namespace
+
+std::string PrinterFailureMessage(std::string_view systemReason) {
+  return console::CutToWidth("ERROR: Printer not ready, listing abandoned: " + platform::Utf8ToCp437(systemReason),
+                             console::RoomFrom(1));
+}
 
 std::string FormatDataListing(const DataSet& data, const FitLines* fit) {
   std::string text = std::string(kLineEnd) + kLineEnd + kTableHeader + kLineEnd;
@@ -43,8 +48,7 @@ void PrintDataListing(platform::Console& console, const console::RunState& run, 
       console.GotoXY(1, 1);
       console.ClearToEndOfLine();
       console.Write(run.bellSequence);
-      const std::string message = "ERROR: Printer not ready, listing abandoned: " + platform::Utf8ToCp437(printer.LastError());
-      console.Write(message.substr(0, kMessageWidth));
+      console.WriteGlyphs(PrinterFailureMessage(printer.LastError()));
       console.Delay(kMessagePauseMs);
       return;
     }

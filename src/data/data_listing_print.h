@@ -3,6 +3,7 @@
 // text on the first parallel printer.
 
 #include <string>
+#include <string_view>
 
 #include "console/run_state.h"
 #include "data/data_file.h"
@@ -15,6 +16,9 @@ namespace data {
 // Two empty lines, the table header and one line per point; with a fit (lines named with
 // " = ") an empty line, the coefficient block and a form feed. CR LF line ends.
 std::string FormatDataListing(const DataSet& data, const FitLines* fit);
+
+// The line a failed printer write gets in the top row: the system's reason, cut to fit.
+std::string PrinterFailureMessage(std::string_view systemReason);
 
 // Sends the listing line by line. A printer that cannot be written gets one line on the
 // screen, a short pause to read it, and the rest of the listing is dropped.

@@ -33,7 +33,7 @@ inline constexpr double kCautionErrorMagnitude = 1.7e37;
 inline constexpr std::string_view kSingularMessage = "Error: singular matrix...aborting";
 inline constexpr std::string_view kSingularLastPassMessage = "Error: singular matrix....aborting";
 inline constexpr std::string_view kFitOverflowMessage =
-    "ERROR: Arithmetic overflow in LsqFit, numbers too large or too small; no fit made";
+    "ERROR: Arithmetic overflow in LsqFit, numbers too large or small; no fit made";
 
 // Fits termCount coefficients to the points (x[i], f[i]); x and f hold the n points.
 // Pure: writes nothing anywhere.

@@ -52,9 +52,10 @@ TEST_F(ExitHandler, AFatalErrorDuringAPlotIsReportedInTextMode) {
   RunExitHandler(program, platform::Halt{200, platform::ErrorLocation{1, 2}, "ERROR: Division by zero"});
   EXPECT_FALSE(console.InGraphicsMode());
   EXPECT_FALSE(program.graphics.InGraphicsMode());
-  // The one-line cause follows the location, before the empty line of the report.
+  // The one-line cause takes the report's empty line: the fixed lines keep their rows.
   EXPECT_THAT(platform::ScreenText(console.Screen()),
-              HasSubstr("Critical ERROR Code: 200\nat program location: 0001:0002\nERROR: Division by zero\n\n"));
+              HasSubstr("Critical ERROR Code: 200\nat program location: 0001:0002\nERROR: Division by zero\n"
+                        "Quorvel is almost completely Bomb-Proof but a GREMLIN just\n"));
 }
 
 TEST_F(ExitHandler, AFailedSaveStillEndsAndSaysSo) {
@@ -62,7 +63,7 @@ TEST_F(ExitHandler, AFailedSaveStillEndsAndSaysSo) {
   RunExitHandler(program, platform::Halt{});
   const std::string screen = platform::ScreenText(console.Screen());
   EXPECT_THAT(screen, HasSubstr("Thank YOU for using Quorvel!"));
-  EXPECT_THAT(screen, HasSubstr("ERROR: The configuration file Quorvel.CFG was not saved"));
+  EXPECT_THAT(screen, HasSubstr("ERROR: Quorvel.CFG not saved: "));
   EXPECT_THAT(screen, ::testing::Not(HasSubstr("Configuration Saved")));
 }
 

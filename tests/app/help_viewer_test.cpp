@@ -101,6 +101,14 @@ TEST_F(HelpViewerTest, LongLinesAreCutToEightyCharacters) {
   EXPECT_THAT(Transcript(), Not(HasSubstr("TAIL")));
 }
 
+TEST_F(HelpViewerTest, ControlBytesInALineAreShownOnItsRow) {
+  WriteHelp("QUORVEL.HLP", "one\rtwo\a\b\x1b[2J\r\nnext\r\n");
+  Help("x");
+  EXPECT_EQ(console_.Screen().RowText(1).substr(0, 14), "one\rtwo\a\b\x1b[2J ");
+  EXPECT_EQ(console_.Screen().RowText(2).substr(0, 5), "next ");
+  EXPECT_EQ(backend_.BellCount(), 0);
+}
+
 TEST_F(HelpViewerTest, MissingFileAsksForThePathUntilFoundOrEmpty) {
   Help("nothere.hlp\r\r");
   EXPECT_EQ(Occurrences(Transcript(), "HELP  file not found!\r\nEnter new path d:\\path\\QUORVEL.HLP : "), 2);

@@ -128,6 +128,15 @@ TEST_F(PromptedInput, EditTextTakesCode224WithoutScanCodeAsACharacter) {
   EXPECT_EQ(text, std::string(1, static_cast<char>(224)));
 }
 
+TEST_F(PromptedInput, EditTextShowsTheControlBytesOfAStoredTitle) {
+  std::string text = "a\ab\rc";
+  keys.Type("\b\r");
+  EditText(console, true, text, 80);
+  EXPECT_EQ(text, "a\ab\r");
+  EXPECT_EQ(console.Screen().RowText(1).substr(0, 5), "a\ab\r ");
+  EXPECT_EQ(keys.BellCount(), 0);
+}
+
 TEST_F(PromptedInput, EnterKeepsTheTextUnchanged) {
   std::string text = "Title";
   keys.Type("\r");

@@ -22,6 +22,16 @@ void Console::Write(std::string_view bytes) {
   for (int i = 0; i < bells; ++i) backend_.Bell();
 }
 
+void Console::WriteGlyphs(std::string_view bytes) {
+  CheckBreak();
+  backend_.Record(bytes);
+  if (graphics_ != nullptr) {
+    for (char c : bytes) PutGraphicsGlyph(static_cast<uint8_t>(c));
+    return;
+  }
+  screen_.WriteGlyphs(bytes);
+}
+
 void Console::WriteLine(std::string_view bytes) {
   Write(bytes);
   Write("\r\n");
@@ -72,7 +82,6 @@ void Console::TextBackground(int colour) { screen_.SetTextBackground(colour); }
 void Console::TextMode(TextModeKind mode) { screen_.SetTextMode(mode); }
 
 void Console::WriteGraphics(std::string_view bytes) {
-  const uint8_t colour = screen_.Attribute() & 0x0F;
   for (char c : bytes) {
     const auto ch = static_cast<uint8_t>(c);
     switch (ch) {
@@ -80,13 +89,16 @@ void Console::WriteGraphics(std::string_view bytes) {
       case 8: if (graphicsColumn_ > 1) --graphicsColumn_; break;
       case 10: GraphicsLineFeed(); break;
       case 13: graphicsColumn_ = 1; break;
-      default:
-        graphics_->PutGlyph(graphicsColumn_, graphicsRow_, ch, colour);
-        if (++graphicsColumn_ > graphics_->TextColumns()) {
-          graphicsColumn_ = 1;
-          GraphicsLineFeed();
-        }
+      default: PutGraphicsGlyph(ch); break;
     }
+  }
+}
+
+void Console::PutGraphicsGlyph(uint8_t ch) {
+  graphics_->PutGlyph(graphicsColumn_, graphicsRow_, ch, screen_.Attribute() & 0x0F);
+  if (++graphicsColumn_ > graphics_->TextColumns()) {
+    graphicsColumn_ = 1;
+    GraphicsLineFeed();
   }
 }
 

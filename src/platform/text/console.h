@@ -19,6 +19,9 @@ class Console {
   // Output. Every write first checks for a pending Ctrl-Break.
   void Write(std::string_view bytes);
   void WriteLine(std::string_view bytes = {});
+  // Every byte as its code-page glyph, control codes included: for text from outside the
+  // program (names, file content), whose CR, LF, BS and BEL are shown, not obeyed.
+  void WriteGlyphs(std::string_view bytes);
   void SetWindow(int left, int top, int right, int bottom);
   void ClearScreen();
   void ClearToEndOfLine();
@@ -62,6 +65,7 @@ class Console {
  private:
   void WaitUntilReady();
   void WriteGraphics(std::string_view bytes);
+  void PutGraphicsGlyph(uint8_t ch);
   void GraphicsLineFeed();
 
   ConsoleBackend& backend_;

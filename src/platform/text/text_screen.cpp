@@ -95,6 +95,10 @@ int TextScreen::Write(std::string_view bytes) {
   return bells;
 }
 
+void TextScreen::WriteGlyphs(std::string_view bytes) {
+  for (char c : bytes) PutChar(static_cast<uint8_t>(c));
+}
+
 std::string TextScreen::RowText(int row) const {
   std::string text(kColumns, ' ');
   for (int c = 1; c <= kColumns; ++c) text[c - 1] = static_cast<char>(At(c, row).ch);

@@ -62,6 +62,8 @@ class TextScreen {
   // Writes CP437 bytes. CR, LF and BS move the cursor; BEL is not stored and is reported
   // through the return value (the number of BELs met), so the caller can sound it.
   int Write(std::string_view bytes);
+  // Writes every byte as its glyph, control codes included (CR shows as its note, BEL as its dot).
+  void WriteGlyphs(std::string_view bytes);
 
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
   // Row as CP437 text, trailing blanks kept (80 characters).

@@ -106,5 +106,25 @@ TEST_F(ConsoleTest, GraphicsModeTextGoesToTheSink) {
   EXPECT_EQ(console.Screen().At(1, 1).ch, 'z');
 }
 
+// Text from outside the program: its control bytes are glyphs, in text and in graphics mode.
+TEST_F(ConsoleTest, WriteGlyphsShowsControlBytesInsteadOfObeyingThem) {
+  console.GotoXY(1, 2);
+  console.WriteGlyphs("a\r\n\b\a\x1b" "b");
+  EXPECT_EQ(console.Screen().RowText(2).substr(0, 8), "a\r\n\b\a\x1b" "b ");
+  EXPECT_EQ(console.WhereX(), 8);
+  EXPECT_EQ(console.WhereY(), 2);
+  EXPECT_EQ(keys.BellCount(), 0);
+  console.Write("\r\a");  // the program's own control bytes are still obeyed
+  EXPECT_EQ(console.WhereX(), 1);
+  EXPECT_EQ(keys.BellCount(), 1);
+
+  RecordingSink sink;
+  console.EnterGraphicsText(&sink);
+  console.GotoXY(79, 1);
+  console.WriteGlyphs("\r\n\a");
+  EXPECT_EQ(sink.glyphs, "79,1:\r/7 80,1:\n/7 1,2:\a/7 ");
+  EXPECT_EQ(keys.BellCount(), 1);
+}
+
 }  // namespace
 }  // namespace platform
