@@ -130,11 +130,11 @@ void ReportError(platform::Console& console, const console::RunState& run, std::
   console::WriteShownLine(console, ErrorMessage(message, name));
 }
 
-// The path as the system's error texts name it.
-std::string PathText(const std::filesystem::path& path) { return platform::Utf8ToCp437(path.string()); }
-
 // The file system's own words, which name paths in UTF-8.
 std::string SystemReason(const std::string& utf8) { return platform::Utf8ToCp437(utf8); }
+
+// The path as the system's words name it.
+std::string PathText(const std::filesystem::path& path) { return SystemReason(path.string()); }
 
 // The name of an existing data file, or empty when the user gives none.
 std::string AskExistingFileName(platform::Console& console) {
