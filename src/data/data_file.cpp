@@ -123,18 +123,15 @@ char AskOverwriteOrAppend(platform::Console& console, const console::RunState& r
   }
 }
 
-// The message quotes name (or the path the system's words name), which gives way if the line is too long.
+// A name the message quotes gives way when the line is too long.
 void ReportError(platform::Console& console, const console::RunState& run, std::string_view message,
-                 std::string_view name) {
+                 std::string_view name = {}) {
   console.Write(run.bellSequence);
   console::WriteShownLine(console, ErrorMessage(message, name));
 }
 
 // The file system's own words, which name paths in UTF-8.
 std::string SystemReason(const std::string& utf8) { return platform::Utf8ToCp437(utf8); }
-
-// The path as the system's words name it.
-std::string PathText(const std::filesystem::path& path) { return SystemReason(path.string()); }
 
 // The name of an existing data file, or empty when the user gives none.
 std::string AskExistingFileName(platform::Console& console) {
@@ -258,7 +255,7 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
       std::string old;
       if (!platform::ReadFileContents(path, old, error)) {
         console.WriteLine();
-        ReportError(console, run, SystemReason(error), PathText(path));
+        ReportError(console, run, SystemReason(error));
         return;
       }
       bytes = old + bytes;
@@ -266,7 +263,7 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   }
   if (!platform::ReplaceFileContents(path, bytes, error)) {
     console.WriteLine();
-    ReportError(console, run, SystemReason(error), PathText(path));
+    ReportError(console, run, SystemReason(error));
     return;
   }
   console.WriteLine();
@@ -287,10 +284,9 @@ void LoadDataFile(platform::Console& console, const console::RunState& run, Data
   const bool list = listKey == 'Y';
 
   std::string bytes, error;
-  const std::filesystem::path path = platform::ResolveDosPath(name);
-  if (!platform::ReadFileContents(path, bytes, error)) {
+  if (!platform::ReadFileContents(platform::ResolveDosPath(name), bytes, error)) {
     data.count = 0;
-    ReportError(console, run, SystemReason(error), PathText(path));
+    ReportError(console, run, SystemReason(error));
     return;
   }
   const DataFileContents contents = ParseDataFile(bytes);
