@@ -59,7 +59,8 @@ void RunExitHandler(Program& program, const platform::Halt& halt) {
   } catch (const platform::Halt& failure) {
     // A failed save still ends the program, and says so rather than claiming success.
     c.WriteLine();
-    console::WriteShownLine(c, CauseLine(failure.detail.empty() ? "ERROR: The configuration was not saved" : failure.detail));
+    const std::string cause = failure.detail.empty() ? "ERROR: The configuration was not saved" : failure.detail;
+    console::WriteShownLine(c, CauseLine(cause));
   }
 }
 

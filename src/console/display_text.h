@@ -11,7 +11,7 @@
 
 namespace console {
 
-inline constexpr int kRowColumns = 80;
+inline constexpr int kRowColumns = platform::TextScreen::kColumns;
 
 // The characters a line may hold from the given column on. The row's last column stays
 // free: a character there moves the cursor onto the next row, and in the bottom row it

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -78,7 +77,9 @@ std::vector<std::string> LongestDataFileErrors() {
   for (const std::string& bytes : files) {
     const data::DataFileContents contents = data::ParseDataFile(bytes);
     EXPECT_TRUE(contents.error.has_value());
-    if (contents.error) errors.push_back(data::ErrorMessage(data::LoadErrorText(kLongestName, *contents.error), kLongestName));
+    if (contents.error) {
+      errors.push_back(data::ErrorMessage(data::LoadErrorText(kLongestName, *contents.error), kLongestName));
+    }
   }
   return errors;
 }
@@ -144,7 +145,8 @@ std::vector<Message> ShellMessages() {
   };
   for (int code = -1; code >= -7; --code) {
     const auto result = static_cast<platform::GraphicsResult>(code);
-    messages.push_back({"driver registration", 1, "Missing EGAVGA.BGI Driver:" + std::string(platform::GraphicsErrorText(result))});
+    messages.push_back(
+        {"driver registration", 1, "Missing EGAVGA.BGI Driver:" + std::string(platform::GraphicsErrorText(result))});
   }
   return messages;
 }
@@ -181,7 +183,9 @@ std::vector<Message> NumericMessages() {
       {"smoothing window", 1, numeric::SmoothingWindowMessage(data::kMaxPoints)},
   };
   for (const auto naming : {numeric::CoefficientNaming::kWithEquals, numeric::CoefficientNaming::kWithoutEquals}) {
-    for (const std::string& line : numeric::FitCoefficientLines(fit, naming)) messages.push_back({"coefficients", 1, line});
+    for (const std::string& line : numeric::FitCoefficientLines(fit, naming)) {
+      messages.push_back({"coefficients", 1, line});
+    }
   }
   return messages;
 }

@@ -36,7 +36,9 @@ TEST(OutsideText, ControlBytesInABadDataFileLineAreShownWhereTheyStand) {
 TEST(OutsideText, ControlBytesInFileNamesKeepEachDirEntryOnItsRow) {
   Scenario s;
   fs::create_directory(s.directory.Path() / "SUB");
-  for (const char* name : {"A\rB.DAT", "C\nD.DAT", "E\x1b" "F.DAT"}) WriteFileBytes(s.directory.Path() / "SUB" / name, "x");
+  for (const char* name : {"A\rB.DAT", "C\nD.DAT", "E\x1b" "F.DAT"}) {
+    WriteFileBytes(s.directory.Path() / "SUB" / name, "x");
+  }
   fs::create_directory(s.directory.Path() / "SUB" / "G\r\n\x1bH");
   s.Type("\rDsub\\*.*\r");
   s.Run();
