@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "platform/cp437.h"
+#include "platform/files/line_reader.h"
 
 namespace app {
 
@@ -56,37 +56,47 @@ bool PauseAsksToStop(platform::Console& console) {
 }
 
 // The main screen follows at once, so the line stays a moment to be read.
-void ReportUnreadable(Program& program, const fs::path& path) {
+void ReportUnreadable(Program& program, const std::string& message) {
   program.console.Write(program.run.bellSequence);
-  program.console.WriteLine("ERROR: cannot read the help file " + platform::Utf8ToCp437(path.string()));
+  program.console.WriteLine("ERROR: " + message);
   program.console.Delay(kMessagePauseMs);
+}
+
+std::string WhyUnreadable(const platform::LineReader& lines, const fs::path& path) {
+  const std::string name = platform::Utf8ToCp437(path.string());
+  if (lines.Status() == platform::LineReader::Result::TooLong) {
+    return "the help file " + name + " line " + std::to_string(lines.LineNumber()) + " is longer than " +
+           std::to_string(platform::LineReader::kMaxLineLength) + " characters";
+  }
+  return "cannot read the help file " + name;
 }
 
 }  // namespace
 
 void ShowHelp(Program& program, const fs::path& installedCopy) {
+  using Result = platform::LineReader::Result;
   const std::optional<fs::path> path = LocateHelpFile(program, installedCopy);
   if (!path) return;
-  // Closed by its destructor on every way out, a Ctrl-Break during a pause included.
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) {
-    ReportUnreadable(program, *path);
-    return;
-  }
+  // Read a line ahead, to know when the last line is shown; only that much is ever held,
+  // whatever the file's size. Closed by its destructor on every way out, a Ctrl-Break
+  // during a pause included.
+  platform::LineReader lines(*path);
   platform::Console& console = program.console;
   int lineCount = 0;
   std::string line;
+  Result result = lines.Next(line);
   for (;;) {
-    std::getline(file, line);
-    if (file.bad()) {
-      ReportUnreadable(program, *path);
+    if (result == Result::TooLong || result == Result::Failed) {
+      ReportUnreadable(program, WhyUnreadable(lines, *path));
       return;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    console.Write(std::string_view(line).substr(0, kHelpLineWidth));
+    // An empty file shows one empty line, as the end of any file would.
+    const std::string_view text = result == Result::Line ? platform::WithoutLineEnd(line) : std::string_view();
+    console.Write(text.substr(0, kHelpLineWidth));
     console.WriteLine();
     ++lineCount;
-    const bool atEnd = file.peek() == std::ifstream::traits_type::eof();
+    if (result == Result::Line) result = lines.Next(line);
+    const bool atEnd = result == Result::End;
     if (atEnd || lineCount == kHelpPageLines) {
       if (PauseAsksToStop(console)) return;
       lineCount = 0;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +100,20 @@ TEST_F(HelpViewerTest, LongLinesAreCutToEightyCharacters) {
   Help("x");
   EXPECT_THAT(Transcript(), HasSubstr(std::string(79, 'a') + "b\r\nnext\r\n"));
   EXPECT_THAT(Transcript(), Not(HasSubstr("TAIL")));
+}
+
+// Pages are read as they are shown: the first page of a 1 GB file (a hole after its text)
+// comes at once, and a line beyond the reader's bound is one line naming the file and line,
+// after the pages before it.
+TEST_F(HelpViewerTest, AHugeFileIsReadOnlyAsFarAsItIsShown) {
+  WriteHelp("QUORVEL.HLP", NumberedLines(23));
+  ASSERT_EQ(truncate((dir_ / "QUORVEL.HLP").c_str(), off_t{1} << 30), 0);
+  Help("N");
+  EXPECT_THAT(Transcript(), HasSubstr("line 21\r\n- more? -"));
+
+  Help(" ");
+  EXPECT_THAT(Transcript(), HasSubstr("line 23\r\n\a\aERROR: the help file QUORVEL.HLP line 24 is longer than 65536 characters"));
+  EXPECT_EQ(Occurrences(Transcript(), "- more? -"), 1);
 }
 
 TEST_F(HelpViewerTest, MissingFileAsksForThePathUntilFoundOrEmpty) {
