@@ -65,8 +65,7 @@ void ReportUnreadable(Program& program, const std::string& message) {
 std::string WhyUnreadable(const platform::LineReader& lines, const fs::path& path) {
   const std::string name = platform::Utf8ToCp437(path.string());
   if (lines.Status() == platform::LineReader::Result::TooLong) {
-    return "the help file " + name + " line " + std::to_string(lines.LineNumber()) + " is longer than " +
-           std::to_string(platform::LineReader::kMaxLineLength) + " characters";
+    return name + " line " + std::to_string(lines.LineNumber()) + ": " + platform::LineReader::TooLongReason();
   }
   return "cannot read the help file " + name;
 }

@@ -286,8 +286,7 @@ void LoadConfiguration(platform::Console& console, Settings& settings) {
     case platform::LineReader::Result::Failed:
       FileFailure("cannot read " + name + ": " + lines.Reason(), platform::exit_code::kDiskRead);
     case platform::LineReader::Result::TooLong:
-      FileFailure(name + " line " + std::to_string(lines.LineNumber()) + ": the line is longer than " +
-                      std::to_string(platform::LineReader::kMaxLineLength) + " characters",
+      FileFailure(name + " line " + std::to_string(lines.LineNumber()) + ": " + platform::LineReader::TooLongReason(),
                   platform::exit_code::kDiskRead);
     default:
       break;

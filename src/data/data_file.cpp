@@ -96,9 +96,7 @@ std::optional<std::string> ReadPointLine(std::string_view line, int count, FileP
 
 // Why reading stopped at a line, when it was not the end of the file.
 std::optional<std::string> ReadFailure(platform::LineReader::Result result, const platform::LineReader& lines) {
-  if (result == platform::LineReader::Result::TooLong) {
-    return "the line is longer than " + std::to_string(platform::LineReader::kMaxLineLength) + " characters";
-  }
+  if (result == platform::LineReader::Result::TooLong) return platform::LineReader::TooLongReason();
   if (result == platform::LineReader::Result::Failed) return lines.Reason();
   return std::nullopt;
 }

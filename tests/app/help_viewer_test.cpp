@@ -112,7 +112,7 @@ TEST_F(HelpViewerTest, AHugeFileIsReadOnlyAsFarAsItIsShown) {
   EXPECT_THAT(Transcript(), HasSubstr("line 21\r\n- more? -"));
 
   Help(" ");
-  EXPECT_THAT(Transcript(), HasSubstr("line 23\r\n\a\aERROR: the help file QUORVEL.HLP line 24 is longer than 65536 characters"));
+  EXPECT_THAT(Transcript(), HasSubstr("line 23\r\n\a\aERROR: QUORVEL.HLP line 24: the line is longer than 65536 characters"));
   EXPECT_EQ(Occurrences(Transcript(), "- more? -"), 1);
 }
 

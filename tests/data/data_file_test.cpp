@@ -483,10 +483,8 @@ TEST_F(DataFileCommandTest, HugeFilesCostNeitherTimeNorMemory) {
     EXPECT_THAT(screen, HasSubstr(c.says + "\n"));
     EXPECT_EQ(screen.find("ERROR"), screen.rfind("ERROR"));  // at most one error line
     EXPECT_LT(figures.seconds, 1.0);
-    EXPECT_LT(figures.growthKilobytes, 50 * 1024);
-#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(figures.peakKilobytes, 50 * 1024);
-#endif
+    EXPECT_LT(figures.growthKilobytes, 5 * 1024);
     std::printf("%s: %.4f s, peak %ld kB, raised by %ld kB\n", c.name.c_str(), figures.seconds,
                 figures.peakKilobytes, figures.growthKilobytes);
     fs::remove(c.name);

@@ -125,6 +125,10 @@ LineReader::Result LineReader::Next(std::string& line) {
   }
 }
 
+std::string LineReader::TooLongReason() {
+  return "the line is longer than " + std::to_string(kMaxLineLength) + " characters";
+}
+
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

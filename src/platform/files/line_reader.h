@@ -46,6 +46,8 @@ class LineReader {
   int LineNumber() const { return lineNumber_; }
   // The system's words for a failure to open or read, such as "Is a directory".
   const std::string& Reason() const { return reason_; }
+  // What to say of a line beyond the bound.
+  static std::string TooLongReason();
 
  private:
   LineReader() = default;
