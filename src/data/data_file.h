@@ -76,7 +76,8 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
                   const FitLines* fit);
 
 // The FileInput command: name, optional listing, the points. The caller has cleared the
-// arrays. present is set only after a file was read without error.
+// arrays. present is set only after a file was read without error; points the file never
+// gives are left (0, 0) with the caution that manual entry gives.
 void LoadDataFile(platform::Console& console, const console::RunState& run, DataSet& data);
 
 }  // namespace data

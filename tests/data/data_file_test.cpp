@@ -516,6 +516,15 @@ TEST_F(DataFileCommandTest, SavesGoThroughLinksAndPastPlantedEntries) {
   EXPECT_THAT(Screen(), Not(HasSubstr("ERROR")));
 }
 
+// A file that opens but cannot be read is an error, not an empty file.
+TEST_F(DataFileCommandTest, AReadErrorIsOneLineAndNothingIsTaken) {
+  fs::create_symlink("/proc/self/mem", "MEM.DAT");
+  const DataSet data = Load("mem.dat\rN");
+  EXPECT_FALSE(data.present);
+  EXPECT_EQ(data.count, 0);
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: mem.dat line 1: Input/output error\n"));
+}
+
 TEST_F(DataFileCommandTest, APipeIsNeverReplaced) {
   ASSERT_EQ(mkfifo("PIPE.DAT", 0600), 0);
   Save("pipe.dat\r");
