@@ -223,6 +223,13 @@ TEST(Ending, AConfigurationThatCannotBeReadStopsStartUpAndIsLeftAlone) {
   EXPECT_TRUE(std::filesystem::is_empty("Quorvel.CFG"));
   EXPECT_EQ(directory.program.configurationSaves, 0);
 
+  Scenario ioError;  // opens, but the first read fails
+  std::filesystem::create_symlink("/proc/self/mem", "Quorvel.CFG");
+  EXPECT_TRUE(ioError.Run());
+  EXPECT_THAT(ioError.Screen(), HasSubstr("ERROR: cannot read Quorvel.CFG: Input/output error"));
+  EXPECT_EQ(std::filesystem::read_symlink("Quorvel.CFG"), "/proc/self/mem");
+  EXPECT_EQ(ioError.program.configurationSaves, 0);
+
   Scenario longLine;
   const std::string bytes = ";\r\n" + std::string(100000, ';') + "\r\nMarker :=5\r\n";
   WriteFileBytes("Quorvel.CFG", bytes);
