@@ -14,6 +14,7 @@
 #include "data/data_listing_print.h"
 #include "platform/files/directory_search.h"
 #include "platform/files/file_system.h"
+#include "platform/files/line_reader.h"
 #include "platform/text/scripted_backend.h"
 
 namespace {
@@ -39,6 +40,27 @@ void BM_ParseDataFile512(benchmark::State& state) {
   const std::string bytes = data::FormatDataFile(FullTable(), nullptr);
   for (auto _ : state) benchmark::DoNotOptimize(data::ParseDataFile(bytes));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// FileInput's reading on disk: a full file, a sparse 1 GB file (one line far too long) and a
+// file with one 10 MB line. Each is refused or read after the few lines it needs.
+enum class DiskFile { Full512, Sparse1GB, Line10MB };
+
+void BM_ReadDataFileFromDisk(benchmark::State& state, DiskFile kind) {
+  const fs::path path = fs::temp_directory_path() / ("quorvel-bench-" + std::to_string(std::random_device()()) + ".dat");
+  if (kind == DiskFile::Full512) {
+    std::ofstream(path, std::ios::binary) << data::FormatDataFile(FullTable(), nullptr);
+  } else if (kind == DiskFile::Sparse1GB) {
+    std::ofstream(path, std::ios::binary).close();
+    fs::resize_file(path, uintmax_t{1} << 30);
+  } else {
+    std::ofstream(path, std::ios::binary) << "3\r\nh\r\n1 " << std::string(10 << 20, '7') << "\r\n";
+  }
+  for (auto _ : state) {
+    platform::LineReader lines(path);
+    benchmark::DoNotOptimize(data::ReadDataFile(lines));
+  }
+  fs::remove(path);
 }
 
 void BM_FormatListing512(benchmark::State& state) {
@@ -85,6 +107,9 @@ void BM_FindAndFormat1000Entries(benchmark::State& state) {
 
 BENCHMARK(BM_FormatDataFile512);
 BENCHMARK(BM_ParseDataFile512);
+BENCHMARK_CAPTURE(BM_ReadDataFileFromDisk, full_512_points, DiskFile::Full512);
+BENCHMARK_CAPTURE(BM_ReadDataFileFromDisk, sparse_1_GB, DiskFile::Sparse1GB);
+BENCHMARK_CAPTURE(BM_ReadDataFileFromDisk, one_10_MB_line, DiskFile::Line10MB);
 BENCHMARK(BM_FormatListing512);
 BENCHMARK(BM_ReplaceFileContents512);
 BENCHMARK(BM_ShowDataListing512);

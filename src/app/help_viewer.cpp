@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include "console/display_text.h"
 #include "platform/cp437.h"
+#include "platform/files/line_reader.h"
 
 namespace app {
 
@@ -57,10 +57,20 @@ bool PauseAsksToStop(platform::Console& console) {
 }
 
 // The main screen follows at once, so the line stays a moment to be read.
-void ReportUnreadable(Program& program, const fs::path& path) {
+void ReportUnreadable(Program& program, const std::string& message) {
   program.console.Write(program.run.bellSequence);
-  console::WriteShownLine(program.console, UnreadableHelpMessage(platform::Utf8ToCp437(path.string())));
+  console::WriteShownLine(program.console, message);
   program.console.Delay(kMessagePauseMs);
+}
+
+std::string WhyUnreadable(const platform::LineReader& lines, const fs::path& path) {
+  const std::string name = platform::Utf8ToCp437(path.string());
+  if (lines.Status() == platform::LineReader::Result::TooLong) {
+    const std::string text = "ERROR: " + name + " line " + std::to_string(lines.LineNumber()) + ": " +
+                             platform::LineReader::TooLongReason();
+    return console::FitQuoting(text, name, console::RoomFrom(1));
+  }
+  return UnreadableHelpMessage(name);
 }
 
 }  // namespace
@@ -70,28 +80,29 @@ std::string UnreadableHelpMessage(std::string_view path) {
 }
 
 void ShowHelp(Program& program, const fs::path& installedCopy) {
+  using Result = platform::LineReader::Result;
   const std::optional<fs::path> path = LocateHelpFile(program, installedCopy);
   if (!path) return;
-  // Closed by its destructor on every way out, a Ctrl-Break during a pause included.
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) {
-    ReportUnreadable(program, *path);
-    return;
-  }
+  // Read a line ahead, to know when the last line is shown; only that much is ever held,
+  // whatever the file's size. Closed by its destructor on every way out, a Ctrl-Break
+  // during a pause included.
+  platform::LineReader lines(*path);
   platform::Console& console = program.console;
   int lineCount = 0;
   std::string line;
+  Result result = lines.Next(line);
   for (;;) {
-    std::getline(file, line);
-    if (file.bad()) {
-      ReportUnreadable(program, *path);
+    if (result == Result::TooLong || result == Result::Failed) {
+      ReportUnreadable(program, WhyUnreadable(lines, *path));
       return;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    console.WriteGlyphs(std::string_view(line).substr(0, kHelpLineWidth));
+    // An empty file shows one empty line, as the end of any file would.
+    const std::string_view text = result == Result::Line ? platform::WithoutLineEnd(line) : std::string_view();
+    console.WriteGlyphs(text.substr(0, kHelpLineWidth));
     console.WriteLine();
     ++lineCount;
-    const bool atEnd = file.peek() == std::ifstream::traits_type::eof();
+    if (result == Result::Line) result = lines.Next(line);
+    const bool atEnd = result == Result::End;
     if (atEnd || lineCount == kHelpPageLines) {
       if (PauseAsksToStop(console)) return;
       lineCount = 0;

@@ -2,15 +2,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <variant>
 #include <vector>
 
 #include "console/number_format.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
+#include "platform/files/line_reader.h"
 #include "platform/halt.h"
 
 namespace config {
@@ -75,18 +74,18 @@ constexpr const char* kHeader[] = {
     ";",
 };
 
-// Reads the file's characters in order, counting lines.
+// Reads the file's characters in order, one line at a time, counting lines.
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  bool AtEnd() const { return pos_ >= bytes_.size(); }
-  char Peek() const { return bytes_[pos_]; }
+  explicit Reader(platform::LineReader& lines) : lines_(lines) {}
+  bool AtEnd() { return !Fill(); }
+  char Peek() { return line_[pos_]; }
   char Next() {
-    const char c = bytes_[pos_++];
-    if (c == '\n') ++line_;
+    const char c = line_[pos_++];
+    if (c == '\n') ++line_number_;
     return c;
   }
-  int Line() const { return line_; }
+  int Line() const { return line_number_; }
 
   void SkipRestOfLine() {
     while (!AtEnd() && Next() != '\n') {
@@ -119,9 +118,19 @@ class Reader {
   }
 
  private:
-  std::string_view bytes_;
+  // True while a character is there to read; a line that cannot be read ends the reading.
+  bool Fill() {
+    if (pos_ < line_.size()) return true;
+    pos_ = 0;
+    if (lines_.Next(line_) == platform::LineReader::Result::Line) return true;
+    line_.clear();
+    return false;
+  }
+
+  platform::LineReader& lines_;
+  std::string line_;
   size_t pos_ = 0;
-  int line_ = 1;
+  int line_number_ = 1;
 };
 
 std::optional<int64_t> ParseWholeNumber(const std::string& word) {
@@ -233,7 +242,12 @@ std::string FormatConfiguration(const Settings& settings) {
 }
 
 std::optional<ConfigurationError> ParseConfiguration(std::string_view bytes, Settings& settings) {
-  Reader in(bytes);
+  platform::LineReader lines = platform::LineReader::FromBytes(bytes);
+  return ReadConfiguration(lines, settings);
+}
+
+std::optional<ConfigurationError> ReadConfiguration(platform::LineReader& lines, Settings& settings) {
+  Reader in(lines);
   std::optional<ConfigurationError> error;
   for (const Entry& entry : Entries()) {
     if (!in.SkipToMarker()) break;  // the file ended early: the rest keep their values
@@ -256,25 +270,33 @@ void SaveConfiguration(const Settings& settings) {
 
 void LoadConfiguration(platform::Console& console, Settings& settings) {
   console.ClearScreen();
-  if (platform::FileExists(kConfigurationFileName)) {
-    console.WriteLine();
-    std::ifstream in(platform::ResolveDosPath(kConfigurationFileName), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) {
-      FileFailure("cannot read " + std::string(kConfigurationFileName), platform::exit_code::kDiskRead);
-    }
-    if (const auto error = ParseConfiguration(bytes.str(), settings)) {
-      FileFailure(std::string(kConfigurationFileName) + " line " + std::to_string(error->line) + ": cannot read \"" +
-                      platform::Utf8ToCp437(error->value) + "\" as a value",
-                  platform::exit_code::kInvalidNumber);
-    }
+  const std::string name = kConfigurationFileName;
+  platform::LineReader lines(platform::ResolveDosPath(name));
+  if (lines.Missing()) {
+    console.WriteLine("ERROR: The configuration file QUORVEL.CFG was not found in");
+    console.WriteLine("the current default directory.  A new file will be written");
+    settings = Settings{};
+    SaveConfiguration(settings);
     return;
   }
-  console.WriteLine("ERROR: The configuration file QUORVEL.CFG was not found in");
-  console.WriteLine("the current default directory.  A new file will be written");
-  settings = Settings{};
-  SaveConfiguration(settings);
+  // There, but not to be read: stop before anything would replace it.
+  if (!lines.Opened()) FileFailure("cannot read " + name + ": " + lines.Reason(), platform::exit_code::kDiskRead);
+  console.WriteLine();
+  const auto error = ReadConfiguration(lines, settings);
+  switch (lines.Status()) {
+    case platform::LineReader::Result::Failed:
+      FileFailure("cannot read " + name + ": " + lines.Reason(), platform::exit_code::kDiskRead);
+    case platform::LineReader::Result::TooLong:
+      FileFailure(name + " line " + std::to_string(lines.LineNumber()) + ": " + platform::LineReader::TooLongReason(),
+                  platform::exit_code::kDiskRead);
+    default:
+      break;
+  }
+  if (error) {
+    FileFailure(name + " line " + std::to_string(error->line) + ": cannot read \"" +
+                    platform::Utf8ToCp437(error->value) + "\" as a value",
+                platform::exit_code::kInvalidNumber);
+  }
 }
 
 }  // namespace config

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/plot_settings.h"
+#include "platform/files/line_reader.h"
 #include "platform/text/console.h"
 #include "printer/printer_settings.h"
 
@@ -30,10 +31,15 @@ struct ConfigurationError {
 
 // Reads the values in file order into settings. A file that ends early keeps the values it
 // did not reach; a value that cannot be read stops the reading with its line and text.
+// Lines are read only as far as the values go; a line that cannot be read ends the reading,
+// as the end of the file does (the reader's Status says which).
 std::optional<ConfigurationError> ParseConfiguration(std::string_view bytes, Settings& settings);
+std::optional<ConfigurationError> ReadConfiguration(platform::LineReader& lines, Settings& settings);
 
-// Start-up: reads the file, or writes a new one with defaults (and says so). A value that
-// cannot be read, or a file that cannot be read or written, is a fatal error.
+// Start-up: reads the file, or writes a new one with defaults (and says so) when there is
+// none. A value that cannot be read, or a file that is there but cannot be read (a read
+// error, a directory, a line longer than the reader's bound) or cannot be written, is a
+// fatal error, and the file is left as it was.
 void LoadConfiguration(platform::Console& console, Settings& settings);
 // Writes the file into the current directory; a failure is a fatal error.
 void SaveConfiguration(const Settings& settings);

@@ -1,5 +1,6 @@
 #include "data/data_file.h"
 
+#include <bitset>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "console/display_text.h"
 #include "console/number_format.h"
 #include "console/prompted_input.h"
+#include "data/keyboard_entry.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
 
@@ -23,6 +25,8 @@ constexpr size_t kHeaderKept = 60;
 constexpr size_t kHeaderShown = 40;
 constexpr char kLineEnd[] = "\r\n";
 constexpr size_t kFieldQuoted = 24;  // of a bad field, so that the reason after it still shows
+// The count line, the header and every point, with room for a blank line after each point.
+constexpr int kMaxFileLines = 2 + 2 * kMaxPoints;
 
 // ---- reading ----
 
@@ -65,19 +69,6 @@ std::optional<int64_t> ParseWholeNumber(std::string_view field) {
   return field[0] == '-' ? -value : value;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::string Quoted(std::string_view field) {
@@ -104,6 +95,13 @@ std::optional<std::string> ReadPointLine(std::string_view line, int count, FileP
   if (!f) return "F(X) " + Quoted(fField) + " is not a number";
   point.x = *x;
   point.f = *f;
+  return std::nullopt;
+}
+
+// Why reading stopped at a line, when it was not the end of the file.
+std::optional<std::string> ReadFailure(platform::LineReader::Result result, const platform::LineReader& lines) {
+  if (result == platform::LineReader::Result::TooLong) return platform::LineReader::TooLongReason();
+  if (result == platform::LineReader::Result::Failed) return lines.Reason();
   return std::nullopt;
 }
 
@@ -170,15 +168,17 @@ std::string FormatDataFile(const DataSet& data, const FitLines* fit) {
   return text;
 }
 
-DataFileContents ParseDataFile(std::string_view bytes) {
+DataFileContents ReadDataFile(platform::LineReader& lines) {
   DataFileContents contents;
-  const std::vector<std::string_view> lines = SplitLines(bytes);
-  auto fail = [&contents](size_t line, std::string reason) {
-    contents.error = DataFileError{static_cast<int>(line), std::move(reason)};
+  auto fail = [&contents](int line, std::string reason) {
+    contents.error = DataFileError{line, std::move(reason)};
     return contents;
   };
+  std::string line;
+  platform::LineReader::Result result = lines.Next(line);
+  if (auto failure = ReadFailure(result, lines)) return fail(lines.LineNumber(), std::move(*failure));
 
-  FieldReader countFields(lines.empty() ? std::string_view() : lines[0]);
+  FieldReader countFields(result == platform::LineReader::Result::Line ? platform::WithoutLineEnd(line) : "");
   const std::string_view countField = countFields.Next();
   if (countField.empty()) return fail(1, "the number of points is missing");
   const auto count = ParseWholeNumber(countField);
@@ -187,18 +187,39 @@ DataFileContents ParseDataFile(std::string_view bytes) {
     return fail(1, "the number of points " + std::string(countField) + " is outside 0.." + std::to_string(kMaxPoints));
   }
   contents.count = static_cast<int16_t>(*count);
-  if (lines.size() > 1) contents.header = std::string(lines[1].substr(0, kHeaderKept));
+
+  result = lines.Next(line);
+  if (auto failure = ReadFailure(result, lines)) return fail(lines.LineNumber(), std::move(*failure));
+  if (result == platform::LineReader::Result::Line) {
+    contents.header = std::string(platform::WithoutLineEnd(line).substr(0, kHeaderKept));
+  }
   if (contents.count == 0) return contents;
 
-  for (size_t n = 2; n < lines.size(); ++n) {
-    if (IsBlankLine(lines[n])) continue;
+  std::bitset<kMaxPoints + 1> given;
+  for (;;) {
+    result = lines.Next(line);
+    if (auto failure = ReadFailure(result, lines)) return fail(lines.LineNumber(), std::move(*failure));
+    if (result != platform::LineReader::Result::Line) break;
+    const int n = lines.LineNumber();
+    if (n > kMaxFileLines) {
+      return fail(n, "no point " + std::to_string(contents.count) + " in the first " + std::to_string(kMaxFileLines) +
+                         " lines");
+    }
+    const std::string_view text = platform::WithoutLineEnd(line);
+    if (IsBlankLine(text)) continue;
     FilePoint point;
-    if (auto reason = ReadPointLine(lines[n], contents.count, point)) return fail(n + 1, std::move(*reason));
+    if (auto reason = ReadPointLine(text, contents.count, point)) return fail(n, std::move(*reason));
+    if (given[static_cast<size_t>(point.index)]) return fail(n, "point " + std::to_string(point.index) + " given twice");
+    given[static_cast<size_t>(point.index)] = true;
     contents.points.push_back(point);
     if (point.index == contents.count) return contents;
   }
-  return fail(std::max<size_t>(lines.size(), 2) + 1,
-              "the file ends before point " + std::to_string(contents.count));
+  return fail(std::max(lines.LineNumber(), 2) + 1, "the file ends before point " + std::to_string(contents.count));
+}
+
+DataFileContents ParseDataFile(std::string_view bytes) {
+  platform::LineReader lines = platform::LineReader::FromBytes(bytes);
+  return ReadDataFile(lines);
 }
 
 std::string OverwriteQuestion(std::string_view name) {
@@ -243,25 +264,21 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   }
   const std::filesystem::path path = platform::ResolveDosPath(name);
 
-  std::string bytes = FormatDataFile(data, fit);
+  const std::string bytes = FormatDataFile(data, fit);
   std::string error;
+  bool append = false;
   if (platform::FileExists(name)) {
     console.Write(run.bellSequence);
     console.WriteGlyphs(OverwriteQuestion(name));
     const char answer = AskOverwriteOrAppend(console, run);
     if (answer == 0) return;
-    if (answer == 'A') {
-      // The old content and the new block go out together, so a failed write loses neither.
-      std::string old;
-      if (!platform::ReadFileContents(path, old, error)) {
-        console.WriteLine();
-        ReportError(console, run, SystemReason(error));
-        return;
-      }
-      bytes = old + bytes;
-    }
+    append = answer == 'A';
   }
-  if (!platform::ReplaceFileContents(path, bytes, error)) {
+  // An append goes through a temporary file too: the old content and the new block are
+  // written together, so a failed write loses neither.
+  const bool written = append ? platform::AppendFileContents(path, bytes, error)
+                              : platform::ReplaceFileContents(path, bytes, error);
+  if (!written) {
     console.WriteLine();
     ReportError(console, run, SystemReason(error));
     return;
@@ -283,13 +300,15 @@ void LoadDataFile(platform::Console& console, const console::RunState& run, Data
   console.WriteLine();
   const bool list = listKey == 'Y';
 
-  std::string bytes, error;
-  if (!platform::ReadFileContents(platform::ResolveDosPath(name), bytes, error)) {
+  const std::filesystem::path path = platform::ResolveDosPath(name);
+  platform::LineReader lines(path);
+  if (!lines.Opened()) {
     data.count = 0;
-    ReportError(console, run, SystemReason(error));
+    ReportError(console, run, SystemReason("cannot open " + path.string() + ": " + lines.Reason()),
+                SystemReason(path.string()));
     return;
   }
-  const DataFileContents contents = ParseDataFile(bytes);
+  const DataFileContents contents = ReadDataFile(lines);
   if (list) {
     console.WriteGlyphs(contents.header.substr(0, kHeaderShown));
   } else {
@@ -311,6 +330,9 @@ void LoadDataFile(platform::Console& console, const console::RunState& run, Data
   }
   data.count = contents.count;
   data.present = true;
+  // The format allows points that are never given; they are (0, 0) like skipped ones.
+  const int undefined = contents.count - static_cast<int>(contents.points.size());
+  if (undefined > 0) WarnUndefinedPoints(console, undefined);
 }
 
 }  // namespace data

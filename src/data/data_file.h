@@ -17,6 +17,7 @@
 
 #include "console/run_state.h"
 #include "data/data_set.h"
+#include "platform/files/line_reader.h"
 #include "platform/text/console.h"
 
 namespace data {
@@ -54,12 +55,17 @@ struct DataFileError {
 struct DataFileContents {
   int16_t count = 0;
   std::string header;  // the first 60 characters of line 2
-  std::vector<FilePoint> points;  // in file order; an index may come again
+  std::vector<FilePoint> points;  // in file order, each index at most once
   std::optional<DataFileError> error;
 };
 
 // Fields are separated by blanks or tabs; lines end with LF or CR LF. The count must be
-// 0..512 and every index 1..count; the file must reach the point whose index is the count.
+// 0..512 and every index 1..count, given once; the file must reach the point whose index is
+// the count. Lines are read one at a time and none after that point, so the size of a file
+// costs nothing: a line longer than the reader's bound, or more lines than a file with
+// the count, the header and the points needs (a blank line after every point allowed), are
+// refused where they stand.
+DataFileContents ReadDataFile(platform::LineReader& lines);
 DataFileContents ParseDataFile(std::string_view bytes);
 
 // The one-line messages of Save and FileInput, each cut to fit the row it is written on;
@@ -79,7 +85,8 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
                   const FitLines* fit);
 
 // The FileInput command: name, optional listing, the points. The caller has cleared the
-// arrays. present is set only after a file was read without error.
+// arrays. present is set only after a file was read without error; points the file never
+// gives are left (0, 0) with the caution that manual entry gives.
 void LoadDataFile(platform::Console& console, const console::RunState& run, DataSet& data);
 
 }  // namespace data

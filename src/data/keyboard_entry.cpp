@@ -68,15 +68,7 @@ void ManualSequenceEntry(Console& console, DataSet& data) {
     ReadPointPair(console, data, point, promptRow);
   }
 
-  if (entries != data.count) {
-    console.WriteLine();
-    console.WriteLine(Bar(55));
-    console.WriteLine("CAUTION: You have left " + std::to_string(std::abs(data.count - entries)) + " points undefined");
-    console.WriteLine("Use [E]dit to insure that no points are left undefined");
-    console.WriteLine();
-    console.WriteLine(Bar(55));
-    console.WriteLine();
-  }
+  if (entries != data.count) WarnUndefinedPoints(console, std::abs(data.count - entries));
 }
 
 // Y or N for "Enter More Data Y/N? "; Enter means Y and Esc N.
@@ -115,6 +107,16 @@ void ConsecutiveEntry(Console& console, DataSet& data, bool oneVariable) {
 }
 
 }  // namespace
+
+void WarnUndefinedPoints(Console& console, int undefined) {
+  console.WriteLine();
+  console.WriteLine(Bar(55));
+  console.WriteLine("CAUTION: You have left " + std::to_string(undefined) + " points undefined");
+  console.WriteLine("Use [E]dit to insure that no points are left undefined");
+  console.WriteLine();
+  console.WriteLine(Bar(55));
+  console.WriteLine();
+}
 
 void KeyboardEntry(Console& console, DataSet& data) {
   data.count = 0;

@@ -10,4 +10,7 @@ namespace data {
 // from the count, except after Esc at the mode prompt, which leaves present as it was.
 void KeyboardEntry(platform::Console& console, DataSet& data);
 
+// The caution block that follows an entry or a load leaving points without values.
+void WarnUndefinedPoints(platform::Console& console, int undefined);
+
 }  // namespace data

@@ -59,7 +59,7 @@ TEST_F(ExitHandler, AFatalErrorDuringAPlotIsReportedInTextMode) {
 }
 
 TEST_F(ExitHandler, AFailedSaveStillEndsAndSaysSo) {
-  std::filesystem::create_directory("Quorvel.CFG.tmp~");
+  std::filesystem::create_directory("Quorvel.CFG");  // not a file: it cannot be replaced
   RunExitHandler(program, platform::Halt{});
   const std::string screen = platform::ScreenText(console.Screen());
   EXPECT_THAT(screen, HasSubstr("Thank YOU for using Quorvel!"));

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,20 @@ TEST_F(HelpViewerTest, ControlBytesInALineAreShownOnItsRow) {
   EXPECT_EQ(console_.Screen().RowText(1).substr(0, 14), "one\rtwo\a\b\x1b[2J ");
   EXPECT_EQ(console_.Screen().RowText(2).substr(0, 5), "next ");
   EXPECT_EQ(backend_.BellCount(), 0);
+}
+
+// Pages are read as they are shown: the first page of a 1 GB file (a hole after its text)
+// comes at once, and a line beyond the reader's bound is one line naming the file and line,
+// after the pages before it.
+TEST_F(HelpViewerTest, AHugeFileIsReadOnlyAsFarAsItIsShown) {
+  WriteHelp("QUORVEL.HLP", NumberedLines(23));
+  ASSERT_EQ(truncate((dir_ / "QUORVEL.HLP").c_str(), off_t{1} << 30), 0);
+  Help("N");
+  EXPECT_THAT(Transcript(), HasSubstr("line 21\r\n- more? -"));
+
+  Help(" ");
+  EXPECT_THAT(Transcript(), HasSubstr("line 23\r\n\a\aERROR: QUORVEL.HLP line 24: the line is longer than 65536 characters"));
+  EXPECT_EQ(Occurrences(Transcript(), "- more? -"), 1);
 }
 
 TEST_F(HelpViewerTest, MissingFileAsksForThePathUntilFoundOrEmpty) {

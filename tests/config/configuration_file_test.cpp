@@ -1,6 +1,10 @@
 #include "config/configuration_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <string>
 
@@ -188,7 +192,7 @@ TEST_F(ConfigurationOnDisk, TheFileIsFoundWhateverTheCaseOfItsName) {
   LoadConfiguration(console, settings);
   EXPECT_EQ(settings.plot.marker, 4);
   SaveConfiguration(settings);
-  EXPECT_FALSE(std::filesystem::exists("Quorvel.CFG.tmp~"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1);  // no temporary file left
   EXPECT_EQ(scenario::ReadFileBytes("QUORVEL.CFG"), FormatConfiguration(settings));
 }
 
@@ -209,11 +213,79 @@ TEST_F(ConfigurationOnDisk, ABadValueIsFatalAndLeavesTheFileAlone) {
 
 TEST_F(ConfigurationOnDisk, AFailedSaveKeepsTheOldFile) {
   scenario::WriteFileBytes("Quorvel.CFG", kDefaultFile);
-  std::filesystem::create_directory("Quorvel.CFG.tmp~");  // the temporary file cannot be created
+  std::filesystem::permissions("Quorvel.CFG", std::filesystem::perms::owner_read);  // read-only: refused
   Settings settings;
   settings.plot.marker = 8;
   EXPECT_THROW(SaveConfiguration(settings), platform::Halt);
   EXPECT_EQ(scenario::ReadFileBytes("Quorvel.CFG"), kDefaultFile);
+}
+
+// A file that is there but cannot be read is never taken for a missing one: start-up stops,
+// and nothing replaces what the user has.
+TEST_F(ConfigurationOnDisk, AFileThatCannotBeReadIsFatalAndLeftAlone) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* detail;
+  };
+  const std::string longLine = ";\r\n;" + std::string(70000, 'x') + "\r\n" + kDefaultFile;
+  const Case cases[] = {
+      {"a directory", [] { fs::create_directory("Quorvel.CFG"); }, "ERROR: cannot read Quorvel.CFG: Is a directory"},
+      {"an I/O error", [] { fs::create_symlink("/proc/self/mem", "Quorvel.CFG"); },
+       "ERROR: cannot read Quorvel.CFG: Input/output error"},
+      {"a pipe", [] { ASSERT_EQ(mkfifo("quorvel.cfg", 0600), 0); }, "ERROR: cannot read Quorvel.CFG: not a regular file"},
+      {"a line too long", [&] { scenario::WriteFileBytes("Quorvel.CFG", longLine); },
+       "ERROR: Quorvel.CFG line 2: the line is longer than 65536 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scenario::TemporaryDirectory fresh;
+    c.make();
+    const fs::path name = fs::directory_iterator(".")->path().filename();
+    const fs::file_type before = fs::symlink_status(name).type();
+    Settings settings;
+    try {
+      LoadConfiguration(console, settings);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const platform::Halt& halt) {
+      EXPECT_EQ(halt.exitCode, platform::exit_code::kDiskRead);
+      EXPECT_EQ(halt.detail, c.detail);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 1);
+    EXPECT_EQ(fs::symlink_status(name).type(), before);
+    if (fs::is_regular_file(fs::symlink_status(name))) {
+      EXPECT_EQ(scenario::ReadFileBytes(name), longLine);
+    }
+  }
+}
+
+// Past the 32nd value nothing is read, however long.
+TEST_F(ConfigurationOnDisk, WhatFollowsTheLastValueIsNeverRead) {
+  scenario::WriteFileBytes("Quorvel.CFG", kDefaultFile + std::string(100000, 'x'));
+  Settings settings;
+  settings.plot.marker = 9;
+  LoadConfiguration(console, settings);
+  EXPECT_EQ(settings, Settings{});
+}
+
+// The configuration is saved through a link into the file it points to, past a link planted
+// at the old fixed temporary name.
+TEST_F(ConfigurationOnDisk, SavesGoThroughLinksAndPastPlantedEntries) {
+  namespace fs = std::filesystem;
+  fs::create_directory("real");
+  scenario::WriteFileBytes("real/Quorvel.CFG", kDefaultFile);
+  fs::create_symlink("real/Quorvel.CFG", "Quorvel.CFG");
+  scenario::WriteFileBytes("VICTIM", "victim");
+  fs::create_symlink(fs::absolute("VICTIM"), "Quorvel.CFG.tmp~");
+  fs::create_symlink(fs::absolute("VICTIM"), "real/Quorvel.CFG.tmp~");
+  Settings settings;
+  settings.plot.marker = 7;
+  SaveConfiguration(settings);
+  EXPECT_TRUE(fs::is_symlink("Quorvel.CFG"));
+  EXPECT_EQ(scenario::ReadFileBytes("real/Quorvel.CFG"), FormatConfiguration(settings));
+  EXPECT_EQ(scenario::ReadFileBytes("VICTIM"), "victim");
+  EXPECT_EQ(std::distance(fs::directory_iterator("real"), {}), 2);
 }
 
 }  // namespace

@@ -3,7 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -149,11 +157,19 @@ TEST(ParseDataFileTest, SampleFilesAreCanonical) {
 }
 
 TEST(ParseDataFileTest, PointsInAnyOrderUntilTheIndexEqualsTheCount) {
-  const DataFileContents loaded = ParseDataFile("3\nh\n2 2 2\n1 1 1\n2 5 5\n3 3 3\n1 bad line\n");
+  const DataFileContents loaded = ParseDataFile("3\nh\n2 2 2\n1 5 5\n3 3 3\n1 bad line\n");
   ASSERT_FALSE(loaded.error);
-  ASSERT_EQ(loaded.points.size(), 4u);
-  EXPECT_EQ(loaded.points[2].index, 2);
-  EXPECT_DOUBLE_EQ(loaded.points[2].x, 5.0);
+  ASSERT_EQ(loaded.points.size(), 3u);
+  EXPECT_EQ(loaded.points[1].index, 1);
+  EXPECT_DOUBLE_EQ(loaded.points[1].x, 5.0);
+}
+
+// Nothing after the point whose index is the count is read, however long it is.
+TEST(ParseDataFileTest, WhatFollowsTheLastPointIsNeverRead) {
+  const std::string bytes = "1\nh\n1 1 1\n" + std::string(200000, 'x') + "\n";
+  const DataFileContents loaded = ParseDataFile(bytes);
+  EXPECT_FALSE(loaded.error);
+  EXPECT_EQ(loaded.points.size(), 1u);
 }
 
 TEST(ParseDataFileTest, ZeroPointsNeedNothingElse) {
@@ -165,7 +181,7 @@ TEST(ParseDataFileTest, ZeroPointsNeedNothingElse) {
 
 TEST(ParseDataFileTest, FilesTheReaderRefuses) {
   struct Case {
-    const char* bytes;
+    std::string bytes;
     int line;
     const char* reason;
   };
@@ -191,13 +207,20 @@ TEST(ParseDataFileTest, FilesTheReaderRefuses) {
       {"2\r\nh\r\n1 1 1E999\r\n", 3, "F(X) \"1E999\" is not a number"},
       {"2\r\nh\r\n1 1.2.3 1\r\n", 3, "X \"1.2.3\" is not a number"},
       {"2\r\nh\r\n1 nan 1\r\n", 3, "X \"nan\" is not a number"},
+      {"3\r\nh\r\n1 1 1\r\n1 5 5\r\n3 3 3\r\n", 4, "point 1 given twice"},
+      {"3\r\nh\r\n2 2 2\r\n\r\n1 1 1\r\n2 2 2\r\n", 6, "point 2 given twice"},
+      {"3\r\n" + std::string(65537, 'h') + "\r\n", 2, "the line is longer than 65536 characters"},
+      {std::string(70000, '7'), 1, "the line is longer than 65536 characters"},
+      {"2\r\nh\r\n1 1 1\r\n" + std::string(2000, '\n') + "2 2 2\r\n", 1027, "no point 2 in the first 1026 lines"},
   };
   for (const Case& c : cases) {
     const DataFileContents loaded = ParseDataFile(c.bytes);
-    ASSERT_TRUE(loaded.error) << c.bytes;
-    EXPECT_EQ(loaded.error->line, c.line) << c.bytes;
-    EXPECT_THAT(loaded.error->reason, HasSubstr(c.reason)) << c.bytes;
+    ASSERT_TRUE(loaded.error) << c.bytes.substr(0, 80);
+    EXPECT_EQ(loaded.error->line, c.line) << c.bytes.substr(0, 80);
+    EXPECT_THAT(loaded.error->reason, HasSubstr(c.reason)) << c.bytes.substr(0, 80);
   }
+  // A line of exactly the bound is still a line, its CR LF not counted.
+  EXPECT_FALSE(ParseDataFile("1\r\n" + std::string(65536, 'h') + "\r\n1 1 1\r\n").error);
 }
 
 TEST(CompleteDataFileNameTest, DatOnlyWithoutAnyDot) {
@@ -337,6 +360,176 @@ TEST_F(DataFileCommandTest, BadFileIsReportedAndNothingIsTaken) {
   EXPECT_EQ(data.x[1], 0.0);
   EXPECT_THAT(Screen(), HasSubstr("  2   2.00000000E+0000   2.00000000E+0000\n"
                                   "ERROR: bad.dat line 5: point number 9 is outside 1..3\n"));
+}
+
+// What FileInput makes of files whose points repeat, have gaps or hold a line too long: a
+// refusal is one line and takes nothing; a gap loads, with the caution that manual entry
+// gives for points left undefined.
+TEST_F(DataFileCommandTest, RepeatedPointsAreRefusedAndGapsLoadWithACaution) {
+  struct Case {
+    std::string bytes;
+    bool loads;
+    int count;
+    std::string says;
+  };
+  const std::string caution = "CAUTION: You have left 2 points undefined\n"
+                              "Use [E]dit to insure that no points are left undefined\n";
+  const Case cases[] = {
+      {"3\r\nh\r\n1 1 1\r\n1 2 2\r\n3 3 3\r\n", false, 0, "ERROR: case.dat line 4: point 1 given twice\n"},
+      {"4\r\nh\r\n1 1 1\r\n4 4 4\r\n", true, 4, caution},
+      {"4\r\nh\r\n4 4 4\r\n", true, 4, "CAUTION: You have left 3 points undefined\n"},
+      {"2\r\nh\r\n1 1 1\r\n2 2 2\r\n", true, 2, ""},
+      // Reading stops at the count's point: what comes after it is never read.
+      {"2\r\nh\r\n2 2 2\r\n1 1 1\r\n", true, 2, "CAUTION: You have left 1 points undefined\n"},
+      {"2\r\n" + std::string(70000, 'h') + "\r\n1 1 1\r\n", false, 0,
+       "ERROR: case.dat line 2: the line is longer than 65536 characters\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    WriteBytes("case.dat", c.bytes);
+    const DataSet data = Load("case.dat\rN");
+    EXPECT_EQ(data.present, c.loads);
+    EXPECT_EQ(data.count, c.count);
+    const std::string screen = Screen();
+    EXPECT_THAT(screen, HasSubstr(c.says));
+    if (c.loads) {
+      EXPECT_EQ(screen.find("ERROR"), std::string::npos);
+    }
+    if (c.says.empty()) {
+      EXPECT_EQ(screen.find("CAUTION"), std::string::npos);
+    }
+  }
+  // The gap's points are (0, 0), as points skipped at the keyboard are.
+  WriteBytes("case.dat", "3\r\nh\r\n1 1 1\r\n3 3 3\r\n");
+  const DataSet gap = Load("case.dat\rN");
+  EXPECT_EQ(gap.x[2], 0.0);
+  EXPECT_EQ(gap.f[2], 0.0);
+  EXPECT_EQ(gap.x[3], 3.0);
+}
+
+// What one FileInput costs, measured in a child process so that its peak memory is its own.
+struct LoadFigures {
+  double seconds = 0;
+  long peakKilobytes = 0;    // the child's peak resident size
+  long growthKilobytes = 0;  // how far the load raised it
+  char screen[2048] = {};
+};
+
+long ResidentKilobytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+LoadFigures MeasureLoad(const std::string& name) {
+  int channel[2];
+  EXPECT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    platform::ScriptedBackend backend;
+    platform::Console console(backend);
+    console::RunState run;
+    DataSet data;
+    backend.Type(name + "\rN");
+    LoadFigures figures;
+    const long before = ResidentKilobytes();
+    const auto start = std::chrono::steady_clock::now();
+    LoadDataFile(console, run, data);
+    figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    figures.peakKilobytes = usage.ru_maxrss;
+    figures.growthKilobytes = usage.ru_maxrss - before;
+    const std::string screen = platform::ScreenText(console.Screen());
+    screen.copy(figures.screen, sizeof figures.screen - 1);
+    _exit(write(channel[1], &figures, sizeof figures) == sizeof figures ? 0 : 1);
+  }
+  close(channel[1]);
+  LoadFigures figures;
+  EXPECT_EQ(read(channel[0], &figures, sizeof figures), static_cast<ssize_t>(sizeof figures));
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return figures;
+}
+
+// A sparse 1 GB file, a file with one 10 MB line, and a good file followed by a 1 GB hole:
+// each answered within a second, with one line, at a small and bounded cost in memory.
+TEST_F(DataFileCommandTest, HugeFilesCostNeitherTimeNorMemory) {
+  struct Case {
+    std::string name;
+    std::string start;  // the file's first bytes; the rest up to its size is a hole
+    off_t size;
+    std::string says;
+  };
+  const off_t gigabyte = off_t{1} << 30;
+  const Case cases[] = {
+      {"SPARSE.DAT", "", gigabyte, "ERROR: SPARSE.DAT line 1: the line is longer than 65536 characters"},
+      {"LONG.DAT", "3\r\nh\r\n1 " + std::string(10 << 20, '7') + "\r\n", 0,
+       "ERROR: LONG.DAT line 3: the line is longer than 65536 characters"},
+      {"GOOD.DAT", kPlainFile, gigabyte, "Reading data from : GOOD.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(c.name, c.start);
+    if (c.size > 0) {
+      ASSERT_EQ(truncate(c.name.c_str(), c.size), 0);
+    }
+    const LoadFigures figures = MeasureLoad(c.name);
+    const std::string screen = figures.screen;
+    EXPECT_THAT(screen, HasSubstr(c.says + "\n"));
+    EXPECT_EQ(screen.find("ERROR"), screen.rfind("ERROR"));  // at most one error line
+    EXPECT_LT(figures.seconds, 1.0);
+    EXPECT_LT(figures.peakKilobytes, 50 * 1024);
+    EXPECT_LT(figures.growthKilobytes, 5 * 1024);
+    std::printf("%s: %.4f s, peak %ld kB, raised by %ld kB\n", c.name.c_str(), figures.seconds,
+                figures.peakKilobytes, figures.growthKilobytes);
+    fs::remove(c.name);
+  }
+}
+
+// Save, with O and with A, through a link and past entries planted at temporary names: the
+// file the link points to is written, the link and every planted entry stay as they were.
+TEST_F(DataFileCommandTest, SavesGoThroughLinksAndPastPlantedEntries) {
+  fs::create_directories("shared");
+  WriteBytes("shared/real.dat", "old\r\n");
+  fs::create_symlink("shared/real.dat", "link.dat");
+  WriteBytes("VICTIM", "victim");
+  for (const char* planted : {"link.dat.tmp~", "shared/real.dat.tmp~", "new.dat.tmp~"}) {
+    fs::create_symlink(fs::absolute("VICTIM"), planted);
+  }
+  WriteBytes("shared/.real.dat.tmp~", "an ordinary file");
+  Save("link.dat\rO");
+  EXPECT_EQ(ReadBytes("shared/real.dat"), kPlainFile);
+  Save("LINK.DAT\rA");
+  EXPECT_EQ(ReadBytes("shared/real.dat"), std::string(kPlainFile) + kPlainFile);
+  Save("new.dat\r");
+  EXPECT_EQ(ReadBytes("new.dat"), kPlainFile);
+  EXPECT_TRUE(fs::is_symlink("link.dat"));
+  EXPECT_EQ(ReadBytes("VICTIM"), "victim");
+  EXPECT_EQ(ReadBytes("shared/.real.dat.tmp~"), "an ordinary file");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 6);
+  EXPECT_EQ(std::distance(fs::directory_iterator("shared"), {}), 3);
+  EXPECT_THAT(Screen(), Not(HasSubstr("ERROR")));
+}
+
+// A file that opens but cannot be read is an error, not an empty file.
+TEST_F(DataFileCommandTest, AReadErrorIsOneLineAndNothingIsTaken) {
+  fs::create_symlink("/proc/self/mem", "MEM.DAT");
+  const DataSet data = Load("mem.dat\rN");
+  EXPECT_FALSE(data.present);
+  EXPECT_EQ(data.count, 0);
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: mem.dat line 1: Input/output error\n"));
+}
+
+TEST_F(DataFileCommandTest, APipeIsNeverReplaced) {
+  ASSERT_EQ(mkfifo("PIPE.DAT", 0600), 0);
+  Save("pipe.dat\r");
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: cannot write PIPE.DAT: not a regular file"));
+  EXPECT_EQ(fs::status("PIPE.DAT").type(), fs::file_type::fifo);
 }
 
 }  // namespace

@@ -213,6 +213,33 @@ TEST(Ending, AnUnreadableConfigurationStopsStartUpAndIsLeftAlone) {
   EXPECT_EQ(s.program.configurationSaves, 0);
 }
 
+// There but not readable is not missing: no defaults, no save over it at the end.
+TEST(Ending, AConfigurationThatCannotBeReadStopsStartUpAndIsLeftAlone) {
+  Scenario directory;
+  std::filesystem::create_directory("Quorvel.CFG");
+  EXPECT_TRUE(directory.Run());
+  EXPECT_THAT(directory.Screen(), HasSubstr("Runtime error 100 at "));
+  EXPECT_THAT(directory.Screen(), HasSubstr("ERROR: cannot read Quorvel.CFG: Is a directory"));
+  EXPECT_TRUE(std::filesystem::is_empty("Quorvel.CFG"));
+  EXPECT_EQ(directory.program.configurationSaves, 0);
+
+  Scenario ioError;  // opens, but the first read fails
+  std::filesystem::create_symlink("/proc/self/mem", "Quorvel.CFG");
+  EXPECT_TRUE(ioError.Run());
+  EXPECT_THAT(ioError.Screen(), HasSubstr("ERROR: cannot read Quorvel.CFG: Input/output error"));
+  EXPECT_EQ(std::filesystem::read_symlink("Quorvel.CFG"), "/proc/self/mem");
+  EXPECT_EQ(ioError.program.configurationSaves, 0);
+
+  Scenario longLine;
+  const std::string bytes = ";\r\n" + std::string(100000, ';') + "\r\nMarker :=5\r\n";
+  WriteFileBytes("Quorvel.CFG", bytes);
+  longLine.Type("\rQ");
+  EXPECT_TRUE(longLine.Run());
+  EXPECT_THAT(longLine.Screen(), HasSubstr("ERROR: Quorvel.CFG line 2: the line is longer than 65536 characters"));
+  EXPECT_EQ(longLine.File("Quorvel.CFG"), bytes);
+  EXPECT_EQ(longLine.program.configurationSaves, 0);
+}
+
 TEST(Ending, ATruncatedConfigurationKeepsDefaultsAndIsCompletedAtExit) {
   Scenario s;
   WriteFileBytes("Quorvel.CFG", ";x\r\nMarker:=5\r\nColorTitle:=9\r\n");

@@ -1,5 +1,6 @@
 #include "platform/files/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <system_error>
 
 #include "platform/cp437.h"
@@ -56,6 +59,154 @@ mode_t ModeFor(const fs::path& path) {
   return 0666;  // less the umask
 }
 
+constexpr char kTemporaryMark[] = ".quorvel-";
+constexpr char kTemporaryEnd[] = ".tmp";
+constexpr std::string_view kSuffixAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr size_t kSuffixLength = 8;
+constexpr size_t kKeptNameLength = 200;  // the temporary name must fit the 255 bytes of a name
+constexpr int kCreateAttempts = 100;
+constexpr size_t kCopyChunk = 64 * 1024;
+
+// What every temporary name of this file's saves begins with.
+std::string TemporaryPrefix(std::string_view fileName) {
+  return "." + std::string(fileName.substr(0, kKeptNameLength)) + kTemporaryMark;
+}
+
+bool IsTemporaryName(std::string_view entry, std::string_view prefix) {
+  const std::string_view end = kTemporaryEnd;
+  if (entry.size() != prefix.size() + kSuffixLength + end.size()) return false;
+  if (!entry.starts_with(prefix) || !entry.ends_with(end)) return false;
+  return entry.substr(prefix.size(), kSuffixLength).find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
+}
+
+fs::path DirectoryOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// Removes what killed saves of this file left behind: regular files of ours with its
+// temporary name. Links, other people's files and anything else are left alone; nothing is
+// followed, and unlinking an entry never touches what a link points to.
+void RemoveStaleTemporaries(const fs::path& target) {
+  const std::string prefix = TemporaryPrefix(target.filename().string());
+  DIR* directory = ::opendir(DirectoryOf(target).c_str());
+  if (directory == nullptr) return;
+  const int directoryFd = ::dirfd(directory);
+  while (const dirent* entry = ::readdir(directory)) {
+    if (!IsTemporaryName(entry->d_name, prefix)) continue;
+    struct stat info {};
+    if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) ::unlinkat(directoryFd, entry->d_name, 0);
+  }
+  ::closedir(directory);
+}
+
+// A new temporary file next to the target, created exclusively: an entry already at the
+// chosen name (a file, a link, anything) is never opened, another name is tried instead.
+int CreateTemporary(const fs::path& target, mode_t mode, const NameSuffixSource& suffixes, fs::path& temporary) {
+  const fs::path directory = target.parent_path();
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    temporary = directory / TemporaryFileName(target.filename().string(), suffixes());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;  // errno is EEXIST
+}
+
+// The file a save replaces: the path itself, or for a link the file it points to. Only a
+// regular file, or nothing yet, may be replaced.
+bool ResolveSaveTarget(const fs::path& path, fs::path& target, std::string& error) {
+  const std::string shown = path.string();
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      error = "cannot write " + shown + ": " + Reason();
+      return false;
+    }
+    target = path;  // a new file
+    return true;
+  }
+  target = path;
+  if (S_ISLNK(info.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+      error = "cannot write " + shown + ": " + (errno == ENOENT ? std::string("the link points to nothing") : Reason());
+      return false;
+    }
+    target = resolved;
+    std::free(resolved);
+    if (::stat(target.c_str(), &info) != 0) {
+      error = "cannot write " + shown + ": " + Reason();
+      return false;
+    }
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = "cannot write " + shown + ": not a regular file";
+    return false;
+  }
+  return true;
+}
+
+// Copies the target's present contents into the temporary file, for an append.
+bool CopyContents(const fs::path& target, int to) {
+  const int from = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (from < 0) return errno == ENOENT;  // nothing there yet: nothing to keep
+  struct stat info {};
+  bool ok = ::fstat(from, &info) == 0;
+  if (ok && !S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    ok = false;
+  }
+  char buffer[kCopyChunk];
+  while (ok) {
+    const ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    ok = WriteAll(to, std::string_view(buffer, static_cast<size_t>(got)));
+  }
+  const int saved = errno;
+  ::close(from);
+  errno = saved;
+  return ok;
+}
+
+bool WriteThroughTemporary(const fs::path& path, std::string_view bytes, bool keepOld, std::string& error,
+                           const NameSuffixSource& suffixes) {
+  const std::string shown = path.string();
+  fs::path target;
+  if (!ResolveSaveTarget(path, target, error)) return false;
+  if (IsReadOnly(target)) {
+    error = "cannot write " + shown + ": the file is read-only";
+    return false;
+  }
+  RemoveStaleTemporaries(target);
+  fs::path temporary;
+  const int fd = CreateTemporary(target, ModeFor(target), suffixes, temporary);
+  if (fd < 0) {
+    error = "cannot create " + shown + ": " + Reason();
+    return false;
+  }
+  bool ok = true;
+  if (keepOld && !CopyContents(target, fd)) {
+    ok = false;
+    error = "cannot read " + shown + ": " + Reason();
+  }
+  if (ok && !(WriteAll(fd, bytes) && ::fsync(fd) == 0)) {
+    ok = false;
+    error = "cannot write " + shown + ": " + Reason();
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = "cannot close " + shown + ": " + Reason();
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = "cannot replace " + shown + ": " + Reason();
+  }
+  if (!ok) ::unlink(temporary.c_str());
+  return ok;
+}
+
 }  // namespace
 
 fs::path ResolveDosPath(std::string_view dosName) {
@@ -95,55 +246,26 @@ bool FileExists(std::string_view dosName) {
   return fs::is_regular_file(ResolveDosPath(dosName), ec);
 }
 
-bool ReplaceFileContents(const fs::path& path, std::string_view bytes, std::string& error) {
-  const std::string target = path.string();
-  if (IsReadOnly(path)) {
-    error = "cannot write " + target + ": the file is read-only";
-    return false;
-  }
-  fs::path temporary = path;
-  temporary += ".tmp~";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ModeFor(path));
-  if (fd < 0) {
-    error = "cannot create " + target + ": " + Reason();
-    return false;
-  }
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (!ok) error = "cannot write " + target + ": " + Reason();
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = "cannot close " + target + ": " + Reason();
-  }
-  if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = "cannot replace " + target + ": " + Reason();
-  }
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+std::string RandomNameSuffix() {
+  std::random_device random;
+  std::uniform_int_distribution<size_t> pick(0, kSuffixAlphabet.size() - 1);
+  std::string suffix(kSuffixLength, ' ');
+  for (char& c : suffix) c = kSuffixAlphabet[pick(random)];
+  return suffix;
 }
 
-bool ReadFileContents(const fs::path& path, std::string& bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open " + path.string() + ": " + Reason();
-    return false;
-  }
-  std::string contents;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = "cannot read " + path.string() + ": " + Reason();
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    contents.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  bytes = std::move(contents);
-  return true;
+std::string TemporaryFileName(std::string_view fileName, std::string_view suffix) {
+  return TemporaryPrefix(fileName) + std::string(suffix) + kTemporaryEnd;
+}
+
+bool ReplaceFileContents(const fs::path& path, std::string_view bytes, std::string& error,
+                         const NameSuffixSource& suffixes) {
+  return WriteThroughTemporary(path, bytes, false, error, suffixes);
+}
+
+bool AppendFileContents(const fs::path& path, std::string_view bytes, std::string& error,
+                        const NameSuffixSource& suffixes) {
+  return WriteThroughTemporary(path, bytes, true, error, suffixes);
 }
 
 bool ChangeDirectory(std::string_view dosPath) {

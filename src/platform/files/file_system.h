@@ -4,6 +4,7 @@
 // everything else in the program; they reach the file system as UTF-8.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,29 @@ std::filesystem::path ResolveDosPath(std::string_view dosName);
 // wildcard.
 bool FileExists(std::string_view dosName);
 
-// Replaces the file's contents through a temporary file in the same directory and a rename,
-// so that a failed write leaves the old file as it was. A file without write permission
-// counts as read-only and is refused. False, with a one-line reason, on failure.
-bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// The random part of a temporary file's name: eight of 0-9 and a-z.
+std::string RandomNameSuffix();
+using NameSuffixSource = std::function<std::string()>;
 
-// The whole file. False, with a one-line reason, when it cannot be read.
-bool ReadFileContents(const std::filesystem::path& path, std::string& bytes, std::string& error);
+// The name of a temporary file for a save of the file named fileName, in its directory:
+// "." + fileName + ".quorvel-" + suffix + ".tmp" (a very long fileName is cut).
+std::string TemporaryFileName(std::string_view fileName, std::string_view suffix);
+
+// Replaces the file's contents through a temporary file in the same directory and a rename,
+// so that a failed write leaves the old file as it was. The temporary file is created new
+// (never through an entry that is already there), and what earlier saves of the same file
+// left behind when they were killed is removed first: regular files of ours with its
+// temporary name, nothing else. A link is saved through: the file it points to is replaced
+// and the link kept. A file without write permission counts as read-only and is refused, and
+// so is anything that is not a regular file (a pipe, a device, a directory, a link to nothing).
+// False, with a one-line reason, on failure.
+bool ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                         const NameSuffixSource& suffixes = RandomNameSuffix);
+
+// The same, with the file's old contents kept before the new bytes: the old and the new are
+// written together, so a failed append loses neither.
+bool AppendFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                        const NameSuffixSource& suffixes = RandomNameSuffix);
 
 // Makes the directory the current one; false (and nothing changed) when it is not a directory.
 bool ChangeDirectory(std::string_view dosPath);

@@ -4,11 +4,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <memory>
 #include <sstream>
+#include <vector>
 #include "support/temporary_directory.h"
 
 namespace platform {
@@ -93,17 +99,182 @@ TEST_F(FileSystemTest, WriteFailureMidwayLeavesTheOldFile) {
   EXPECT_EQ(EntryCount(), 1u);
 }
 
-TEST_F(FileSystemTest, ReadFileContentsReadsBytesOrSaysWhy) {
-  Write("B.DAT", std::string("a\r\nb\0c", 6));
-  std::string bytes, error;
-  ASSERT_TRUE(ReadFileContents("B.DAT", bytes, error));
-  EXPECT_EQ(bytes, std::string("a\r\nb\0c", 6));
-  EXPECT_FALSE(ReadFileContents("MISSING.DAT", bytes, error));
-  EXPECT_NE(error.find("MISSING.DAT"), std::string::npos);
-  // Opens, but its first read fails (nothing is mapped at address 0): an I/O error, not an
-  // empty file.
-  EXPECT_FALSE(ReadFileContents("/proc/self/mem", bytes, error));
-  EXPECT_NE(error.find("cannot read /proc/self/mem"), std::string::npos) << error;
+// The names a test's saves will try, in order, so that entries can be planted there.
+NameSuffixSource Suffixes(std::vector<std::string> names) {
+  auto next = std::make_shared<size_t>(0);
+  return [names = std::move(names), next] { return names[(*next)++ % names.size()]; };
+}
+
+// Entries planted at the names a save will try: a link to a victim file, a link to nothing,
+// a directory, another user's file, and earlier at the old fixed name. None is followed,
+// opened or changed; the save takes the first free name.
+TEST_F(FileSystemTest, EntriesAtTemporaryNamesAreNeverFollowed) {
+  Write("VICTIM", "victim");
+  Write("A.DAT", "old");
+  const std::vector<std::string> names = {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeee"};
+  auto at = [](const std::string& suffix) { return fs::path(TemporaryFileName("A.DAT", suffix)); };
+  fs::create_symlink("VICTIM", at("aaaaaaaa"));
+  fs::create_symlink("NOTHING", at("bbbbbbbb"));
+  fs::create_directory(at("cccccccc"));
+  Write(at("dddddddd"), "someone else's");
+  ASSERT_EQ(chown(at("dddddddd").c_str(), 65534, 65534), 0) << "the tests run as root";
+  fs::create_symlink("VICTIM", "A.DAT.tmp~");
+  Write("B.DAT.tmp~", "an ordinary file");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents("A.DAT", "new", error, Suffixes(names))) << error;
+  ASSERT_TRUE(AppendFileContents("A.DAT", "+more", error, Suffixes(names))) << error;
+  ASSERT_TRUE(ReplaceFileContents("B.DAT", "b", error, Suffixes(names))) << error;
+  EXPECT_EQ(Read("A.DAT"), "new+more");
+  EXPECT_EQ(Read("VICTIM"), "victim");
+  EXPECT_TRUE(fs::is_symlink(at("aaaaaaaa")));
+  EXPECT_TRUE(fs::is_symlink(at("bbbbbbbb")));
+  EXPECT_FALSE(fs::exists("NOTHING"));
+  EXPECT_TRUE(fs::is_empty(at("cccccccc")));
+  EXPECT_EQ(Read(at("dddddddd")), "someone else's");
+  EXPECT_TRUE(fs::is_symlink("A.DAT.tmp~"));
+  EXPECT_EQ(Read("B.DAT.tmp~"), "an ordinary file");
+  EXPECT_FALSE(fs::exists(at("eeeeeeee")));  // renamed into place
+  EXPECT_EQ(EntryCount(), 9u);
+}
+
+TEST_F(FileSystemTest, WhenEveryNameIsTakenTheSaveFailsAndChangesNothing) {
+  Write("VICTIM", "victim");
+  Write("A.DAT", "old");
+  fs::create_symlink("VICTIM", TemporaryFileName("A.DAT", "zzzzzzzz"));
+  std::string error;
+  EXPECT_FALSE(ReplaceFileContents("A.DAT", "new", error, Suffixes({"zzzzzzzz"})));
+  EXPECT_EQ(error, "cannot create A.DAT: File exists");
+  EXPECT_EQ(Read("A.DAT"), "old");
+  EXPECT_EQ(Read("VICTIM"), "victim");
+}
+
+// A killed save leaves its temporary file; the next save of that file removes it, and only
+// what is plainly such a leftover of ours.
+TEST_F(FileSystemTest, TheNextSaveRemovesWhatKilledSavesLeft) {
+  Write("A.DAT", "old");
+  const std::string leftover = TemporaryFileName("A.DAT", "k1ll3d00");
+  const std::string another = TemporaryFileName("A.DAT", "0000000q");
+  Write(leftover, "half");
+  Write(another, "half");
+  const std::string otherFiles = TemporaryFileName("B.DAT", "k1ll3d00");
+  const std::string notOurPattern = TemporaryFileName("A.DAT", "K1LL3D00");
+  const std::string tooLong = TemporaryFileName("A.DAT", "k1ll3d000");
+  for (const std::string& kept : {otherFiles, notOurPattern, tooLong}) Write(kept, "keep");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents("A.DAT", "new", error)) << error;
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_FALSE(fs::exists(another));
+  for (const std::string& kept : {otherFiles, notOurPattern, tooLong}) EXPECT_EQ(Read(kept), "keep") << kept;
+  EXPECT_EQ(EntryCount(), 4u);
+}
+
+TEST_F(FileSystemTest, TemporaryNamesAreHiddenAndFitTheLongestName) {
+  EXPECT_EQ(TemporaryFileName("A.DAT", "abcdefgh"), ".A.DAT.quorvel-abcdefgh.tmp");
+  const std::string longest(255, 'n');
+  EXPECT_LE(TemporaryFileName(longest, RandomNameSuffix()).size(), 255u);
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents(longest, "x", error)) << error;
+  ASSERT_TRUE(ReplaceFileContents(longest, "y", error)) << error;
+  EXPECT_EQ(Read(longest), "y");
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+// As careful editors do: the file the link points to gets the new contents, in its own
+// directory, and the link stays a link.
+TEST_F(FileSystemTest, SavingThroughALinkReplacesTheFileItPointsTo) {
+  fs::create_directories("shared");
+  fs::create_directories("mine");
+  Write("shared/real.dat", "old");
+  fs::create_symlink("../shared/real.dat", "mine/link.dat");
+  fs::create_symlink("mine/link.dat", "chain.dat");
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents("mine/link.dat", "new", error)) << error;
+  ASSERT_TRUE(AppendFileContents("chain.dat", "+appended", error)) << error;
+  EXPECT_TRUE(fs::is_symlink("mine/link.dat"));
+  EXPECT_EQ(fs::read_symlink("mine/link.dat"), "../shared/real.dat");
+  EXPECT_TRUE(fs::is_symlink("chain.dat"));
+  EXPECT_EQ(Read("shared/real.dat"), "new+appended");
+  EXPECT_EQ(std::distance(fs::directory_iterator("shared"), {}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("mine"), {}), 1);
+}
+
+// Replacing a pipe or a device would silently turn it into a file; opening one could wait
+// for ever. Each is refused at once with one line, and left as it was.
+TEST_F(FileSystemTest, OnlyRegularFilesAreReplaced) {
+  ASSERT_EQ(mkfifo("PIPE.DAT", 0600), 0);
+  fs::create_symlink("PIPE.DAT", "TOPIPE.DAT");
+  fs::create_symlink("/dev/null", "NULL.DAT");
+  fs::create_symlink("MISSING.DAT", "DANGLING.DAT");
+  fs::create_directory("DIR.DAT");
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"PIPE.DAT", "cannot write PIPE.DAT: not a regular file"},
+      {"TOPIPE.DAT", "cannot write TOPIPE.DAT: not a regular file"},
+      {"NULL.DAT", "cannot write NULL.DAT: not a regular file"},
+      {"DANGLING.DAT", "cannot write DANGLING.DAT: the link points to nothing"},
+      {"DIR.DAT", "cannot write DIR.DAT: not a regular file"},
+  };
+  for (const Case& c : cases) {
+    for (const bool append : {false, true}) {
+      std::string error;
+      EXPECT_FALSE(append ? AppendFileContents(c.name, "x", error) : ReplaceFileContents(c.name, "x", error));
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  EXPECT_EQ(fs::status("PIPE.DAT").type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink("TOPIPE.DAT"));
+  EXPECT_TRUE(fs::is_symlink("NULL.DAT"));
+  EXPECT_TRUE(fs::is_symlink("DANGLING.DAT"));
+  EXPECT_FALSE(fs::exists("MISSING.DAT"));
+  EXPECT_EQ(EntryCount(), 5u);
+}
+
+// A save killed at any moment leaves the complete old or new contents, and at most the one
+// temporary file of the save it was killed in, which the next save removes.
+TEST_F(FileSystemTest, KilledSavesNeverLeaveAHalfWrittenFile) {
+  const std::string first(300 * 1024, 'a');
+  const std::string second = std::string(200 * 1024, 'b') + "end";
+  Write("A.DAT", first);
+  std::mt19937 random(20261223);
+  int killedMidway = 0;
+  for (int round = 0; round < 60; ++round) {
+    int progress[2];
+    ASSERT_EQ(pipe(progress), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(progress[0]);
+      std::string error;
+      for (int n = 0;; ++n) {
+        if (!ReplaceFileContents("A.DAT", n % 2 == 0 ? second : first, error)) _exit(1);
+        if (write(progress[1], "s", 1) != 1) _exit(1);
+      }
+    }
+    close(progress[1]);
+    // Let the child finish one save or a few, then kill it somewhere inside the next.
+    char done = 0;
+    for (int saves = 1 + static_cast<int>(random() % 3); saves > 0; --saves) ASSERT_EQ(read(progress[0], &done, 1), 1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % 1500);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child's save failed";
+    close(progress[0]);
+    const std::string now = Read("A.DAT");
+    ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
+    ASSERT_LE(EntryCount(), 2u) << "round " << round;
+    if (EntryCount() == 2) ++killedMidway;
+  }
+  std::string error;
+  ASSERT_TRUE(ReplaceFileContents("A.DAT", "last", error)) << error;
+  EXPECT_EQ(EntryCount(), 1u);
+  EXPECT_GT(killedMidway, 0) << "no kill landed inside a save";
+  std::printf("kills inside a save: %d of 60\n", killedMidway);
 }
 
 // Opening a pipe waits for a writer that never comes: only plain files count.
