@@ -15,9 +15,6 @@
 
 namespace plot {
 
-inline constexpr int kLowSide = 0;
-inline constexpr int kHighSide = 1;
-
 // Where ticks 1..10 of a decade lie, as fractions of the decade width (log10 of 1..10).
 inline constexpr std::array<double, 10> kDecadeTickFractions = {0,      0.301,  0.4771, 0.6021, 0.699,
                                                                 0.7782, 0.8451, 0.9031, 0.9542, 1.0};

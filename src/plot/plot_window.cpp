@@ -21,11 +21,6 @@ void UpdatePlotArea(PlotWindow& w) {
   w.plotTop = Pixel(w.winTop + height * w.marginTop);
 }
 
-// 10 to a whole power, exact for every power a double holds exactly.
-double PowerOfTen(int exponent) {
-  return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent);
-}
-
 struct Decades {
   int low = 0;
   int high = 0;
@@ -39,6 +34,17 @@ Decades DecadesAround(double low, double high) {
   if (d.low <= 0) d.low -= 1;
   if (d.low >= d.high) d.low = d.high - 1;
   return d;
+}
+
+// One linear axis's crossing on the other axis, tested in this order, a later match winning;
+// data all at or below zero turn the other axis's ticks and labels to the high side.
+void LinearCrossing(AxisSpan span, double& cross, int& otherSide) {
+  if (span.high >= 0 && span.low >= 0) cross = span.low;
+  if (span.high >= 0 && span.low < 0) cross = 0;
+  if (span.high <= 0 && span.low <= 0) {
+    cross = span.high;
+    otherSide = kHighSide;
+  }
 }
 
 }  // namespace
@@ -135,6 +141,20 @@ NiceRange NiceAxisRange(double low, double high) {
   return {bottom * p, top * p, s * p / 10};
 }
 
+AxisCrossing AutoAxisCrossing(AxisSpan x, AxisSpan y, bool logX, bool logY) {
+  AxisCrossing c;
+  if (!logX) LinearCrossing(x, c.xCross, c.ySide);
+  if (!logY) LinearCrossing(y, c.yCross, c.xSide);
+  return c;
+}
+
+AxisCrossing ChosenLimitsCrossing(const PlotScales& s) {
+  AxisCrossing c{s.minX, s.minY, kLowSide, kLowSide};
+  if (s.minY <= 0 && 0 <= s.maxY) c.yCross = 0;
+  if (s.minX <= 0 && 0 <= s.maxX) c.xCross = 0;
+  return c;
+}
+
 AxisSpan WidenZeroSpan(double low, double high) {
   if (low != high) return {low, high};
   if (low == 0) return {-1, 1};
@@ -142,6 +162,10 @@ AxisSpan WidenZeroSpan(double low, double high) {
   // Below the smallest normal numbers a quarter may round to nothing; widen by one then.
   if (quarter == 0 || low - quarter == low) return {low - 1, low + 1};
   return {std::max(low - quarter, -DBL_MAX), std::min(low + quarter, DBL_MAX)};
+}
+
+double PowerOfTen(int exponent) {
+  return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent);
 }
 
 bool HasLogarithm(double value) { return std::isfinite(value) && value > 0; }

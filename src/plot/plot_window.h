@@ -75,6 +75,18 @@ struct AxisSpan {
   bool operator==(const AxisSpan&) const = default;
 };
 
+// Where the axes cross and on which side each axis carries its ticks and labels: 0 (kLowSide)
+// below the X axis / left of the Y axis, any other value (kHighSide) above / right.
+inline constexpr int kLowSide = 0;
+inline constexpr int kHighSide = 1;
+struct AxisCrossing {
+  double xCross = 0;  // X at which the Y axis stands
+  double yCross = 0;  // Y at which the X axis stands
+  int xSide = kLowSide;  // side of the X axis's ticks and labels
+  int ySide = kLowSide;  // side of the Y axis's ticks and labels
+  bool operator==(const AxisCrossing&) const = default;
+};
+
 // NiceAxisRange's result: tidy limits around the data and the tick step.
 struct NiceRange {
   double low = 0;
@@ -99,6 +111,15 @@ void SetAxisCrossing(PlotWindow& window, double xCross, double yCross);
 // Rounds a data range to tidy limits that never touch the data, and picks the tick step.
 NiceRange NiceAxisRange(double low, double high);
 
+// The automatic scale's crossing for the (rounded) limits of two linear axes: at the lower
+// limit of positive data, at zero for data on both sides of it, and at the upper limit of data
+// all at or below zero, the other axis's ticks and labels then turning to the high side. A
+// logarithmic axis takes no part (it crosses at its lower decade, known once it is scaled).
+AxisCrossing AutoAxisCrossing(AxisSpan x, AxisSpan y, bool logX, bool logY);
+// The chosen limits' crossing: at zero when the limits straddle it (or touch it), otherwise at
+// the lower limit; both sides low.
+AxisCrossing ChosenLimitsCrossing(const PlotScales& scales);
+
 // A range whose ends are equal gets room before it reaches a mapping: 25 % either side of a
 // non-zero value (as the one-point rule does), -1..1 around 0. Other ranges are returned as
 // they are. Both the automatic and the chosen-limits path pass their limits through here.
@@ -112,6 +133,8 @@ int EffectiveAxisType(int axisType, std::span<const double> values);
 // trunc(log10 |v|) with magnitudes below 1E-16 counting as -16 and exact powers of ten as
 // their exponent even when the logarithm rounds just short of it.
 int TruncLog10(double value);
+// 10 to a whole power: the decade limits and log-axis labels, as exact as a double allows.
+double PowerOfTen(int exponent);
 
 // World windows of the two mappings. The plot area's uses the logarithms of the decade
 // limits on a logarithmic axis.
