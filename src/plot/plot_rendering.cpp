@@ -186,6 +186,10 @@ void DrawToleranceBand(PlotCanvas& c, std::span<const double> xs, std::span<cons
   PlotCurve(c, xs, ys, static_cast<int>(count), colour, platform::line_style::kCentre);
 }
 
+int SecondAverageStyle(int movAvg1, int movAvg2, const config::PlotSettings& settings) {
+  return movAvg1 != 0 && movAvg1 <= movAvg2 ? settings.bandStyle2 : settings.bandStyle1;
+}
+
 void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::PlotSettings& settings,
                         int movAvg1, int movAvg2) {
   const int count = std::clamp<int>(data.count, 0, data::kMaxPoints);
@@ -196,10 +200,7 @@ void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::
     PlotCurve(c, xs, ys, count, colour, style);
   };
   if (movAvg1 > 0) curve(movAvg1, settings.colorAverage1, settings.bandStyle1);
-  if (movAvg2 > 0) {
-    const bool secondStyle = movAvg1 != 0 && movAvg1 <= movAvg2;
-    curve(movAvg2, settings.colorAverage2, secondStyle ? settings.bandStyle2 : settings.bandStyle1);
-  }
+  if (movAvg2 > 0) curve(movAvg2, settings.colorAverage2, SecondAverageStyle(movAvg1, movAvg2, settings));
 }
 
 }  // namespace plot
