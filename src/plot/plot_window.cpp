@@ -21,6 +21,8 @@ void UpdatePlotArea(PlotWindow& w) {
   w.plotTop = Pixel(w.winTop + height * w.marginTop);
 }
 
+constexpr int kHighestDecade = 308;
+
 struct Decades {
   int low = 0;
   int high = 0;
@@ -32,6 +34,7 @@ Decades DecadesAround(double low, double high) {
   const double b = high - high / 10000;
   Decades d{TruncLog10(a), TruncLog10(b) + 1};
   if (d.low <= 0) d.low -= 1;
+  d.high = std::min(d.high, kHighestDecade);  // 1E309 is no double
   if (d.low >= d.high) d.low = d.high - 1;
   return d;
 }

@@ -105,6 +105,11 @@ TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
     EXPECT_LT(w.xLowExponent, w.xHighExponent) << low;
     EXPECT_LT(w.xMin, w.xMax) << low;
   }
+  // The largest doubles get the highest decade a double holds.
+  PlotWindow w = LogWindow(true, false);
+  SetPlotScale(w, 1, 0, 1.7e308, 1);
+  EXPECT_EQ(w.xHighExponent, 308);
+  EXPECT_DOUBLE_EQ(w.xMax, 1e308);
 }
 
 TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
