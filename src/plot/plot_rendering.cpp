@@ -19,12 +19,6 @@ struct WorldPoint {
   double y = 0;
 };
 
-// A data value in the plot-area mapping's units: its logarithm on a logarithmic axis.
-std::optional<double> AreaCoordinate(double v, bool isLog) {
-  if (isLog) return HasLogarithm(v) ? std::optional<double>(std::log10(v)) : std::nullopt;
-  return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
-
 std::optional<WorldPoint> AreaPoint(const PlotWindow& w, double x, double y) {
   const std::optional<double> ax = AreaCoordinate(x, w.logX);
   const std::optional<double> ay = AreaCoordinate(y, w.logY);
