@@ -25,8 +25,6 @@ namespace line_style = platform::line_style;
 
 constexpr int kLightRed = 12;
 constexpr int kYellow = 14;
-constexpr int kLogAxis = 1;
-constexpr int kLinearAxis = 0;
 // The chosen scale: 100 X tick intervals with every 10th labelled, 40 Y intervals with every
 // 5th labelled.
 constexpr double kChosenXTickFraction = 0.01;
@@ -135,17 +133,12 @@ bool ReviewChosenLimits(GraphContext& context) {
   return true;
 }
 
-// A logarithmic axis is kept only when something on it has a logarithm: the data on the
-// automatic scale, the upper limit on a chosen one (the limits are upright by then).
+// A logarithmic axis is kept only when some data value has a logarithm, whichever the scale;
+// otherwise this display draws that axis linear.
 void ChooseAxisTypes(GraphContext& context, const WorkingArrays& points) {
-  const PlotScales& s = context.scales;
   const auto xs = std::span<const double>(points.xs).first(points.count);
   const auto ys = std::span<const double>(points.ys).first(points.count);
-  const std::array<double, 1> chosenX = {s.maxX};
-  const std::array<double, 1> chosenY = {s.maxY};
-  const int xType = EffectiveAxisType(context.plot.xatype, s.chosen ? std::span<const double>(chosenX) : xs);
-  const int yType = EffectiveAxisType(context.plot.yatype, s.chosen ? std::span<const double>(chosenY) : ys);
-  SetAxisTypes(context.window, xType, yType);
+  SetAxisTypes(context.window, EffectiveAxisType(context.plot.xatype, xs), EffectiveAxisType(context.plot.yatype, ys));
 }
 
 // The crossing of the chosen scale: at zero where zero lies inside the limits, otherwise at
