@@ -86,7 +86,7 @@ void ShowLimitError(GraphContext& context, std::string_view message) {
 double AskLimit(GraphContext& context, int column, int row, std::string_view prompt, console::LineEnd end) {
   for (;;) {
     const double value = console::PromptReal(context.console, column, row, prompt, end);
-    if (LimitsInRange(value, value)) return value;
+    if (LimitInRange(value)) return value;
     console::ClearLineAndBeep(context.console, column, row);
   }
 }
@@ -118,11 +118,11 @@ bool ReviewChosenLimits(GraphContext& context) {
   PlotScales& s = context.scales;
   Normalise(s.minX, s.maxX);
   Normalise(s.minY, s.maxY);
-  if (!LimitsInRange(s.minX, s.maxX)) {
+  if (!LimitInRange(s.minX) || !LimitInRange(s.maxX)) {
     ShowLimitError(context, kXRangeError);
     return false;
   }
-  if (!LimitsInRange(s.minY, s.maxY)) {
+  if (!LimitInRange(s.minY) || !LimitInRange(s.maxY)) {
     ShowLimitError(context, kYRangeError);
     return false;
   }
@@ -247,10 +247,7 @@ void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1
 
 }  // namespace
 
-bool LimitsInRange(double low, double high) {
-  const auto inRange = [](double v) { return v >= -kLimitRange && v <= kLimitRange; };
-  return inRange(low) && inRange(high);
-}
+bool LimitInRange(double value) { return value >= -kLimitRange && value <= kLimitRange; }
 
 void InitPlotGraphics(GraphContext& context) {
   draw::OpenGraphics(context.draw, context.graphics, "");

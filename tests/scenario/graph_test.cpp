@@ -427,6 +427,19 @@ TEST(InterpolationCursor, CtrlLeftFifteenPixelsFromTheLeftEndReachesItExactly) {
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60), atStart);
 }
 
+TEST(InterpolationCursor, RunsBetweenChosenLimitsBeyondTheData) {
+  Scenario s;
+  s.Type(EnterPairs(TwentyPoints()) + kFitCubic + "CIG" + "NY-5\r25\rN");
+  Repeat(platform::keys::kRight, 300, s);
+  Repeat(platform::keys::kLeft, 600, s);
+  s.Type("Q");
+  s.Run();
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(10, s.program.fit)));  // the middle of -5..25
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(25, s.program.fit)));
+  EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60),
+            ReadoutAt(-5, s.program.fit));
+}
+
 TEST(InterpolationCursor, LowerCaseQAndOtherKeysDoNothingUpperCaseQEnterAndEscEnd) {
   for (const char* end : {"Q", "\r", "\x1b"}) {
     Scenario s;
