@@ -85,9 +85,8 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string Repeat(uint16_t code, int times, Scenario& s) {
+void Repeat(uint16_t code, int times, Scenario& s) {
   for (int i = 0; i < times; ++i) s.Press(code);
-  return {};
 }
 
 // ---- The options menu ----------------------------------------------------------------------
