@@ -189,5 +189,17 @@ TEST(DrawAxis, ALogarithmicAxisHasTenTicksPerDecadeAndOneLabelPerDecade) {
   EXPECT_EQ(longTicks, 4);
 }
 
+TEST(DrawAxis, DecadesTooNarrowForTenTicksGetOnlyTheirBoundaries) {
+  TestCanvas t;
+  SetAxisTypes(t.window, 1, 0);
+  SetPlotScale(t.window, 1e-10, 0, 1e150, 10);  // 160 decades on 511 columns
+  SetAxisCrossing(t.window, t.window.xMin, 0);
+  DrawXAxis(t.canvas, 0, kLowSide);
+  EXPECT_EQ(t.window.xTickCount, 160);
+  // Short ticks reach 5 rows below the axis, long ones 11: the rows show the same ticks.
+  EXPECT_EQ(t.CountColour(15, 90, 425, 612, 425), t.CountColour(15, 90, 430, 612, 430));
+  EXPECT_GT(t.CountColour(15, 90, 430, 612, 430), 100);
+}
+
 }  // namespace
 }  // namespace plot
