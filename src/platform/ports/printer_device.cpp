@@ -15,16 +15,22 @@
 namespace platform {
 
 int OpenSpoolFile(const std::filesystem::path& path, std::string& error) {
-  // O_NONBLOCK: a FIFO of that name must not hang the open; it is refused just below.
+  const std::string notRegular = path.string() + " is not a regular file";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = notRegular;
+    return -1;
+  }
+  // O_NONBLOCK: should a FIFO appear under that name meanwhile, the open must not hang on
+  // it; it is refused just below.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
     error = "cannot open " + path.string() + ": " + std::strerror(errno);
     return -1;
   }
-  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    error = path.string() + " is not a regular file";
+    error = notRegular;
     return -1;
   }
   return fd;

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,9 +28,9 @@ speed_t SpeedCode(int speed) {
   }
 }
 
-// Raw bytes, no flow control by the driver (the printer layer does the handshake), the
-// receiver on, modem-status changes not hanging up the line.
-termios LineTermios(termios t, const SerialLineSettings& s) {
+}  // namespace
+
+termios SerialTermios(termios t, const SerialLineSettings& s) {
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -46,6 +45,8 @@ termios LineTermios(termios t, const SerialLineSettings& s) {
   cfsetospeed(&t, SpeedCode(s.speed));
   return t;
 }
+
+namespace {
 
 class TerminalLink : public SerialLink {
  public:
@@ -121,7 +122,7 @@ SerialOpenResult OpenSerialLink(const std::filesystem::path& devicePath, const s
   const int fd = devicePath.empty() ? -1 : ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   termios saved{};
   if (fd >= 0 && ::tcgetattr(fd, &saved) == 0) {
-    const termios wanted = LineTermios(saved, settings);
+    const termios wanted = SerialTermios(saved, settings);
     if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
       result.error = "cannot configure " + devicePath.string() + ": " + std::strerror(errno);
       ::close(fd);
