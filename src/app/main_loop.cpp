@@ -8,6 +8,7 @@
 
 #include "app/calculate_menu.h"
 #include "app/exit_handler.h"
+#include "app/graph_menu.h"
 #include "app/help_viewer.h"
 #include "app/screens.h"
 #include "console/directory_listing.h"
@@ -70,10 +71,7 @@ void EditCommand(Program& program) {
 
 void CalculateCommand(Program& program) { RunCalculateMenu(program); }
 
-void GraphCommand(Program& program) {
-  // slot: RunGraphOptionsMenu(program)
-  ShowMainScreen(program);
-}
+void GraphCommand(Program& program) { RunGraphOptionsMenu(program); }
 
 void SaveCommand(Program& program) {
   ShowWorkScreen(program);
@@ -187,6 +185,7 @@ void StartUp(Program& program) {
   c.SetBreakChecking(true);
   program.run.helpFileName = "QUORVEL.HLP";
   program.run.colorDisplay = console::DetectDisplay(c);
+  if (!program.showInterpolationGraph) program.showInterpolationGraph = RunGraphDisplay;
 }
 
 void MainLoop(Program& program) {

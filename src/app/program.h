@@ -13,6 +13,7 @@
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/graphics.h"
 #include "platform/ports/printer_device.h"
+#include "plot/plot_window.h"
 #include "printer/printer_ports.h"
 
 namespace app {
@@ -33,6 +34,8 @@ struct Program {
   data::DataSet data;
   config::Settings settings;
   numeric::FitModel fit;
+  plot::PlotScales plotScales;  // the limits of the last graph display and their pixels
+  plot::PlotWindow plotWindow;
   // Graphical interpolation from the Calculate menu: start graphics, show the graph (its
   // cursor runs while run.graphicalInterpolation is set), sound the bell, wait for a key
   // without taking it, close graphics. Filled by the graph display; while it is empty the

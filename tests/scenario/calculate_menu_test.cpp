@@ -296,13 +296,6 @@ TEST(Interpolation, GraphicalRunsTheGraphHookWithABlankTitle) {
   EXPECT_EQ(shown, 2);
 }
 
-TEST(Interpolation, GraphicalWithoutTheGraphDisplayInterpolatesManually) {
-  Scenario s;
-  s.Type(EnterPoints({2, 4}) + "CL1\r\r\rCIG3\rn");
-  s.Run();
-  EXPECT_THAT(s.Screen(), HasSubstr("F(X) =  6.00000000000000E+0000  more [Y/N]?"));
-}
-
 TEST(Statistics, SortsTheDataAndWithOnePointShowsOnlyTheStatusLine) {
   Scenario s;
   s.Type(EnterPairs({{3, 30}, {1, 10}, {2, 20}}) + "CS");

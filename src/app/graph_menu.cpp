@@ -1,0 +1,178 @@
+#include "app/graph_menu.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+#include "app/screens.h"
+#include "console/prompted_input.h"
+#include "draw/drawing.h"
+#include "plot/graph_display.h"
+#include "printer/printer_setup.h"
+
+namespace app {
+
+namespace {
+
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+constexpr int kMessagePauseMs = 1000;  // long enough to read a one-line confirmation
+
+constexpr std::string_view kHorzGridPrompt = "Horz Axis Grid Every nth Tick: ";
+constexpr std::string_view kVertGridPrompt = "Vert Axis Grid Every nth Tick: ";
+
+int16_t AskGridInterval(Program& program, std::string_view prompt) {
+  return console::PromptInteger(program.console, 1, 1, prompt, console::LineEnd::End);
+}
+
+void SetGrids(Program& program, int16_t horz, int16_t vert) {
+  program.run.horzGridEvery = horz;
+  program.run.vertGridEvery = vert;
+}
+
+// Writes a confirmation and leaves it standing for a second.
+void Confirm(Program& program, std::string_view message) {
+  program.console.Write(message);
+  program.console.Delay(kMessagePauseMs);
+}
+
+void AskBand(Program& program) {
+  const double percent =
+      console::PromptReal(program.console, 1, 1, "Enter Plot Band 0->100% : ", console::LineEnd::End);
+  program.run.bandFactor = BandFactorFromPercent(percent);
+  program.run.fitValid = false;
+  program.run.movAvgPoints1 = 0;
+  program.run.movAvgPoints2 = 0;
+}
+
+void ResetTitles(Program& program) {
+  auto& plot = program.settings.plot;
+  program.console.Write("All titles RESET");
+  plot.plotName.clear();
+  plot.yaxisName = "Dependent variable F(x)";
+  plot.xaxisName = "Independent variable x";
+  program.console.Delay(kMessagePauseMs);
+}
+
+void EditTitle(Program& program, std::string& title, int maxLength) {
+  console::EditText(program.console, program.run.enhancedKeyboard, title, maxLength);
+}
+
+// The second menu line; Enter, Esc, H, P, R and V go back to the options.
+void RunTitlesMenu(Program& program) {
+  auto& c = program.console;
+  auto& plot = program.settings.plot;
+  for (;;) {
+    c.GotoXY(1, 1);
+    c.Write(kTitlesMenu);
+    c.GotoXY(1, 1);
+    const auto key = static_cast<uint8_t>(std::toupper(c.ReadKey()));
+    c.ClearToEndOfLine();
+    c.GotoXY(1, 1);
+    switch (key) {
+      case 'P': EditTitle(program, plot.plotName, config::kMaxPlotNameLength); return;
+      case 'H': EditTitle(program, plot.xaxisName, config::kMaxXaxisNameLength); return;
+      case 'V': EditTitle(program, plot.yaxisName, config::kMaxYaxisNameLength); return;
+      case 'R': ResetTitles(program); return;
+      case kEnter:
+      case kEsc: return;
+      default: break;
+    }
+  }
+}
+
+void SetUpPrinter(Program& program) {
+  ShowWorkScreen(program);
+  printer::RunPrinterSetup(program.console, program.run, program.settings.printer, program.printerPorts);
+  ShowMenuLineScreen(program);
+}
+
+void RunOption(Program& program, uint8_t key) {
+  switch (key) {
+    case 'H':
+      program.run.horzGridEvery = std::max<int16_t>(AskGridInterval(program, kHorzGridPrompt), 0);
+      program.run.vertGridEvery = 0;
+      break;
+    case 'V':
+      program.run.vertGridEvery = std::max<int16_t>(AskGridInterval(program, kVertGridPrompt), 0);
+      program.run.horzGridEvery = 0;
+      break;
+    case 'A': {
+      const int16_t horz = AskGridInterval(program, kHorzGridPrompt);
+      const int16_t vert = AskGridInterval(program, kVertGridPrompt);
+      SetGrids(program, horz < 0 ? int16_t{1} : horz, vert < 0 ? int16_t{1} : vert);
+      break;
+    }
+    case 'N': SetGrids(program, 0, 0); Confirm(program, "No Grids Selected"); break;
+    case 'D': SetGrids(program, 1, 1); Confirm(program, "Dense Grid Selected"); break;
+    case 'S': SetGrids(program, 5, 5); Confirm(program, "Sparse Grid Selected"); break;
+    case 'B': AskBand(program); break;
+    case 'P':
+      program.run.printAfterDisplay = true;
+      Confirm(program, "PRINTER graph generated after display");
+      break;
+    case 'T': RunTitlesMenu(program); break;
+    case 'C': SetUpPrinter(program); break;
+    default: break;
+  }
+}
+
+void Plot(Program& program) {
+  ShowWorkScreen(program);
+  program.run.graphicalInterpolation = false;
+  RunGraphDisplay(program);
+  program.run.printAfterDisplay = false;
+}
+
+plot::GraphContext ContextOf(Program& program) {
+  return plot::GraphContext{
+      .console = program.console,
+      .graphics = program.graphics,
+      .draw = program.draw,
+      .run = program.run,
+      .data = program.data,
+      .fit = program.fit,
+      .plot = program.settings.plot,
+      .printer = program.settings.printer,
+      .ports = program.printerPorts,
+      .scales = program.plotScales,
+      .window = program.plotWindow,
+  };
+}
+
+}  // namespace
+
+double BandFactorFromPercent(double percent) {
+  const double factor = (100.0 - percent) / 100.0;
+  return factor >= 1.0 || factor <= 0.0 ? -1.0 : factor;
+}
+
+void RunGraphDisplay(Program& program) {
+  plot::GraphContext context = ContextOf(program);
+  plot::InitPlotGraphics(context);
+  plot::ShowGraph(context, program.run.movAvgPoints1, program.run.movAvgPoints2);
+  program.console.Write(program.run.bellSequence);
+  program.console.WaitForKey();  // the key stays: it is the main loop's next command
+  draw::CloseGraphics(program.graphics);
+}
+
+void RunGraphOptionsMenu(Program& program) {
+  auto& c = program.console;
+  ShowMenuLineScreen(program);
+  for (;;) {
+    c.GotoXY(1, 1);
+    c.Write(kGraphMenu);
+    c.GotoXY(1, 1);
+    const auto key = static_cast<uint8_t>(std::toupper(c.ReadKey()));
+    c.ClearToEndOfLine();
+    if (key == 'G' || key == kEnter) {
+      Plot(program);
+      break;
+    }
+    if (key == 'Q' || key == kEsc) break;
+    RunOption(program, key);
+  }
+  ShowMainScreen(program);
+}
+
+}  // namespace app

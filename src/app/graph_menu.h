@@ -1,0 +1,28 @@
+#pragma once
+// The Graph options menu: grids, band, titles, the print switch, the printer setup, and Go,
+// which runs the graph display.
+
+#include <string_view>
+
+#include "app/program.h"
+
+namespace app {
+
+inline constexpr std::string_view kGraphMenu =
+    "Go=C/R  CFGprint  Titles grid[Horz Vert All None Sparse Dense] Band Print Quit";
+inline constexpr std::string_view kTitlesMenu =
+    "Plot_Title     Horizontal_Axis_Title     Vertical_Axis_Title     Reset";
+
+// Options until Go (G, Enter) or leave (Q, Esc); ends with the main screen. After a plot the
+// key that dismissed it is still waiting: the main loop takes it as its next command.
+void RunGraphOptionsMenu(Program& program);
+
+// One graph display as both menus start it: graphics on, the graph (with the cursor while
+// run.graphicalInterpolation is set), the bell, a wait for a key that stays unread, graphics off.
+void RunGraphDisplay(Program& program);
+
+// A band of percent p as the factor the plot uses, (100 - p) / 100; -1 (no band) for 0, 100
+// and everything outside them.
+double BandFactorFromPercent(double percent);
+
+}  // namespace app

@@ -1,0 +1,290 @@
+#include "plot/graph_display.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "console/number_format.h"
+#include "console/prompted_input.h"
+#include "draw/drawing.h"
+#include "numeric/statistics.h"
+#include "platform/halt.h"
+#include "plot/axes.h"
+#include "plot/interpolation_cursor.h"
+#include "plot/plot_rendering.h"
+#include "printer/screen_dump.h"
+
+namespace plot {
+
+namespace {
+
+namespace line_style = platform::line_style;
+
+constexpr int kLightRed = 12;
+constexpr int kYellow = 14;
+constexpr int kLogAxis = 1;
+constexpr int kLinearAxis = 0;
+// The chosen scale: 100 X tick intervals with every 10th labelled, 40 Y intervals with every
+// 5th labelled.
+constexpr double kChosenXTickFraction = 0.01;
+constexpr double kChosenYTickFraction = 0.025;
+constexpr int kChosenXLabelEvery = 10;
+constexpr int kChosenYLabelEvery = 5;
+
+// The data points as the plot draws them: element k holds point k + 1.
+struct WorkingArrays {
+  std::array<double, kCurveCapacity> xs{};
+  std::array<double, kCurveCapacity> ys{};
+  int count = 0;
+};
+
+int PointCount(const data::DataSet& data) { return std::clamp<int>(data.count, 0, data::kMaxPoints); }
+
+WorkingArrays CopyPoints(const data::DataSet& data) {
+  WorkingArrays arrays;
+  arrays.count = PointCount(data);
+  std::copy_n(data.x.begin() + 1, arrays.count, arrays.xs.begin());
+  std::copy_n(data.f.begin() + 1, arrays.count, arrays.ys.begin());
+  return arrays;
+}
+
+void DataExtremes(const data::DataSet& data, PlotScales& scales) {
+  const int n = PointCount(data);
+  if (n == 0) {
+    scales.minX = scales.maxX = scales.minY = scales.maxY = 0;
+    return;
+  }
+  numeric::ArrayRange(scales.minX, scales.maxX, std::span(data.x).subspan(1, n));
+  numeric::ArrayRange(scales.minY, scales.maxY, std::span(data.f).subspan(1, n));
+}
+
+// Reads one key, upper-cased into commandKey, echoes it and ends the line. A Q stays in
+// commandKey through the questions after it, so that Q at any of them quits after the display.
+char AskKey(GraphContext& context) {
+  const auto key = static_cast<char>(std::toupper(context.console.ReadKey()));
+  if (context.run.commandKey != 'Q') context.run.commandKey = key;
+  context.console.Write(std::string_view(&key, 1));
+  context.console.WriteLine();
+  return key;
+}
+
+void ShowLimitError(GraphContext& context, std::string_view message) {
+  auto& c = context.console;
+  const bool colour = context.run.colorDisplay;
+  if (colour) c.TextColor(kLightRed);
+  c.WriteLine();
+  c.WriteLine(message);
+  c.WriteLine();
+  if (colour) c.TextColor(kLightRed);
+  c.WriteLine("HIT ANY KEY TO CONTINUE");
+  if (colour) c.TextColor(kYellow);
+}
+
+// A limit typed at (column, row), asked again on a cleared row with two bells while it lies
+// outside the range.
+double AskLimit(GraphContext& context, int column, int row, std::string_view prompt, console::LineEnd end) {
+  for (;;) {
+    const double value = console::PromptReal(context.console, column, row, prompt, end);
+    if (LimitsInRange(value, value)) return value;
+    console::ClearLineAndBeep(context.console, column, row);
+  }
+}
+
+// "Min X: ... Max X: ... change?"; on Y both limits are typed on one row.
+void ReviewAxis(GraphContext& context, char axis, double& low, double& high) {
+  auto& c = context.console;
+  const std::string minLabel = std::string("Min ") + axis + ": ";
+  const std::string maxLabel = std::string("Max ") + axis + ": ";
+  c.Write(minLabel + console::Sci23(low) + " " + maxLabel + console::Sci23(high) + " change?");
+  if (AskKey(context) != 'Y') return;
+  const int row = c.WhereY();
+  low = AskLimit(context, 1, row, minLabel, console::LineEnd::Stay);
+  high = AskLimit(context, c.WhereX() + 2, c.WhereY(), maxLabel, console::LineEnd::End);
+}
+
+// A lower limit above the upper one is swapped, equal limits are widened: every chosen range
+// reaches the mapping non-empty and upright.
+void Normalise(double& low, double& high) {
+  if (low > high) std::swap(low, high);
+  const AxisSpan span = WidenZeroSpan(low, high);
+  low = span.low;
+  high = span.high;
+}
+
+// The limit review of the chosen path. False when the data's limits are out of range: the
+// error is on the screen and nothing is to be drawn.
+bool ReviewChosenLimits(GraphContext& context) {
+  PlotScales& s = context.scales;
+  Normalise(s.minX, s.maxX);
+  Normalise(s.minY, s.maxY);
+  if (!LimitsInRange(s.minX, s.maxX)) {
+    ShowLimitError(context, kXRangeError);
+    return false;
+  }
+  if (!LimitsInRange(s.minY, s.maxY)) {
+    ShowLimitError(context, kYRangeError);
+    return false;
+  }
+  ReviewAxis(context, 'X', s.minX, s.maxX);
+  ReviewAxis(context, 'Y', s.minY, s.maxY);
+  Normalise(s.minX, s.maxX);
+  Normalise(s.minY, s.maxY);
+  return true;
+}
+
+// A logarithmic axis is kept only when something on it has a logarithm: the data on the
+// automatic scale, the upper limit on a chosen one (the limits are upright by then).
+void ChooseAxisTypes(GraphContext& context, const WorkingArrays& points) {
+  const PlotScales& s = context.scales;
+  const auto xs = std::span<const double>(points.xs).first(points.count);
+  const auto ys = std::span<const double>(points.ys).first(points.count);
+  const std::array<double, 1> chosenX = {s.maxX};
+  const std::array<double, 1> chosenY = {s.maxY};
+  const int xType = EffectiveAxisType(context.plot.xatype, s.chosen ? std::span<const double>(chosenX) : xs);
+  const int yType = EffectiveAxisType(context.plot.yatype, s.chosen ? std::span<const double>(chosenY) : ys);
+  SetAxisTypes(context.window, xType, yType);
+}
+
+// The crossing of the chosen scale: at zero where zero lies inside the limits, otherwise at
+// the lower limit; a logarithmic axis is crossed at its lower decade, as on the automatic scale.
+double ChosenCrossing(double low, double high, bool log, double axisLow) {
+  if (log) return axisLow;
+  return low <= 0 && 0 <= high ? 0.0 : low;
+}
+
+void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
+  const PlotScales& s = context.scales;
+  PlotWindow& w = context.window;
+  SetPlotScale(w, s.minX, s.minY, s.maxX, s.maxY);
+  SetAxisCrossing(w, ChosenCrossing(s.minX, s.maxX, w.logX, w.xMin), ChosenCrossing(s.minY, s.maxY, w.logY, w.yMin));
+  DrawXAxis(canvas, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide);
+  DrawYAxis(canvas, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide);
+  LabelXAxis(canvas, kChosenXLabelEvery, kLowSide);
+  LabelYAxis(canvas, kChosenYLabelEvery, kLowSide);
+}
+
+void DrawGrids(GraphContext& context, PlotCanvas& canvas) {
+  draw::SetDrawColor(context.graphics, context.plot.colorGrid);
+  draw::SetLineStyle(context.graphics, context.plot.gridLineType, 0, line_style::kNormalWidth);
+  if (context.run.horzGridEvery > 0) DrawXGrid(canvas, context.run.horzGridEvery);
+  if (context.run.vertGridEvery > 0) DrawYGrid(canvas, context.run.vertGridEvery);
+}
+
+// Screen position of a limit through the plot-area mapping; on a logarithmic axis a limit
+// without a logarithm stands at the axis's lower decade.
+int16_t PixelOf(std::optional<double> position, std::optional<double> fallback) {
+  return static_cast<int16_t>(std::clamp(draw::ToPixel(position ? *position : fallback.value_or(0)), -32767, 32767));
+}
+
+double PerPixel(double low, double high, int pixels) {
+  return pixels != 0 ? std::abs(high - low) / std::abs(pixels) : 0.0;
+}
+
+void MapLimitsToScreen(GraphContext& context) {
+  PlotScales& s = context.scales;
+  const PlotWindow& w = context.window;
+  s.pxMinX = PixelOf(ScreenXOf(w, s.minX), ScreenXOf(w, w.xMin));
+  s.pxMaxX = PixelOf(ScreenXOf(w, s.maxX), ScreenXOf(w, w.xMax));
+  s.pyMinY = PixelOf(ScreenYOf(w, s.minY), ScreenYOf(w, w.yMin));
+  s.pyMaxY = PixelOf(ScreenYOf(w, s.maxY), ScreenYOf(w, w.yMax));
+  s.xPerPixel = PerPixel(s.minX, s.maxX, s.pxMaxX - s.pxMinX);
+  s.yPerPixel = PerPixel(s.minY, s.maxY, s.pyMinY - s.pyMaxY);
+}
+
+void DrawTitles(GraphContext& context, PlotCanvas& canvas) {
+  draw::SetDrawColor(context.graphics, context.plot.colorTitle);
+  DrawPlotTitle(canvas, context.plot.plotName);
+  DrawXAxisTitle(canvas, context.plot.xaxisName);
+  DrawYAxisTitle(canvas, context.plot.yaxisName);
+}
+
+// Exactly one kind: the fitted curve while the fit is valid, else the band when one is set,
+// else the moving averages.
+void DrawOverlay(GraphContext& context, PlotCanvas& canvas, const WorkingArrays& points, int movAvg1, int movAvg2) {
+  const config::PlotSettings& plot = context.plot;
+  if (context.run.fitValid) {
+    DrawFittedCurve(canvas, context.fit, context.scales.minX, context.scales.maxX, plot.colorFit);
+  } else if (context.run.bandFactor > 0) {
+    DrawToleranceBand(canvas, points.xs, points.ys, points.count, context.run.bandFactor, plot.colorBand);
+  } else {
+    DrawMovingAverages(canvas, context.data, plot, movAvg1, movAvg2);
+  }
+}
+
+void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1, int movAvg2) {
+  platform::Graphics& g = context.graphics;
+  const config::PlotSettings& plot = context.plot;
+  PlotCanvas canvas = context.Canvas();
+
+  g.ResumeGraphicsMode();
+  draw::ClearViewport(g);
+  const draw::ScreenMax screen = draw::GetScreenMax(g);
+  DefinePlotWindow(canvas, 0, 0, screen.x, screen.y);
+  draw::SetLineStyle(g, line_style::kSolid, 0, line_style::kNormalWidth);
+  DrawWindowBorder(canvas, plot.colorBorder);
+  FillPlotArea(canvas, plot.colorBackground);
+
+  draw::SetLineStyle(g, line_style::kSolid, 0, line_style::kNormalWidth);
+  draw::SetDrawColor(g, plot.colorAxis);
+  ChooseAxisTypes(context, points);
+  std::optional<CursorSprite> cursor;
+  if (context.run.graphicalInterpolation) cursor = CreateCursorSprite(g);
+
+  if (context.scales.chosen) {
+    DrawChosenAxes(context, canvas);
+  } else {
+    AutoScaleAxes(canvas, points.xs, points.ys, points.count);
+  }
+  DrawGrids(context, canvas);
+  draw::SetDrawColor(g, plot.colorPoint);
+  draw::SetLineStyle(g, line_style::kSolid, 0, line_style::kNormalWidth);
+  PlotMarkers(canvas, points.xs, points.ys, points.count, plot.colorPoint, plot.marker);
+  MapLimitsToScreen(context);
+  DrawTitles(context, canvas);
+  DrawOverlay(context, canvas, points, movAvg1, movAvg2);
+
+  if (cursor) {
+    RunInterpolationCursor(context, *cursor);
+    FreeCursorSprite(*cursor);
+  }
+}
+
+}  // namespace
+
+bool LimitsInRange(double low, double high) {
+  const auto inRange = [](double v) { return v >= -kLimitRange && v <= kLimitRange; };
+  return inRange(low) && inRange(high);
+}
+
+void InitPlotGraphics(GraphContext& context) {
+  draw::OpenGraphics(context.draw, context.graphics, "");
+  SetPlotMargins(context.window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+  const platform::GraphicsResult result = context.graphics.TakeResult();
+  if (result == platform::GraphicsResult::Ok) return;
+  context.console.WriteLine("Graphics Initialization Error: " + std::string(platform::GraphicsErrorText(result)));
+  platform::HaltProgram(platform::exit_code::kNormal);
+}
+
+void ShowGraph(GraphContext& context, int movAvg1, int movAvg2) {
+  context.graphics.RestoreTextMode();
+  context.console.ClearScreen();
+  DataExtremes(context.data, context.scales);
+
+  context.run.commandKey = 0;  // the command that started the display is done with
+  context.console.Write(kScalesQuestion);
+  context.scales.chosen = AskKey(context) == 'N';
+  if (context.scales.chosen && !ReviewChosenLimits(context)) return;
+
+  const WorkingArrays points = CopyPoints(context.data);
+  DrawPicture(context, points, movAvg1, movAvg2);
+
+  if (context.run.printAfterDisplay) {
+    printer::DumpContext dump{context.graphics, context.console, context.ports};
+    printer::DumpScreen(dump, context.printer);
+  }
+}
+
+}  // namespace plot

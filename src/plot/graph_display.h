@@ -1,0 +1,32 @@
+#pragma once
+// One graph display: graphics start-up, the question whether to review the plot limits, the
+// picture (frame, axes, grids, points, titles, one overlay), the interpolation cursor when
+// asked for, and the printout when the print switch is on.
+
+#include <cstdint>
+#include <string_view>
+
+#include "plot/graph_context.h"
+
+namespace plot {
+
+// Chosen limits must lie within this range (the error messages say 2147483648).
+inline constexpr double kLimitRange = 2147483647.0;
+
+inline constexpr std::string_view kScalesQuestion = "Would you like to use existing plot scales (N/Y=CR)? ";
+inline constexpr std::string_view kXRangeError = "ERROR: The X variable must be within +/-2147483648 limits";
+inline constexpr std::string_view kYRangeError = "ERROR: The Y variable must be within +/-2147483648 limits";
+
+// Graphics on, text output routed to the graphics screen, the plot margins set. When graphics
+// cannot be started: "Graphics Initialization Error: " with the reason, and the program ends.
+void InitPlotGraphics(GraphContext& context);
+
+// Runs one display with the moving averages of movAvg1 and movAvg2 points (0: none). Returns
+// with the finished plot on the graphics screen, or, after a limit out of range, with the
+// error on the text screen.
+void ShowGraph(GraphContext& context, int movAvg1, int movAvg2);
+
+// Whether both limits lie within +/-kLimitRange.
+bool LimitsInRange(double low, double high);
+
+}  // namespace plot

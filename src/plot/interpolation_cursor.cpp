@@ -1,0 +1,134 @@
+#include "plot/interpolation_cursor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/number_format.h"
+#include "numeric/statistics.h"
+
+namespace plot {
+
+namespace {
+
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+constexpr int kSmallStep = 1;
+constexpr int kLargeStep = 15;
+// Rows and columns this far off the screen are as good as any further: the sprite is clipped.
+constexpr double kOffScreen = 4096.0;
+
+// Towards zero, as the cursor's pixel arithmetic wants, and never beyond the int range.
+int TruncToPixel(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int>(std::trunc(std::clamp(v, -kOffScreen * 16, kOffScreen * 16)));
+}
+
+// On a logarithmic X axis the lowest X the cursor reaches: the lower X limit, or the axis's
+// lower decade when that limit has no logarithm.
+double LowestLogX(const PlotScales& scales, const PlotWindow& window) {
+  return HasLogarithm(scales.minX) ? scales.minX : window.xMin;
+}
+
+}  // namespace
+
+CursorKey CursorKeyFor(uint8_t ch) {
+  switch (ch) {
+    case 'M': return {kSmallStep, false};
+    case 't': return {kLargeStep, false};
+    case 'K': return {-kSmallStep, false};
+    case 's': return {-kLargeStep, false};
+    case kEnter:
+    case kEsc:
+    case 'Q': return {0, true};
+    default: return {0, false};
+  }
+}
+
+CursorSprite CreateCursorSprite(platform::Graphics& graphics) {
+  CursorSprite sprite;
+  const int cx = graphics.MaxX() / 2;
+  const int cy = graphics.MaxY() / 2;
+  const int left = cx - sprite.halfWidth, right = cx + sprite.halfWidth;
+  const int top = cy - sprite.halfHeight, bottom = cy + sprite.halfHeight;
+  sprite.imageSize = graphics.ImageSize(left, top, right, bottom);
+  graphics.Line(left, bottom, right, top);
+  graphics.Line(left, top, right, bottom);
+  sprite.image = graphics.GetImage(left, top, right, bottom);
+  graphics.PutImage(left, top, sprite.image, platform::PutMode::Xor);
+  return sprite;
+}
+
+void BlinkCursor(platform::Graphics& graphics, platform::Console& console, const CursorSprite& sprite, int px,
+                 int py) {
+  const int left = px - sprite.halfWidth;
+  const int top = py - sprite.halfHeight;
+  graphics.PutImage(left, top, sprite.image, platform::PutMode::Xor);
+  console.Delay(kBlinkMs);
+  graphics.PutImage(left, top, sprite.image, platform::PutMode::Xor);
+}
+
+void FreeCursorSprite(CursorSprite& sprite) {
+  sprite.image = platform::Image{};
+  sprite.imageSize = 0;
+}
+
+double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int px) {
+  if (px >= scales.pxMaxX) return scales.maxX;
+  if (window.logX) return px <= scales.pxMinX ? LowestLogX(scales, window) : DataXAtScreenX(window, px);
+  return (px - scales.pxMinX) * scales.xPerPixel + scales.minX;
+}
+
+int CursorColumnOf(const PlotScales& scales, const PlotWindow& window, double x) {
+  double offset = 0;
+  if (window.logX) {
+    const auto column = ScreenXOf(window, x);
+    if (column) offset = *column - scales.pxMinX;
+  } else if (scales.xPerPixel > 0) {
+    offset = (x - scales.minX) / scales.xPerPixel;
+  }
+  return numeric::ClampInt(scales.pxMinX + TruncToPixel(offset), scales.pxMinX, scales.pxMaxX);
+}
+
+std::optional<int> CursorRowOf(const PlotWindow& window, double y) {
+  const auto row = ScreenYOf(window, y);
+  if (!row || !std::isfinite(*row)) return std::nullopt;
+  return static_cast<int>(std::lround(std::clamp(*row, -kOffScreen, kOffScreen)));
+}
+
+std::string CursorReadout(double x, double y) {
+  return " X = " + console::Sci23(x) + "  F(x) = " + console::Sci23(y);
+}
+
+void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {
+  const PlotScales& scales = context.scales;
+  platform::Console& console = context.console;
+  context.graphics.SetViewport(0, 0, context.graphics.MaxX(), context.graphics.MaxY(), true);
+
+  double x = (scales.minX + scales.maxX) / 2;
+  int px = CursorColumnOf(scales, context.window, x);
+  if (context.window.logX && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
+  for (;;) {
+    const double y = numeric::EvaluateFit(context.fit, x);
+    const std::optional<int> py = CursorRowOf(context.window, y);
+    console.GotoXY(kReadoutColumn, kReadoutRow);
+    console.Write(CursorReadout(x, y));
+
+    CursorKey key;
+    do {
+      if (py) {
+        do {
+          BlinkCursor(context.graphics, console, sprite, px, *py);
+        } while (!console.KeyPressed());
+      } else {
+        console.WaitForKey();  // F(x) has no place on this axis: no cursor to show
+      }
+      key = CursorKeyFor(console.ReadKey());
+    } while (!key.ends && key.step == 0);
+    if (key.ends) return;
+
+    px = numeric::ClampInt(px + key.step, scales.pxMinX, scales.pxMaxX);
+    x = CursorXAtColumn(scales, context.window, px);
+  }
+}
+
+}  // namespace plot

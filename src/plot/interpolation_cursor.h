@@ -1,0 +1,55 @@
+#pragma once
+// Graphical interpolation: a small X-shaped cursor slides along the fitted curve with the
+// arrow keys, and a read-out line shows X and the fitted F(x) at the cursor.
+
+#include <cstdint>
+#include <optional>
+
+#include "plot/graph_context.h"
+
+namespace plot {
+
+// The 13 x 13 cursor image: two diagonals over the plot background, put with exclusive-or.
+struct CursorSprite {
+  uint8_t halfWidth = 6;
+  uint8_t halfHeight = 6;
+  std::size_t imageSize = 0;  // bytes of the capture, as the graphics library counts them
+  platform::Image image;
+};
+
+inline constexpr int kBlinkMs = 20;
+// The read-out starts here on the screen's text grid.
+inline constexpr int kReadoutColumn = 10;
+inline constexpr int kReadoutRow = 2;
+
+// What a key does to the cursor: a step in pixels, the end of the cursor, or nothing.
+struct CursorKey {
+  int step = 0;
+  bool ends = false;
+};
+// Right +1, Ctrl+Right +15, Left -1, Ctrl+Left -15 (their second codes, or the same letters
+// typed); Enter, Esc and upper-case Q end the cursor; every other character does nothing.
+CursorKey CursorKeyFor(uint8_t ch);
+
+// Draws the diagonals at the screen centre in the current colour and captures them; the block
+// is then cleared to colour 0 by putting the capture back with exclusive-or.
+CursorSprite CreateCursorSprite(platform::Graphics& graphics);
+// The cursor centred on (px, py) for one blink, then the screen as it was.
+void BlinkCursor(platform::Graphics& graphics, platform::Console& console, const CursorSprite& sprite, int px,
+                 int py);
+void FreeCursorSprite(CursorSprite& sprite);
+
+// The cursor's column range and the X of each column: evenly spaced in data units between the
+// X limits, or logarithmically on a logarithmic X axis, so that the cursor stays on the curve.
+double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int px);
+int CursorColumnOf(const PlotScales& scales, const PlotWindow& window, double x);
+// The screen row of F(x) through the plot-area mapping; nothing where the Y axis cannot show it.
+std::optional<int> CursorRowOf(const PlotWindow& window, double y);
+
+// " X = " and x, "  F(x) = " and y, each in the 23-character scientific form.
+std::string CursorReadout(double x, double y);
+
+// Runs until Enter, Esc or Q; the cursor starts at the column of the middle of the X limits.
+void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite);
+
+}  // namespace plot

@@ -1,0 +1,205 @@
+#include "plot/plot_rendering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "draw/drawing.h"
+#include "numeric/smoothing.h"
+#include "plot/axis_steps.h"
+
+namespace plot {
+
+namespace {
+
+using CurveArray = std::array<double, kCurveCapacity>;
+
+struct WorldPoint {
+  double x = 0;
+  double y = 0;
+};
+
+// A data value in the plot-area mapping's units: its logarithm on a logarithmic axis.
+std::optional<double> AreaCoordinate(double v, bool isLog) {
+  if (isLog) return HasLogarithm(v) ? std::optional<double>(std::log10(v)) : std::nullopt;
+  return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<WorldPoint> AreaPoint(const PlotWindow& w, double x, double y) {
+  const std::optional<double> ax = AreaCoordinate(x, w.logX);
+  const std::optional<double> ay = AreaCoordinate(y, w.logY);
+  if (!ax || !ay) return std::nullopt;
+  return WorldPoint{*ax, *ay};
+}
+
+std::size_t UsedCount(std::span<const double> xs, std::span<const double> ys, int n) {
+  return std::min({static_cast<std::size_t>(std::max(n, 0)), xs.size(), ys.size()});
+}
+
+void WindowViewport(PlotCanvas& c) {
+  const PlotWindow& w = c.window;
+  draw::SetDeviceViewport(c.draw, c.graphics, w.winLeft, w.winTop, w.winRight, w.winBottom);
+}
+
+void PlotAreaViewport(PlotCanvas& c) {
+  const PlotWindow& w = c.window;
+  draw::SetDeviceViewport(c.draw, c.graphics, w.plotLeft, w.plotTop, w.plotRight, w.plotBottom);
+}
+
+void GridLine(PlotCanvas& c, double x1, double y1, double x2, double y2) {
+  draw::MoveToWorld(c.draw, c.graphics, x1, y1);
+  draw::LineToWorld(c.draw, c.graphics, x2, y2);
+}
+
+// Grid positions: every s from the crossing on a linear axis; on a logarithmic one the
+// decade lines above the crossing, as many as the axis has decades, up to its upper limit.
+template <typename Line>
+void GridPositions(bool isLog, double cross, double s, double lo, double hi, int tickCount, Line line) {
+  if (!isLog) {
+    ForEachStep(cross, s, lo, hi, false, line);
+    return;
+  }
+  if (!(s > 0) || !std::isfinite(s)) return;
+  for (int k = 1; k <= tickCount; ++k) {
+    const double at = cross + k * s;
+    if (at > hi + s * 1e-9) break;
+    line(std::min(at, hi));
+  }
+}
+
+}  // namespace
+
+const MarkerShape& MarkerShapeFor(int marker) {
+  return kMarkerShapes[marker >= 0 && marker < kMarkerShapeCount ? static_cast<std::size_t>(marker) : 0];
+}
+
+void DrawWindowBorder(PlotCanvas& c, int colour) {
+  draw::SetDrawColor(c.graphics, colour);
+  const PlotWindow& w = c.window;
+  draw::DrawRectangle(c.draw, c.graphics, 1, 1, w.winRight - w.winLeft - 1, w.winBottom - w.winTop - 1);
+}
+
+void FillPlotArea(PlotCanvas& c, int colour) {
+  draw::SetFillStyle(c.graphics, platform::fill_style::kSolid, colour);
+  PlotAreaViewport(c);
+  draw::DrawBar(c.draw, c.graphics, 0, 0, c.draw.deviceWidth, c.draw.deviceHeight);
+  WindowViewport(c);
+}
+
+void DrawXGrid(PlotCanvas& c, int n) {
+  SelectFullWindowMapping(c);
+  PlotWindow& w = c.window;
+  if (n < 1) return;
+  w.xLabelStep = n * w.xTickStep;
+  GridPositions(w.logX, w.xCross, w.xLabelStep, w.xMin, w.xMax, w.xTickCount,
+                [&](double x) { GridLine(c, x, w.yMin, x, w.yMax); });
+}
+
+void DrawYGrid(PlotCanvas& c, int n) {
+  SelectFullWindowMapping(c);
+  PlotWindow& w = c.window;
+  if (n < 1) return;
+  w.yLabelStep = n * w.yTickStep;
+  GridPositions(w.logY, w.yCross, w.yLabelStep, w.yMin, w.yMax, w.yTickCount,
+                [&](double y) { GridLine(c, w.xMin, y, w.xMax, y); });
+}
+
+void EnterPlotArea(PlotCanvas& c) {
+  PlotAreaViewport(c);
+  draw::UseWorldWindow(c.draw, PlotAreaLimits(c.window));
+}
+
+void LeavePlotArea(PlotCanvas& c) {
+  WindowViewport(c);
+  SelectFullWindowMapping(c);
+}
+
+void PlotCurve(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
+               int style) {
+  const int saved = draw::GetDrawColor(c.graphics);
+  draw::SetDrawColor(c.graphics, colour);
+  draw::SetLineStyle(c.graphics, style, 0, platform::line_style::kNormalWidth);
+  EnterPlotArea(c);
+  bool joined = false;  // the previous sample was drawn, so the next one joins it
+  const std::size_t count = UsedCount(xs, ys, n);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<WorldPoint> p = AreaPoint(c.window, xs[i], ys[i]);
+    if (!p) {
+      joined = false;
+      continue;
+    }
+    if (!joined) draw::MoveToWorld(c.draw, c.graphics, p->x, p->y);
+    draw::LineToWorld(c.draw, c.graphics, p->x, p->y);
+    joined = true;
+  }
+  LeavePlotArea(c);
+  draw::SetLineStyle(c.graphics, platform::line_style::kSolid, 0, platform::line_style::kNormalWidth);
+  draw::SetDrawColor(c.graphics, saved);
+}
+
+void PlotMarkers(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
+                 int marker) {
+  const int saved = draw::GetDrawColor(c.graphics);
+  draw::SetDrawColor(c.graphics, colour);
+  EnterPlotArea(c);
+  const draw::WorldWindow area = PlotAreaLimits(c.window);
+  const double width = 0.02 * (area.xMax - area.xMin);
+  const double height = 0.02 * (area.yMax - area.yMin);
+  const MarkerShape& shape = MarkerShapeFor(marker);
+  MarkerShape scaled;
+  for (std::size_t k = 0; k < shape.dx.size(); ++k) {
+    scaled.dx[k] = shape.dx[k] * width;
+    scaled.dy[k] = shape.dy[k] * height;
+  }
+  const std::size_t count = UsedCount(xs, ys, n);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<WorldPoint> p = AreaPoint(c.window, xs[i], ys[i]);
+    if (!p) continue;
+    draw::MoveToWorld(c.draw, c.graphics, p->x, p->y);
+    draw::DrawShape(c.draw, c.graphics, scaled.dx, scaled.dy, static_cast<int>(scaled.dx.size()));
+  }
+  LeavePlotArea(c);
+  draw::SetDrawColor(c.graphics, saved);
+}
+
+void DrawFittedCurve(PlotCanvas& c, const numeric::FitModel& fit, double minX, double maxX, int colour) {
+  draw::SetDrawColor(c.graphics, colour);
+  CurveArray xs{}, ys{};
+  const double step = (maxX - minX) / (kFitSamples - 1);
+  for (int j = 0; j < kFitSamples; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    xs[k] = j == kFitSamples - 1 ? maxX : minX + j * step;
+    ys[k] = numeric::EvaluateFit(fit, xs[k]);
+  }
+  PlotCurve(c, xs, ys, kFitSamples, colour, platform::line_style::kSolid);
+}
+
+void DrawToleranceBand(PlotCanvas& c, std::span<const double> xs, std::span<const double> fs, int n,
+                       double bandFactor, int colour) {
+  if (!(bandFactor > 0)) return;
+  draw::SetDrawColor(c.graphics, colour);
+  const std::size_t count = std::min(UsedCount(xs, fs, n), std::size_t{kCurveCapacity});
+  CurveArray ys{};
+  for (std::size_t i = 0; i < count; ++i) ys[i] = fs[i] * bandFactor;
+  PlotCurve(c, xs, ys, static_cast<int>(count), colour, platform::line_style::kCentre);
+  for (std::size_t i = 0; i < count; ++i) ys[i] = fs[i] / bandFactor;
+  PlotCurve(c, xs, ys, static_cast<int>(count), colour, platform::line_style::kCentre);
+}
+
+void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::PlotSettings& settings,
+                        int movAvg1, int movAvg2) {
+  const int count = std::clamp<int>(data.count, 0, data::kMaxPoints);
+  const std::span<const double> xs = std::span<const double>(data.x).subspan(1, static_cast<std::size_t>(count));
+  CurveArray ys{};
+  const auto curve = [&](int points, int colour, int style) {
+    for (int i = 1; i <= count; ++i) ys[static_cast<std::size_t>(i - 1)] = numeric::MovingAverageAt(data, i, points);
+    PlotCurve(c, xs, ys, count, colour, style);
+  };
+  if (movAvg1 > 0) curve(movAvg1, settings.colorAverage1, settings.bandStyle1);
+  if (movAvg2 > 0) {
+    const bool secondStyle = movAvg1 != 0 && movAvg1 <= movAvg2;
+    curve(movAvg2, settings.colorAverage2, secondStyle ? settings.bandStyle2 : settings.bandStyle1);
+  }
+}
+
+}  // namespace plot

@@ -1,0 +1,74 @@
+#pragma once
+// What the plot draws in and around its plot area besides axes and titles: the window border,
+// the plot background, the grids, the data markers and the overlay curves (fitted curve,
+// tolerance band, moving averages).
+//
+// Points and curves are drawn through the plot-area mapping, clipped at the plot-area edges;
+// on a logarithmic axis at the logarithms of their values. A point or curve sample that a
+// logarithmic axis cannot show (zero, negative, not finite) is left out: a curve is broken
+// there.
+
+#include <array>
+#include <span>
+
+#include "config/plot_settings.h"
+#include "data/data_set.h"
+#include "numeric/fit_model.h"
+#include "plot/plot_window.h"
+
+namespace plot {
+
+// The working curve arrays hold this many values (the fitted curve's 1025 samples).
+inline constexpr int kCurveCapacity = 1025;
+inline constexpr int kFitSamples = 1025;
+
+// A marker outline: a start move and four lines, in marker widths and heights, Y upwards.
+struct MarkerShape {
+  std::array<double, 5> dx{};
+  std::array<double, 5> dy{};
+};
+inline constexpr int kMarkerShapeCount = 3;  // 0 square, 1 triangle apex up, 2 diamond
+inline constexpr std::array<MarkerShape, kMarkerShapeCount> kMarkerShapes = {{
+    {{-0.5, 0, 1, 0, -1}, {-0.5, 1, 0, -1, 0}},
+    {{-0.5, 0.5, 0.5, -1, 0}, {-0.5, 1, -1, 0, 0}},
+    {{0, -0.5, 0.5, 0.5, -0.5}, {-0.5, 0.5, 0.5, -0.5, -0.5}},
+}};
+// The shape a marker number draws: any number without a shape of its own draws the square.
+const MarkerShape& MarkerShapeFor(int marker);
+
+// Sets the drawing colour and draws a frame one pixel inside the window edge.
+void DrawWindowBorder(PlotCanvas& canvas, int colour);
+// Fills the plot area with colour and outlines it in the current drawing colour.
+void FillPlotArea(PlotCanvas& canvas, int colour);
+
+// Grid lines at every n-th tick of the X axis (vertical lines) / Y axis (horizontal lines), in
+// the caller's colour and line style; none at the crossing, where the axis stands. Writes the
+// label step (n ticks). On a logarithmic axis every n decades, up to the upper limit.
+void DrawXGrid(PlotCanvas& canvas, int n);
+void DrawYGrid(PlotCanvas& canvas, int n);
+
+// Switches to the plot-area viewport and mapping / back to the window and full-window mapping.
+void EnterPlotArea(PlotCanvas& canvas);
+void LeavePlotArea(PlotCanvas& canvas);
+
+// A polyline through the first n points in array order, in colour and line style (the
+// drawing colour is restored afterwards, the line style left solid).
+void PlotCurve(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour,
+               int style);
+// One marker at each of the first n points; the drawing colour is restored afterwards.
+void PlotMarkers(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour,
+                 int marker);
+
+// The fitted polynomial sampled at 1025 evenly spaced X from minX to maxX, solid.
+void DrawFittedCurve(PlotCanvas& canvas, const numeric::FitModel& fit, double minX, double maxX, int colour);
+// The band around F(X): fs × bandFactor and fs / bandFactor, joined in table order, both in the
+// centre-line style. Nothing for a factor that is not positive.
+void DrawToleranceBand(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> fs, int n,
+                       double bandFactor, int colour);
+// The moving averages of F(X) over movAvg1 and movAvg2 points (0: none), at the data X in
+// table order: the first in ColorAverage1 / BandStyle1, the second in ColorAverage2 and
+// BandStyle2 when the first is drawn and not longer, otherwise BandStyle1.
+void DrawMovingAverages(PlotCanvas& canvas, const data::DataSet& data, const config::PlotSettings& settings,
+                        int movAvg1, int movAvg2);
+
+}  // namespace plot

@@ -1,0 +1,246 @@
+#include "plot/plot_window.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "draw/drawing.h"
+
+namespace plot {
+
+namespace {
+
+int16_t Pixel(double v) { return static_cast<int16_t>(std::clamp(draw::ToPixel(v), INT16_MIN + 0, INT16_MAX + 0)); }
+
+void UpdatePlotArea(PlotWindow& w) {
+  const double width = w.winRight - w.winLeft;
+  const double height = w.winBottom - w.winTop;
+  w.plotLeft = Pixel(w.winLeft + width * w.marginLeft);
+  w.plotBottom = Pixel(w.winBottom - height * w.marginBottom);
+  w.plotRight = Pixel(w.winRight - width * w.marginRight);
+  w.plotTop = Pixel(w.winTop + height * w.marginTop);
+}
+
+struct Decades {
+  int low = 0;
+  int high = 0;
+};
+
+// The decades around low..high; the lower always below the upper, whatever the limits.
+Decades DecadesAround(double low, double high) {
+  const double a = low + low / 10000;
+  const double b = high - high / 10000;
+  Decades d{TruncLog10(a), TruncLog10(b) + 1};
+  if (d.low <= 0) d.low -= 1;
+  if (d.low >= d.high) d.low = d.high - 1;
+  return d;
+}
+
+// One linear axis's crossing on the other axis, tested in this order, a later match winning;
+// data all at or below zero turn the other axis's ticks and labels to the high side.
+void LinearCrossing(AxisSpan span, double& cross, int& otherSide) {
+  if (span.high >= 0 && span.low >= 0) cross = span.low;
+  if (span.high >= 0 && span.low < 0) cross = 0;
+  if (span.high <= 0 && span.low <= 0) {
+    cross = span.high;
+    otherSide = kHighSide;
+  }
+}
+
+}  // namespace
+
+void SetPlotMargins(PlotWindow& window, double left, double top, double right, double bottom) {
+  window.marginLeft = left;
+  window.marginTop = top;
+  window.marginRight = right;
+  window.marginBottom = bottom;
+  UpdatePlotArea(window);
+}
+
+void SetWorldWindow(PlotWindow& w, double xMin, double yMin, double xMax, double yMax) {
+  const double horizontal = 1 - (w.marginLeft + w.marginRight);
+  const double vertical = 1 - (w.marginBottom + w.marginTop);
+  w.fullXMin = xMin - (xMax - xMin) * w.marginLeft / horizontal;
+  w.fullYMin = yMin - (yMax - yMin) * w.marginBottom / vertical;
+  w.fullXMax = xMax + (xMax - xMin) * w.marginRight / horizontal;
+  w.fullYMax = yMax + (yMax - yMin) * w.marginTop / vertical;
+  w.xMin = xMin;
+  w.yMin = yMin;
+  w.xMax = xMax;
+  w.yMax = yMax;
+}
+
+void SetAxisTypes(PlotWindow& window, int xType, int yType) {
+  window.logX = (xType == 1);
+  window.logY = (yType == 1);
+}
+
+void SetPlotScale(PlotWindow& w, double xLow, double yLow, double xHigh, double yHigh) {
+  double x0 = xLow, x1 = xHigh;
+  if (w.logX) {
+    const Decades d = DecadesAround(xLow, xHigh);
+    w.xLowExponent = d.low;
+    w.xHighExponent = d.high;
+    x0 = PowerOfTen(d.low);
+    x1 = PowerOfTen(d.high);
+  }
+  SetWorldWindow(w, x0, w.yMin, x1, w.yMax);
+  double y0 = yLow, y1 = yHigh;
+  if (w.logY) {
+    const Decades d = DecadesAround(yLow, yHigh);
+    w.yLowExponent = d.low;
+    w.yHighExponent = d.high;
+    y0 = PowerOfTen(d.low);
+    y1 = PowerOfTen(d.high);
+  }
+  SetWorldWindow(w, w.xMin, y0, w.xMax, y1);
+}
+
+void SetAxisCrossing(PlotWindow& window, double xCross, double yCross) {
+  window.xCross = xCross;
+  window.yCross = yCross;
+}
+
+NiceRange NiceAxisRange(double low, double high) {
+  if (!std::isfinite(low) || !std::isfinite(high)) return {low, high, 0};
+  const bool negLow = low < 0;
+  const bool posHigh = high > 0;
+  const int e = std::max(TruncLog10(high), TruncLog10(low)) - 1;
+  const double p = PowerOfTen(e);
+  const double h = high / p;
+  const double l = low / p;
+  double top = std::trunc(h + (h - l) * 0.05);
+  if (top > 0) {
+    top += 1;
+    if (h <= 0) top = 0;
+  }
+  double bottom = std::trunc(l - (h - l) * 0.05);
+  if (bottom < 0) {
+    bottom -= 1;
+    if (l >= 0) bottom = 0;
+  }
+  const double topUnit = std::fabs(top) < 60 ? 5 : 10;
+  top = (std::trunc(top / topUnit) + (posHigh ? 1 : 0)) * topUnit;
+  const double bottomUnit = std::fabs(bottom) < 60 ? 5 : 10;
+  bottom = (std::trunc(bottom / bottomUnit) - (negLow ? 1 : 0)) * bottomUnit;
+  const double span = std::fabs(top - bottom);
+  double s = 100;
+  if (span < 10) {
+    s = span / 5;
+  } else if (span < 20) {
+    s = 2;
+  } else if (span < 50) {
+    s = 5;
+  } else if (span < 80) {
+    s = 10;
+  } else if (span < 151) {
+    s = 20;
+  } else if (span < 200) {
+    s = 50;
+  }
+  return {bottom * p, top * p, s * p / 10};
+}
+
+AxisCrossing AutoAxisCrossing(AxisSpan x, AxisSpan y, bool logX, bool logY) {
+  AxisCrossing c;
+  if (!logX) LinearCrossing(x, c.xCross, c.ySide);
+  if (!logY) LinearCrossing(y, c.yCross, c.xSide);
+  return c;
+}
+
+AxisCrossing ChosenLimitsCrossing(const PlotScales& s) {
+  AxisCrossing c{s.minX, s.minY, kLowSide, kLowSide};
+  if (s.minY <= 0 && 0 <= s.maxY) c.yCross = 0;
+  if (s.minX <= 0 && 0 <= s.maxX) c.xCross = 0;
+  return c;
+}
+
+AxisSpan WidenZeroSpan(double low, double high) {
+  if (low != high) return {low, high};
+  if (low == 0) return {-1, 1};
+  const double quarter = std::fabs(low) / 4;
+  // Below the smallest normal numbers a quarter may round to nothing; widen by one then.
+  if (quarter == 0 || low - quarter == low) return {low - 1, low + 1};
+  return {std::max(low - quarter, -DBL_MAX), std::min(low + quarter, DBL_MAX)};
+}
+
+double PowerOfTen(int exponent) {
+  return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent);
+}
+
+bool HasLogarithm(double value) { return std::isfinite(value) && value > 0; }
+
+int EffectiveAxisType(int axisType, std::span<const double> values) {
+  if (axisType != 1) return axisType;
+  return std::any_of(values.begin(), values.end(), HasLogarithm) ? 1 : 0;
+}
+
+int TruncLog10(double value) {
+  const double m = std::fabs(value);
+  if (!(m >= kTinyMagnitude)) return -16;  // NaN too
+  if (!std::isfinite(m)) return 308;
+  double l = std::log10(m);
+  const double nearest = std::round(l);
+  if (std::fabs(l - nearest) < 1e-12) l = nearest;
+  return static_cast<int>(std::trunc(l));
+}
+
+draw::WorldWindow FullWindowLimits(const PlotWindow& w) {
+  return draw::MakeWorldWindow(w.fullXMin, w.fullYMin, w.fullXMax, w.fullYMax);
+}
+
+draw::WorldWindow PlotAreaLimits(const PlotWindow& w) {
+  if (w.logX || w.logY) {
+    const double x0 = w.logX ? w.xLowExponent : w.xMin;
+    const double x1 = w.logX ? w.xHighExponent : w.xMax;
+    const double y0 = w.logY ? w.yLowExponent : w.yMin;
+    const double y1 = w.logY ? w.yHighExponent : w.yMax;
+    return draw::MakeWorldWindow(x0, y0, x1, y1);
+  }
+  return draw::MakeWorldWindow(w.xMin, w.yMin, w.xMax, w.yMax);
+}
+
+std::optional<double> ScreenXOf(const PlotWindow& w, double x) {
+  if (w.logX ? !HasLogarithm(x) : !std::isfinite(x)) return std::nullopt;
+  const draw::WorldWindow area = PlotAreaLimits(w);
+  const double v = w.logX ? std::log10(x) : x;
+  return w.plotLeft + (v - area.xMin) / (area.xMax - area.xMin) * (w.plotRight - w.plotLeft);
+}
+
+std::optional<double> ScreenYOf(const PlotWindow& w, double y) {
+  if (w.logY ? !HasLogarithm(y) : !std::isfinite(y)) return std::nullopt;
+  const draw::WorldWindow area = PlotAreaLimits(w);
+  const double v = w.logY ? std::log10(y) : y;
+  return w.plotBottom - (v - area.yMin) / (area.yMax - area.yMin) * (w.plotBottom - w.plotTop);
+}
+
+double DataXAtScreenX(const PlotWindow& w, double column) {
+  const draw::WorldWindow area = PlotAreaLimits(w);
+  const double v = area.xMin + (column - w.plotLeft) / (w.plotRight - w.plotLeft) * (area.xMax - area.xMin);
+  return w.logX ? std::pow(10.0, v) : v;
+}
+
+double DataYAtScreenY(const PlotWindow& w, double row) {
+  const draw::WorldWindow area = PlotAreaLimits(w);
+  const double v = area.yMin + (w.plotBottom - row) / (w.plotBottom - w.plotTop) * (area.yMax - area.yMin);
+  return w.logY ? std::pow(10.0, v) : v;
+}
+
+void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom) {
+  PlotWindow& w = canvas.window;
+  w.logX = false;
+  w.logY = false;
+  w.winLeft = static_cast<int16_t>(left);
+  w.winTop = static_cast<int16_t>(top);
+  w.winRight = static_cast<int16_t>(right);
+  w.winBottom = static_cast<int16_t>(bottom);
+  UpdatePlotArea(w);
+  SetWorldWindow(w, 0, 0, 1000, 1000);
+  draw::SetDeviceViewport(canvas.draw, canvas.graphics, left, top, right, bottom);
+}
+
+void SelectFullWindowMapping(PlotCanvas& canvas) {
+  draw::UseWorldWindow(canvas.draw, FullWindowLimits(canvas.window));
+}
+
+}  // namespace plot

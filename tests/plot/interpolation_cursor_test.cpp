@@ -1,0 +1,135 @@
+// The interpolation cursor's keys, its column-to-X mapping on linear and logarithmic axes, and
+// the blink that leaves the screen as it found it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "draw/drawing.h"
+#include "plot/interpolation_cursor.h"
+#include "plot/plot_window.h"
+#include "platform/text/scripted_backend.h"
+
+namespace plot {
+namespace {
+
+TEST(CursorKeys, StepsAndEnds) {
+  struct Case {
+    uint8_t ch;
+    int step;
+    bool ends;
+  };
+  for (const Case& c : {Case{'M', 1, false}, Case{'t', 15, false}, Case{'K', -1, false}, Case{'s', -15, false},
+                        Case{13, 0, true}, Case{27, 0, true}, Case{'Q', 0, true}, Case{'q', 0, false},
+                        Case{0, 0, false}, Case{'m', 0, false}, Case{'T', 0, false}, Case{59, 0, false}}) {
+    const CursorKey key = CursorKeyFor(c.ch);
+    EXPECT_EQ(key.step, c.step) << int(c.ch);
+    EXPECT_EQ(key.ends, c.ends) << int(c.ch);
+  }
+}
+
+// A whole-screen window on 640 x 480 with the given X limits (decades on a logarithmic axis).
+PlotWindow WindowWithX(double low, double high, bool log) {
+  PlotWindow window;
+  window.winLeft = 0;
+  window.winTop = 0;
+  window.winRight = 639;
+  window.winBottom = 479;
+  SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+  SetAxisTypes(window, log ? 1 : 0, 0);
+  SetPlotScale(window, low, 0, high, 1);
+  return window;
+}
+
+PlotScales ScalesFor(const PlotWindow& window, double minX, double maxX) {
+  PlotScales scales;
+  scales.minX = minX;
+  scales.maxX = maxX;
+  scales.pxMinX = static_cast<int16_t>(std::lround(*ScreenXOf(window, minX)));
+  scales.pxMaxX = static_cast<int16_t>(std::lround(*ScreenXOf(window, maxX)));
+  scales.xPerPixel = (maxX - minX) / (scales.pxMaxX - scales.pxMinX);
+  return scales;
+}
+
+// On a logarithmic axis the X of every column is where that column shows it, so the cursor
+// stays on the curve; the ends of the column range give the limits exactly.
+TEST(CursorMapping, ALogarithmicAxisMapsColumnsLogarithmically) {
+  const PlotWindow window = WindowWithX(20, 5000, true);
+  const PlotScales scales = ScalesFor(window, 20, 5000);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMinX), 20);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMaxX), 5000);
+  for (int px = scales.pxMinX + 1; px < scales.pxMaxX; ++px) {
+    const double x = CursorXAtColumn(scales, window, px);
+    EXPECT_NEAR(*ScreenXOf(window, x), px, 1e-6) << px;
+    EXPECT_EQ(CursorColumnOf(scales, window, x * (1 + 1e-12)), px) << px;
+  }
+  // The middle of the limits in data units lies far right of the middle column.
+  EXPECT_GT(CursorColumnOf(scales, window, 2510), (scales.pxMinX + scales.pxMaxX) / 2 + 100);
+}
+
+TEST(CursorMapping, ALinearAxisStepsEvenlyInDataUnits) {
+  const PlotWindow window = WindowWithX(0, 25, false);
+  const PlotScales scales = ScalesFor(window, 1, 20);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMinX), 1);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMaxX), 20);
+  EXPECT_DOUBLE_EQ(CursorXAtColumn(scales, window, scales.pxMinX + 15), 1 + 15 * scales.xPerPixel);
+  EXPECT_EQ(CursorColumnOf(scales, window, 10.5), scales.pxMinX + std::trunc(9.5 / scales.xPerPixel));
+  EXPECT_EQ(CursorColumnOf(scales, window, -1e300), scales.pxMinX);
+  EXPECT_EQ(CursorColumnOf(scales, window, 1e300), scales.pxMaxX);
+}
+
+TEST(CursorMapping, AZeroSpanStaysOnItsOneColumn) {
+  const PlotWindow window = WindowWithX(0, 10, false);
+  PlotScales scales = ScalesFor(window, 5, 6);
+  scales.maxX = 5;
+  scales.pxMaxX = scales.pxMinX;
+  scales.xPerPixel = 0;
+  EXPECT_EQ(CursorColumnOf(scales, window, 5), scales.pxMinX);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMinX), 5);
+}
+
+TEST(CursorMapping, AValueWithoutALogarithmHasNoRowOnALogarithmicAxis) {
+  PlotWindow window = WindowWithX(0, 10, false);
+  SetAxisTypes(window, 0, 1);
+  SetPlotScale(window, 0, 1, 10, 1000);
+  EXPECT_FALSE(CursorRowOf(window, 0));
+  EXPECT_FALSE(CursorRowOf(window, -5));
+  ASSERT_TRUE(CursorRowOf(window, 10));
+  EXPECT_EQ(*CursorRowOf(window, 0.1), window.plotBottom);  // the lower decade
+  EXPECT_EQ(*CursorRowOf(window, 1000), window.plotTop);
+}
+
+TEST(CursorReadout, TwoNumbersInTheWideScientificForm) {
+  EXPECT_EQ(CursorReadout(10.5, -2),
+            " X =  1.05000000000000E+0001  F(x) = -2.00000000000000E+0000");
+}
+
+TEST(CursorSprite, TheBlinkShowsTheCursorForTwentyMillisecondsAndRestoresTheScreen) {
+  platform::Framebuffer fb;
+  platform::Graphics graphics(fb);
+  platform::ScriptedBackend backend;
+  platform::Console console(backend);
+  graphics.RegisterDriver("EGAVGA");
+  draw::DrawState state;
+  ASSERT_EQ(draw::OpenGraphics(state, graphics, ""), platform::GraphicsResult::Ok);
+  graphics.SetColor(15);
+  CursorSprite sprite = CreateCursorSprite(graphics);
+  EXPECT_EQ(sprite.image.width, 13);
+  EXPECT_EQ(sprite.image.height, 13);
+  EXPECT_EQ(sprite.image.pixels[0], 15);       // a corner of the diagonals
+  EXPECT_EQ(sprite.image.pixels[6 * 13 + 6], 15);  // the centre
+  EXPECT_EQ(sprite.image.pixels[1], 0);
+  EXPECT_EQ(fb.Pixel(319, 239), 0);  // the capture is cleared from the screen
+
+  graphics.SetFillStyle(platform::fill_style::kSolid, 1);
+  graphics.Bar(0, 0, 639, 479);
+  const platform::Framebuffer before = fb;
+  BlinkCursor(graphics, console, sprite, 100, 100);
+  EXPECT_EQ(backend.NowMilliseconds(), kBlinkMs);
+  EXPECT_TRUE(fb == before);
+  FreeCursorSprite(sprite);
+  EXPECT_TRUE(sprite.image.pixels.empty());
+}
+
+}  // namespace
+}  // namespace plot
