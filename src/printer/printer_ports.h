@@ -62,8 +62,11 @@ int16_t CheckSerialParameters(int16_t portIndex, int16_t speed, char parity, int
 class PortWaiter {
  public:
   virtual ~PortWaiter() = default;
-  // Waits that long; false once the user has abandoned the print.
+  // Waits that long while the printer is not ready, watching for the user abandoning the
+  // print: false once they have.
   virtual bool Wait(int milliseconds) = 0;
+  // The short pause every serial byte takes, ready printer or not; keys typed ahead stay.
+  virtual void Pause(int milliseconds) = 0;
 };
 
 struct SerialState {

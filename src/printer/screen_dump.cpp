@@ -13,7 +13,8 @@ constexpr uint8_t kEsc = 27;
 constexpr uint8_t kMessageColour = 15;
 
 // Waits of a port that is not ready, watching the keyboard: Esc abandons the print; other
-// keys typed meanwhile are dropped.
+// keys typed while the printer is not ready are dropped. A ready printer is never held up
+// by the keyboard, and keys typed ahead then stay for after the dump.
 class KeyboardWaiter : public PortWaiter {
  public:
   explicit KeyboardWaiter(platform::Console& console) : console_(console) {}
@@ -23,6 +24,7 @@ class KeyboardWaiter : public PortWaiter {
     console_.Delay(milliseconds);
     return !EscPressed();
   }
+  void Pause(int milliseconds) override { console_.Delay(milliseconds); }
   bool EscPressed() {
     while (!abandoned_ && console_.KeyPressed()) abandoned_ = console_.ReadKey() == kEsc;
     return abandoned_;
@@ -43,10 +45,6 @@ class PortSink : public ByteSink {
 
   uint16_t Send(uint8_t byte) override {
     if (givenUp_ != 0) return givenUp_;
-    if (--untilKeyCheck_ == 0) {
-      untilKeyCheck_ = kBytesBetweenKeyChecks;
-      waiter_.EscPressed();
-    }
     const uint16_t status = waiter_.Abandoned() ? serial_status::kTimeOut : ports_.SendByte(port_, byte, waiter_);
     if (waiter_.Abandoned() || status == platform::printer_status::kTimeOut ||
         status == platform::printer_status::kIoError) {
@@ -60,7 +58,6 @@ class PortSink : public ByteSink {
   int16_t port_;
   KeyboardWaiter& waiter_;
   uint16_t givenUp_ = 0;
-  int untilKeyCheck_ = kBytesBetweenKeyChecks;
 };
 
 // One line in the top text row of the graphics screen for two seconds, then the picture

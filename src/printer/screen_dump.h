@@ -21,13 +21,11 @@ struct DumpContext {
 };
 
 // Prints the screen with the driver, port, mode, magnifications, reverse, orientation and
-// form feed of settings; returns the status word of the last byte sent. Esc abandons the
-// dump; a dump that failed or was abandoned says so in one line on the graphics screen for
+// form feed of settings; returns the status word of the last byte sent. Esc while the
+// printer is not ready abandons the dump; a dump that failed or was abandoned says so in one line on the graphics screen for
 // two seconds, and the picture under that line comes back afterwards.
 int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings);
 
-// How many bytes go to a ready printer between two looks at the keyboard.
-inline constexpr int kBytesBetweenKeyChecks = 4096;
 inline constexpr int kFailureMessageMs = 2000;
 
 }  // namespace printer

@@ -28,6 +28,11 @@ class CountingWaiter : public PortWaiter {
     if (onWait) onWait();
     return waits <= abandonAfter;
   }
+  void Pause(int milliseconds) override {
+    ++pauses;
+    waited += milliseconds;
+  }
+  int pauses = 0;
   int waits = 0;
   int waited = 0;
   int abandonAfter = 1 << 30;
@@ -143,7 +148,7 @@ TEST_F(SerialPortTest, ADeviceThatFailsIsReported) {
 
 TEST_F(SerialPortTest, BeforeAnyOpenEverySerialByteIsStatus10AtOnce) {
   for (int16_t port : {2, 3}) EXPECT_EQ(ports_.SendByte(port, 'x', waiter_), serial_status::kNotOpen);
-  EXPECT_EQ(waiter_.waits, 0);
+  EXPECT_EQ(waiter_.waited, 0);
 }
 
 TEST_F(SerialPortTest, EachByteWaitsAtLeastOneMillisecondThenGoesOut) {
@@ -151,7 +156,9 @@ TEST_F(SerialPortTest, EachByteWaitsAtLeastOneMillisecondThenGoesOut) {
   EXPECT_EQ(ports_.SendString(3, "OK", waiter_), serial_status::kSent);
   EXPECT_EQ(ports_.SendString(2, "", waiter_), 0);
   EXPECT_EQ(line_.written, "OK");
-  EXPECT_EQ(waiter_.waits, 2);
+  // A ready printer only pauses: keys typed ahead are not looked at.
+  EXPECT_EQ(waiter_.pauses, 2);
+  EXPECT_EQ(waiter_.waits, 0);
 }
 
 TEST_F(SerialPortTest, APrinterThatIsNotReadyTimesOut) {
@@ -163,18 +170,19 @@ TEST_F(SerialPortTest, APrinterThatIsNotReadyTimesOut) {
   for (const Case c : {Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
     line_.modem = {c.cts, c.dsr};
     line_.transmitterReady = c.transmitter;
-    waiter_.waits = 0;
+    waiter_.waited = 0;
     EXPECT_EQ(ports_.SerialSendByte('x', waiter_), serial_status::kTimeOut);
-    EXPECT_EQ(waiter_.waits, 50);
+    EXPECT_EQ(waiter_.waited, 50);
   }
   EXPECT_EQ(line_.written, "");
   // Ready after a few waits: the byte goes out.
   line_.modem = {true, false};
   line_.transmitterReady = true;
   waiter_.waits = 0;
-  waiter_.onWait = [this] { if (waiter_.waits == 7) line_.modem.dsr = true; };
+  waiter_.waited = 0;
+  waiter_.onWait = [this] { if (waiter_.waits == 6) line_.modem.dsr = true; };
   EXPECT_EQ(ports_.SerialSendByte('y', waiter_), serial_status::kSent);
-  EXPECT_EQ(waiter_.waits, 7);
+  EXPECT_EQ(waiter_.waited, 7);
   EXPECT_EQ(line_.written, "y");
 }
 
@@ -194,8 +202,12 @@ TEST_F(SerialPortTest, PastFourThousandReceivedBytesRtsDropsUntilTheNextSend) {
   EXPECT_EQ(ports_.Serial().count, 4000);
   EXPECT_TRUE(line_.rts.empty());
 
-  // The 4001st byte arrives while the next byte waits: RTS off.
-  waiter_.onWait = [this] { line_.input.push_back('!'); };
+  // The 4001st byte arrives while the next byte waits for the printer: RTS off.
+  line_.transmitterReady = false;
+  waiter_.onWait = [this] {
+    line_.input.push_back('!');
+    line_.transmitterReady = true;
+  };
   EXPECT_EQ(ports_.SerialSendByte('b', waiter_), 0);
   EXPECT_EQ(ports_.Serial().count, 4001);
   EXPECT_EQ(ports_.Serial().modemControl, modem_control::kHoldOff);
@@ -205,8 +217,8 @@ TEST_F(SerialPortTest, PastFourThousandReceivedBytesRtsDropsUntilTheNextSend) {
 
   // The next send raises it again, and the next received byte drops it again.
   EXPECT_EQ(ports_.SerialSendByte('c', waiter_), 0);
-  EXPECT_EQ(line_.rts, (std::vector<bool>{false, true, false}));
-  waiter_.onWait = nullptr;
+  EXPECT_EQ(line_.rts, (std::vector<bool>{false, true}));
+  line_.input.push_back('?');
   EXPECT_EQ(ports_.SerialSendByte('d', waiter_), 0);
   EXPECT_EQ(ports_.Serial().modemControl, modem_control::kSending);
   EXPECT_EQ(line_.rts, (std::vector<bool>{false, true, false, true}));
@@ -216,6 +228,7 @@ TEST_F(SerialPortTest, PastFourThousandReceivedBytesRtsDropsUntilTheNextSend) {
   EXPECT_EQ(ports_.SerialSendByte('e', waiter_), 0);
   EXPECT_EQ(ports_.Serial().head, (4002 + 200) % kReceiveRingSize);
   EXPECT_EQ(ports_.Serial().count, 4202);
+  EXPECT_EQ(ports_.Serial().ring[(4002 + 199) % kReceiveRingSize], 'w');
   ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), 0);
   EXPECT_EQ(ports_.Serial().count, 0);
   EXPECT_EQ(ports_.Serial().head, 0);
