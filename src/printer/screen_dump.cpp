@@ -10,7 +10,7 @@ namespace printer {
 namespace {
 
 constexpr uint8_t kEsc = 27;
-constexpr uint8_t kMessageColour = 15;
+constexpr size_t kMessageWidth = 79;  // one row, without wrapping
 
 // Waits of a port that is not ready, watching the keyboard: Esc abandons the print; other
 // keys typed while the printer is not ready are dropped. A ready printer is never held up
@@ -60,26 +60,25 @@ class PortSink : public ByteSink {
   uint16_t givenUp_ = 0;
 };
 
-// One line in the top text row of the graphics screen for two seconds, then the picture
-// under it is put back, so the plot stays as it was.
+// One line in the top text row for two seconds. On the graphics screen the picture under
+// it comes back afterwards, so the plot stays as it was (and the printout never had it).
 void ShowFailureLine(DumpContext& context, const std::string& message) {
   platform::Graphics& graphics = context.graphics;
   platform::Console& console = context.console;
+  const bool onPicture = graphics.InGraphicsMode() && console.InGraphicsMode();
+  platform::Image under;
+  if (onPicture) {
+    under = graphics.GetImage(0, 0, graphics.MaxX(),
+                              std::min(graphics.MaxY(), platform::FramebufferTextSink::kCellHeight - 1));
+  }
+  console.SetWindow(1, 1, 80, 25);
+  console.GotoXY(1, 1);
+  console.ClearToEndOfLine();
   console.Write(context.bellSequence);
-  if (!graphics.InGraphicsMode()) {
-    console.WriteLine(message);
-    console.Delay(kFailureMessageMs);
-    return;
-  }
-  platform::GraphicsTextSink& text = graphics.TextSink();
-  const int bottom = std::min(graphics.MaxY(), platform::FramebufferTextSink::kCellHeight - 1);
-  const platform::Image under = graphics.GetImage(0, 0, graphics.MaxX(), bottom);
-  text.ClearCells(1, 1, text.TextColumns());
-  for (int i = 0; i < static_cast<int>(message.size()) && i < text.TextColumns(); ++i) {
-    text.PutGlyph(i + 1, 1, static_cast<uint8_t>(message[i]), kMessageColour);
-  }
+  const size_t width = onPicture ? static_cast<size_t>(graphics.TextSink().TextColumns()) - 1 : kMessageWidth;
+  console.Write(std::string_view(message).substr(0, std::min(width, kMessageWidth)));
   console.Delay(kFailureMessageMs);
-  graphics.PutImage(0, 0, under, platform::PutMode::Copy);
+  if (onPicture) graphics.PutImage(0, 0, under, platform::PutMode::Copy);
 }
 
 std::string FailureMessage(const KeyboardWaiter& waiter, const DumpOutcome& outcome, const PrinterPorts& ports) {
