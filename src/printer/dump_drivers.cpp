@@ -135,7 +135,15 @@ DumpOutcome SendBands(const BandFormat& format, const DumpJob& job, ByteSink& si
   return outcome;
 }
 
-// The HP drivers: one raster row per dot row, 8 dots a byte, leftmost dot in bit 7.
+// Eight dots across from the line's dots at the screen positions across[0..7], leftmost
+// dot in bit 7.
+uint8_t RowByte(const int* across, const uint8_t* line) {
+  uint8_t byte = 0;
+  for (int k = 0; k < 8; ++k) byte = static_cast<uint8_t>((byte << 1) | line[across[k]]);
+  return byte;
+}
+
+// The HP drivers: one raster row per dot row.
 DumpOutcome SendRaster(std::string_view start, const DumpJob& job, ByteSink& sink) {
   DumpOutcome outcome;
   const DotSource& dots = job.dots;
@@ -164,12 +172,7 @@ DumpOutcome SendRaster(std::string_view start, const DumpJob& job, ByteSink& sin
       dots.ReadLine(vs, line.data());
       loaded = vs;
     }
-    for (int j = 0; j < bytesPerRow; ++j) {
-      const int* u = &across[8 * j];
-      uint8_t byte = 0;
-      for (int k = 0; k < 8; ++k) byte = static_cast<uint8_t>((byte << 1) | line[u[k]]);
-      outcome.status = sink.Send(byte);
-    }
+    for (int j = 0; j < bytesPerRow; ++j) outcome.status = sink.Send(RowByte(&across[8 * j], line.data()));
   }
   outcome.status = SendString(sink, "\x1b*rB");
   if (job.formFeed) outcome.status = sink.Send(kFormFeed);
@@ -184,16 +187,17 @@ DotSource::DotSource(const platform::Graphics& graphics, double hm, double vm, b
       height_(landscape ? graphics.MaxX() + 1 : graphics.MaxY() + 1),
       ncols_(static_cast<int>(width_ * hm)), nrows_(static_cast<int>(height_ * vm)) {}
 
-void DotSource::ReadLine(int vs, uint8_t* out) const {
-  if (vs >= height_) {
-    for (int u = 0; u < width_; ++u) out[u] = BackgroundDot();
-    return;
-  }
+uint8_t DotSource::ScreenDot(int us, int vs) const {
   // Landscape: the screen's right edge along the top of the page, its top edge on the left.
-  for (int u = 0; u < width_; ++u) {
-    const uint8_t colour = landscape_ ? graphics_.GetPixel(graphics_.MaxX() - vs, u) : graphics_.GetPixel(u, vs);
-    out[u] = (colour != 0) != reverse_ ? 1 : 0;
-  }
+  const int x = landscape_ ? graphics_.MaxX() - vs : us;
+  const int y = landscape_ ? us : vs;
+  const bool inside = x >= 0 && y >= 0 && x <= graphics_.MaxX() && y <= graphics_.MaxY();
+  const bool ink = inside && graphics_.GetPixel(x, y) != 0;
+  return ink != reverse_ ? 1 : 0;
+}
+
+void DotSource::ReadLine(int vs, uint8_t* out) const {
+  for (int u = 0; u < width_; ++u) out[u] = ScreenDot(u, vs);
 }
 
 DumpOutcome DumpEpsonMX(const DumpJob& job, ByteSink& sink) { return SendBands(kEpsonMX, job, sink); }

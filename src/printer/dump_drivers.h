@@ -37,8 +37,10 @@ class DotSource {
   int Nrows() const { return nrows_; }
   double Hm() const { return hm_; }
   double Vm() const { return vm_; }
-  // The dots of screen line v' (a row in portrait, a column from the right in landscape)
-  // as 0 or 1 for u' = 0 .. W - 1; out is W bytes.
+  // 1 when the printed dot at screen position (u', v') in print orientation is black.
+  uint8_t ScreenDot(int us, int vs) const;
+  // ScreenDot of screen line v' (a row in portrait, a column from the right in landscape)
+  // for u' = 0 .. W - 1; out is W bytes. The drivers read the screen a line at a time.
   void ReadLine(int vs, uint8_t* out) const;
   int LineWidth() const { return width_; }
   uint8_t BackgroundDot() const { return reverse_ ? 1 : 0; }

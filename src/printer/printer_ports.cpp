@@ -131,7 +131,7 @@ uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
     if (modem.cts && modem.dsr && link_->TransmitterReady()) break;
   }
   if (!link_->WriteByte(byte)) {
-    lastError_ = "cannot write " + link_->Destination();
+    lastError_ = link_->LastError();
     return serial_status::kTimeOut;
   }
   return serial_status::kSent;

@@ -27,8 +27,9 @@ inline constexpr uint16_t kTimeOut = 8;
 inline constexpr uint16_t kNotOpen = 10;
 }  // namespace serial_status
 
-// OpenSerialPort's results; kDeviceFailed is a serial device that exists but refused to
-// open or to take the line settings.
+// OpenSerialPort's results; kDeviceFailed is a serial device that refused the line
+// settings (without a device the port spools, so that never happens on a machine
+// without serial ports).
 namespace serial_open {
 inline constexpr int16_t kOpened = 0;
 inline constexpr int16_t kBadPort = 1;

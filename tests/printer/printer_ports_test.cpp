@@ -68,6 +68,7 @@ class FakeLink : public platform::SerialLink {
   }
   void SetRts(bool on) override { line_.rts.push_back(on); }
   std::string Destination() const override { return "fake"; }
+  std::string LastError() const override { return {}; }
 
  private:
   FakeLine& line_;
@@ -321,27 +322,30 @@ TEST(SerialDeviceTest, WithoutASerialDeviceThePortSpoolsToComPrn) {
     PrinterPorts ports;
     ports.paths.serialDevices = {directory.Path() / "no-ttyS0", directory.Path() / "not-a-tty"};
     ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
+    EXPECT_FALSE(fs::exists("COM1.PRN"));  // nothing until something is printed
     EXPECT_EQ(ports.SendString(2, "first", waiter), 0);
     // A file that is no terminal is no serial port either.
     scenario::WriteFileBytes(directory.Path() / "not-a-tty", "");
     ASSERT_EQ(ports.OpenSerialPort(1, 300, 'N', 1, 8), serial_open::kOpened);
-    EXPECT_EQ(ports.SerialDestination(), "COM2.PRN");
     EXPECT_EQ(ports.SendString(3, "second", waiter), 0);
+    EXPECT_EQ(ports.SerialDestination(), "COM2.PRN");
   }
   EXPECT_EQ(scenario::ReadFileBytes("COM1.PRN"), "first");
   EXPECT_EQ(scenario::ReadFileBytes("COM2.PRN"), "second");
   EXPECT_EQ(scenario::ReadFileBytes(directory.Path() / "not-a-tty"), "");
 }
 
-TEST(SerialDeviceTest, ASpoolThatIsAFifoIsRefused) {
+TEST(SerialDeviceTest, ASpoolThatIsAFifoFailsItsFirstByte) {
   scenario::TemporaryDirectory directory;
   ASSERT_EQ(::mkfifo("COM1.PRN", 0600), 0);
-  const int reader = ::open("COM1.PRN", O_RDONLY | O_NONBLOCK);
   PrinterPorts ports;
   ports.paths.serialDevices[0] = directory.Path() / "no-ttyS0";
-  EXPECT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kDeviceFailed);
-  EXPECT_NE(ports.LastError().find("not a regular file"), std::string::npos) << ports.LastError();
-  ::close(reader);
+  // The dialog's question loop never traps a user without serial ports: the port opens...
+  ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
+  // ...and the print fails at once with its reason.
+  CountingWaiter waiter;
+  EXPECT_EQ(ports.SendByte(2, 'x', waiter), serial_status::kTimeOut);
+  EXPECT_EQ(ports.LastError(), "COM1.PRN is not a regular file");
 }
 
 fs::path& FifoPrinterPath() {

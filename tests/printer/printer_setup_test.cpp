@@ -28,6 +28,7 @@ class NullLink : public platform::SerialLink {
   size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
   void SetRts(bool) override {}
   std::string Destination() const override { return "null"; }
+  std::string LastError() const override { return {}; }
 };
 
 class Dialog {

@@ -38,6 +38,7 @@ class DeadLink : public platform::SerialLink {
   size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
   void SetRts(bool) override {}
   std::string Destination() const override { return "COM1"; }
+  std::string LastError() const override { return {}; }
 
  private:
   std::string& written_;

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace platform {
 
@@ -53,7 +52,6 @@ class PrinterDevice {
   const std::filesystem::path& Destination() const { return destination_; }
   // Why the last write failed, one line.
   const std::string& LastError() const { return lastError_; }
-  void SetLastError(std::string text) { lastError_ = std::move(text); }
 
  private:
   bool Open();

@@ -48,6 +48,13 @@ termios SerialTermios(termios t, const SerialLineSettings& s) {
 
 namespace {
 
+bool WriteOneByte(int fd, uint8_t byte) {
+  for (;;) {
+    if (::write(fd, &byte, 1) == 1) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 class TerminalLink : public SerialLink {
  public:
   TerminalLink(int fd, std::filesystem::path path, termios saved) : fd_(fd), path_(std::move(path)), saved_(saved) {}
@@ -68,10 +75,9 @@ class TerminalLink : public SerialLink {
     return ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLOUT) != 0;
   }
   bool WriteByte(uint8_t byte) override {
-    for (;;) {
-      if (::write(fd_, &byte, 1) == 1) return true;
-      if (errno != EINTR) return false;
-    }
+    if (WriteOneByte(fd_, byte)) return true;
+    lastError_ = "cannot write " + path_.string() + ": " + std::strerror(errno);
+    return false;
   }
   size_t ReadAvailable(uint8_t* buffer, size_t size) override {
     const ssize_t got = ::read(fd_, buffer, size);
@@ -82,35 +88,47 @@ class TerminalLink : public SerialLink {
     ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit);  // no modem lines: nothing to set
   }
   std::string Destination() const override { return path_.string(); }
+  std::string LastError() const override { return lastError_; }
 
  private:
   int fd_;
   std::filesystem::path path_;
   termios saved_;
+  std::string lastError_;
 };
 
+// Always ready, no modem lines, nothing to read.
 class SpoolLink : public SerialLink {
  public:
-  SpoolLink(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
-  ~SpoolLink() override { ::close(fd_); }
+  explicit SpoolLink(std::string spoolName) : spoolName_(std::move(spoolName)) {}
+  ~SpoolLink() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
   SpoolLink(const SpoolLink&) = delete;
   SpoolLink& operator=(const SpoolLink&) = delete;
 
   ModemLines Modem() override { return ModemLines{}; }
   bool TransmitterReady() override { return true; }
   bool WriteByte(uint8_t byte) override {
-    for (;;) {
-      if (::write(fd_, &byte, 1) == 1) return true;
-      if (errno != EINTR) return false;
+    if (fd_ < 0) {
+      path_ = ResolveDosPath(spoolName_);
+      fd_ = OpenSpoolFile(path_, lastError_);
+      if (fd_ < 0) return false;
     }
+    if (WriteOneByte(fd_, byte)) return true;
+    lastError_ = "cannot write " + path_.string() + ": " + std::strerror(errno);
+    return false;
   }
   size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
   void SetRts(bool) override {}
-  std::string Destination() const override { return path_.string(); }
+  std::string Destination() const override { return path_.empty() ? spoolName_ : path_.string(); }
+  std::string LastError() const override { return lastError_; }
 
  private:
-  int fd_;
+  std::string spoolName_;
   std::filesystem::path path_;
+  std::string lastError_;
+  int fd_ = -1;
 };
 
 }  // namespace
@@ -132,9 +150,7 @@ SerialOpenResult OpenSerialLink(const std::filesystem::path& devicePath, const s
     return result;
   }
   if (fd >= 0) ::close(fd);  // opens, but is no terminal: not a serial port
-  const std::filesystem::path spool = ResolveDosPath(spoolName);
-  const int spoolFd = OpenSpoolFile(spool, result.error);
-  if (spoolFd >= 0) result.link = std::make_unique<SpoolLink>(spoolFd, spool);
+  result.link = std::make_unique<SpoolLink>(spoolName);
   return result;
 }
 

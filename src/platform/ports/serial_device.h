@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <termios.h>
@@ -41,8 +40,9 @@ class SerialLink {
   virtual size_t ReadAvailable(uint8_t* buffer, size_t size) = 0;
   // Request to send; ignored by a line without modem lines.
   virtual void SetRts(bool on) = 0;
-  // Where the bytes go, and why the last operation failed.
+  // Where the bytes go, and why the last write failed (one line).
   virtual std::string Destination() const = 0;
+  virtual std::string LastError() const = 0;
 };
 
 // The terminal settings for a printer line: base with raw bytes, no flow control by the
@@ -56,8 +56,9 @@ struct SerialOpenResult {
 
 // Opens and configures devicePath; when it does not exist or cannot be opened as a
 // terminal, appends to the spool file spoolName (a DOS name in the current directory)
-// instead. A terminal that refuses the settings is a failure. The line puts the device's
-// settings back and closes it when destroyed.
+// instead, opened at the first byte like the parallel spool files, so a spool that cannot
+// be written shows as a failed write. A terminal that refuses the settings is a failure.
+// The line puts the device's settings back and closes it when destroyed.
 SerialOpenResult OpenSerialLink(const std::filesystem::path& devicePath, const std::string& spoolName,
                                 const SerialLineSettings& settings);
 
