@@ -90,10 +90,12 @@ void DrawLinearYAxis(PlotCanvas& c, double step, int side) {
 }
 
 // Ten ticks per decade, long ones at the decade boundaries; tick(position, length) draws one.
+// Decades too narrow for ten ticks a pixel apart get only their boundary ticks.
 template <typename Tick>
-void DecadeTicks(double low, double decadeWidth, int decades, double shortLength, Tick tick) {
+void DecadeTicks(double low, double decadeWidth, int decades, int pixels, double shortLength, Tick tick) {
+  const int step = decades * 10 > pixels ? 9 : 1;
   for (int i = 0; i < decades; ++i) {
-    for (int j = 1; j <= 10; ++j) {
+    for (int j = 1; j <= 10; j += step) {
       const double at = low + i * decadeWidth + decadeWidth * kDecadeTickFractions[static_cast<std::size_t>(j - 1)];
       tick(at, j % 9 == 1 ? 2 * shortLength : shortLength);
     }
@@ -107,7 +109,7 @@ void DrawLogXAxis(PlotCanvas& c, int side) {
   w.xTickCount = static_cast<int16_t>(std::min(decades, 32767));
   w.xTickStep = (w.xMax - w.xMin) / decades;
   const double shortLength = (w.yMax - w.yMin) * 0.015 * SideSign(side);
-  DecadeTicks(w.xMin, w.xTickStep, decades, shortLength,
+  DecadeTicks(w.xMin, w.xTickStep, decades, PlotWidthPixels(w), shortLength,
               [&](double x, double length) { XTickMark(c, x, w.yMin, length); });
 }
 
@@ -118,7 +120,7 @@ void DrawLogYAxis(PlotCanvas& c, int side) {
   w.yTickCount = static_cast<int16_t>(std::min(decades, 32767));
   w.yTickStep = (w.yMax - w.yMin) / decades;
   const double shortLength = (w.xMax - w.xMin) * 0.01 * SideSign(side);
-  DecadeTicks(w.yMin, w.yTickStep, decades, shortLength,
+  DecadeTicks(w.yMin, w.yTickStep, decades, PlotHeightPixels(w), shortLength,
               [&](double y, double length) { YTickMark(c, w.xMin, y, length); });
 }
 

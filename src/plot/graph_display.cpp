@@ -25,8 +25,6 @@ namespace line_style = platform::line_style;
 
 constexpr int kLightRed = 12;
 constexpr int kYellow = 14;
-constexpr int kLogAxis = 1;
-constexpr int kLinearAxis = 0;
 // The chosen scale: 100 X tick intervals with every 10th labelled, 40 Y intervals with every
 // 5th labelled.
 constexpr double kChosenXTickFraction = 0.01;
@@ -88,7 +86,7 @@ void ShowLimitError(GraphContext& context, std::string_view message) {
 double AskLimit(GraphContext& context, int column, int row, std::string_view prompt, console::LineEnd end) {
   for (;;) {
     const double value = console::PromptReal(context.console, column, row, prompt, end);
-    if (LimitsInRange(value, value)) return value;
+    if (LimitInRange(value)) return value;
     console::ClearLineAndBeep(context.console, column, row);
   }
 }
@@ -120,11 +118,11 @@ bool ReviewChosenLimits(GraphContext& context) {
   PlotScales& s = context.scales;
   Normalise(s.minX, s.maxX);
   Normalise(s.minY, s.maxY);
-  if (!LimitsInRange(s.minX, s.maxX)) {
+  if (!LimitInRange(s.minX) || !LimitInRange(s.maxX)) {
     ShowLimitError(context, kXRangeError);
     return false;
   }
-  if (!LimitsInRange(s.minY, s.maxY)) {
+  if (!LimitInRange(s.minY) || !LimitInRange(s.maxY)) {
     ShowLimitError(context, kYRangeError);
     return false;
   }
@@ -135,17 +133,12 @@ bool ReviewChosenLimits(GraphContext& context) {
   return true;
 }
 
-// A logarithmic axis is kept only when something on it has a logarithm: the data on the
-// automatic scale, the upper limit on a chosen one (the limits are upright by then).
+// A logarithmic axis is kept only when some data value has a logarithm, whichever the scale;
+// otherwise this display draws that axis linear.
 void ChooseAxisTypes(GraphContext& context, const WorkingArrays& points) {
-  const PlotScales& s = context.scales;
   const auto xs = std::span<const double>(points.xs).first(points.count);
   const auto ys = std::span<const double>(points.ys).first(points.count);
-  const std::array<double, 1> chosenX = {s.maxX};
-  const std::array<double, 1> chosenY = {s.maxY};
-  const int xType = EffectiveAxisType(context.plot.xatype, s.chosen ? std::span<const double>(chosenX) : xs);
-  const int yType = EffectiveAxisType(context.plot.yatype, s.chosen ? std::span<const double>(chosenY) : ys);
-  SetAxisTypes(context.window, xType, yType);
+  SetAxisTypes(context.window, EffectiveAxisType(context.plot.xatype, xs), EffectiveAxisType(context.plot.yatype, ys));
 }
 
 // The crossing of the chosen scale: at zero where zero lies inside the limits, otherwise at
@@ -254,10 +247,7 @@ void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1
 
 }  // namespace
 
-bool LimitsInRange(double low, double high) {
-  const auto inRange = [](double v) { return v >= -kLimitRange && v <= kLimitRange; };
-  return inRange(low) && inRange(high);
-}
+bool LimitInRange(double value) { return value >= -kLimitRange && value <= kLimitRange; }
 
 void InitPlotGraphics(GraphContext& context) {
   draw::OpenGraphics(context.draw, context.graphics, "");

@@ -26,7 +26,7 @@ void InitPlotGraphics(GraphContext& context);
 // error on the text screen.
 void ShowGraph(GraphContext& context, int movAvg1, int movAvg2);
 
-// Whether both limits lie within +/-kLimitRange.
-bool LimitsInRange(double low, double high);
+// Whether a limit lies within +/-kLimitRange.
+bool LimitInRange(double value);
 
 }  // namespace plot

@@ -23,10 +23,13 @@ int TruncToPixel(double v) {
   return static_cast<int>(std::trunc(std::clamp(v, -kOffScreen * 16, kOffScreen * 16)));
 }
 
-// On a logarithmic X axis the lowest X the cursor reaches: the lower X limit, or the axis's
-// lower decade when that limit has no logarithm.
+// On a logarithmic X axis the ends the cursor reaches: the X limits, or the axis's decade
+// limits where an X limit has no logarithm.
 double LowestLogX(const PlotScales& scales, const PlotWindow& window) {
   return HasLogarithm(scales.minX) ? scales.minX : window.xMin;
+}
+double HighestLogX(const PlotScales& scales, const PlotWindow& window) {
+  return HasLogarithm(scales.maxX) ? scales.maxX : window.xMax;
 }
 
 }  // namespace
@@ -73,8 +76,11 @@ void FreeCursorSprite(CursorSprite& sprite) {
 }
 
 double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int px) {
+  if (window.logX) {
+    if (px >= scales.pxMaxX) return HighestLogX(scales, window);
+    return px <= scales.pxMinX ? LowestLogX(scales, window) : DataXAtScreenX(window, px);
+  }
   if (px >= scales.pxMaxX) return scales.maxX;
-  if (window.logX) return px <= scales.pxMinX ? LowestLogX(scales, window) : DataXAtScreenX(window, px);
   return (px - scales.pxMinX) * scales.xPerPixel + scales.minX;
 }
 

@@ -19,12 +19,6 @@ struct WorldPoint {
   double y = 0;
 };
 
-// A data value in the plot-area mapping's units: its logarithm on a logarithmic axis.
-std::optional<double> AreaCoordinate(double v, bool isLog) {
-  if (isLog) return HasLogarithm(v) ? std::optional<double>(std::log10(v)) : std::nullopt;
-  return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
-}
-
 std::optional<WorldPoint> AreaPoint(const PlotWindow& w, double x, double y) {
   const std::optional<double> ax = AreaCoordinate(x, w.logX);
   const std::optional<double> ay = AreaCoordinate(y, w.logY);
@@ -186,6 +180,10 @@ void DrawToleranceBand(PlotCanvas& c, std::span<const double> xs, std::span<cons
   PlotCurve(c, xs, ys, static_cast<int>(count), colour, platform::line_style::kCentre);
 }
 
+int SecondAverageStyle(int movAvg1, int movAvg2, const config::PlotSettings& settings) {
+  return movAvg1 != 0 && movAvg1 <= movAvg2 ? settings.bandStyle2 : settings.bandStyle1;
+}
+
 void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::PlotSettings& settings,
                         int movAvg1, int movAvg2) {
   const int count = std::clamp<int>(data.count, 0, data::kMaxPoints);
@@ -196,10 +194,7 @@ void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::
     PlotCurve(c, xs, ys, count, colour, style);
   };
   if (movAvg1 > 0) curve(movAvg1, settings.colorAverage1, settings.bandStyle1);
-  if (movAvg2 > 0) {
-    const bool secondStyle = movAvg1 != 0 && movAvg1 <= movAvg2;
-    curve(movAvg2, settings.colorAverage2, secondStyle ? settings.bandStyle2 : settings.bandStyle1);
-  }
+  if (movAvg2 > 0) curve(movAvg2, settings.colorAverage2, SecondAverageStyle(movAvg1, movAvg2, settings));
 }
 
 }  // namespace plot

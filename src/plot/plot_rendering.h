@@ -66,8 +66,10 @@ void DrawFittedCurve(PlotCanvas& canvas, const numeric::FitModel& fit, double mi
 void DrawToleranceBand(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> fs, int n,
                        double bandFactor, int colour);
 // The moving averages of F(X) over movAvg1 and movAvg2 points (0: none), at the data X in
-// table order: the first in ColorAverage1 / BandStyle1, the second in ColorAverage2 and
-// BandStyle2 when the first is drawn and not longer, otherwise BandStyle1.
+// table order: the first in ColorAverage1 and BandStyle1, the second in ColorAverage2.
+// The second moving average's line style: BandStyle2 when the first is drawn and not longer,
+// otherwise BandStyle1.
+int SecondAverageStyle(int movAvg1, int movAvg2, const config::PlotSettings& settings);
 void DrawMovingAverages(PlotCanvas& canvas, const data::DataSet& data, const config::PlotSettings& settings,
                         int movAvg1, int movAvg2);
 

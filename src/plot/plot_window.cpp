@@ -10,7 +10,7 @@ namespace plot {
 
 namespace {
 
-int16_t Pixel(double v) { return static_cast<int16_t>(std::clamp(draw::ToPixel(v), INT16_MIN + 0, INT16_MAX + 0)); }
+int16_t Pixel(double v) { return static_cast<int16_t>(std::clamp<int>(draw::ToPixel(v), INT16_MIN, INT16_MAX)); }
 
 void UpdatePlotArea(PlotWindow& w) {
   const double width = w.winRight - w.winLeft;
@@ -20,6 +20,8 @@ void UpdatePlotArea(PlotWindow& w) {
   w.plotRight = Pixel(w.winRight - width * w.marginRight);
   w.plotTop = Pixel(w.winTop + height * w.marginTop);
 }
+
+constexpr int kHighestDecade = 308;
 
 struct Decades {
   int low = 0;
@@ -32,8 +34,26 @@ Decades DecadesAround(double low, double high) {
   const double b = high - high / 10000;
   Decades d{TruncLog10(a), TruncLog10(b) + 1};
   if (d.low <= 0) d.low -= 1;
+  d.high = std::min(d.high, kHighestDecade);  // 1E309 is no double
   if (d.low >= d.high) d.low = d.high - 1;
   return d;
+}
+
+// Where v lies between from and to, as a fraction of the distance; nothing for an empty or
+// unusable distance.
+std::optional<double> FractionOf(double v, double from, double to) {
+  const double t = (v - from) / (to - from);
+  return std::isfinite(t) ? std::optional<double>(t) : std::nullopt;
+}
+
+// One axis's plot limits: exactly low..high on a linear axis, the decades around them on a
+// logarithmic one, whose exponents are kept.
+AxisSpan AxisLimits(bool isLog, double low, double high, int& lowExponent, int& highExponent) {
+  if (!isLog) return {low, high};
+  const Decades d = DecadesAround(low, high);
+  lowExponent = d.low;
+  highExponent = d.high;
+  return {PowerOfTen(d.low), PowerOfTen(d.high)};
 }
 
 // One linear axis's crossing on the other axis, tested in this order, a later match winning;
@@ -76,24 +96,10 @@ void SetAxisTypes(PlotWindow& window, int xType, int yType) {
 }
 
 void SetPlotScale(PlotWindow& w, double xLow, double yLow, double xHigh, double yHigh) {
-  double x0 = xLow, x1 = xHigh;
-  if (w.logX) {
-    const Decades d = DecadesAround(xLow, xHigh);
-    w.xLowExponent = d.low;
-    w.xHighExponent = d.high;
-    x0 = PowerOfTen(d.low);
-    x1 = PowerOfTen(d.high);
-  }
-  SetWorldWindow(w, x0, w.yMin, x1, w.yMax);
-  double y0 = yLow, y1 = yHigh;
-  if (w.logY) {
-    const Decades d = DecadesAround(yLow, yHigh);
-    w.yLowExponent = d.low;
-    w.yHighExponent = d.high;
-    y0 = PowerOfTen(d.low);
-    y1 = PowerOfTen(d.high);
-  }
-  SetWorldWindow(w, w.xMin, y0, w.xMax, y1);
+  const AxisSpan x = AxisLimits(w.logX, xLow, xHigh, w.xLowExponent, w.xHighExponent);
+  SetWorldWindow(w, x.low, w.yMin, x.high, w.yMax);
+  const AxisSpan y = AxisLimits(w.logY, yLow, yHigh, w.yLowExponent, w.yHighExponent);
+  SetWorldWindow(w, w.xMin, y.low, w.xMax, y.high);
 }
 
 void SetAxisCrossing(PlotWindow& window, double xCross, double yCross) {
@@ -170,6 +176,11 @@ double PowerOfTen(int exponent) {
 
 bool HasLogarithm(double value) { return std::isfinite(value) && value > 0; }
 
+std::optional<double> AreaCoordinate(double value, bool isLog) {
+  if (isLog) return HasLogarithm(value) ? std::optional<double>(std::log10(value)) : std::nullopt;
+  return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
 int EffectiveAxisType(int axisType, std::span<const double> values) {
   if (axisType != 1) return axisType;
   return std::any_of(values.begin(), values.end(), HasLogarithm) ? 1 : 0;
@@ -201,28 +212,32 @@ draw::WorldWindow PlotAreaLimits(const PlotWindow& w) {
 }
 
 std::optional<double> ScreenXOf(const PlotWindow& w, double x) {
-  if (w.logX ? !HasLogarithm(x) : !std::isfinite(x)) return std::nullopt;
+  const std::optional<double> v = AreaCoordinate(x, w.logX);
   const draw::WorldWindow area = PlotAreaLimits(w);
-  const double v = w.logX ? std::log10(x) : x;
-  return w.plotLeft + (v - area.xMin) / (area.xMax - area.xMin) * (w.plotRight - w.plotLeft);
+  const std::optional<double> t = v ? FractionOf(*v, area.xMin, area.xMax) : std::nullopt;
+  if (!t) return std::nullopt;
+  return w.plotLeft + *t * (w.plotRight - w.plotLeft);
 }
 
 std::optional<double> ScreenYOf(const PlotWindow& w, double y) {
-  if (w.logY ? !HasLogarithm(y) : !std::isfinite(y)) return std::nullopt;
+  const std::optional<double> v = AreaCoordinate(y, w.logY);
   const draw::WorldWindow area = PlotAreaLimits(w);
-  const double v = w.logY ? std::log10(y) : y;
-  return w.plotBottom - (v - area.yMin) / (area.yMax - area.yMin) * (w.plotBottom - w.plotTop);
+  const std::optional<double> t = v ? FractionOf(*v, area.yMin, area.yMax) : std::nullopt;
+  if (!t) return std::nullopt;
+  return w.plotBottom - *t * (w.plotBottom - w.plotTop);
 }
 
 double DataXAtScreenX(const PlotWindow& w, double column) {
   const draw::WorldWindow area = PlotAreaLimits(w);
-  const double v = area.xMin + (column - w.plotLeft) / (w.plotRight - w.plotLeft) * (area.xMax - area.xMin);
+  const double t = FractionOf(column, w.plotLeft, w.plotRight).value_or(0);
+  const double v = area.xMin + t * (area.xMax - area.xMin);
   return w.logX ? std::pow(10.0, v) : v;
 }
 
 double DataYAtScreenY(const PlotWindow& w, double row) {
   const draw::WorldWindow area = PlotAreaLimits(w);
-  const double v = area.yMin + (w.plotBottom - row) / (w.plotBottom - w.plotTop) * (area.yMax - area.yMin);
+  const double t = FractionOf(row, w.plotBottom, w.plotTop).value_or(0);
+  const double v = area.yMin + t * (area.yMax - area.yMin);
   return w.logY ? std::pow(10.0, v) : v;
 }
 

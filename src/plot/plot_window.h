@@ -127,6 +127,9 @@ AxisSpan WidenZeroSpan(double low, double high);
 
 // A value a logarithmic axis can show: finite and above zero.
 bool HasLogarithm(double value);
+// A value in the plot-area mapping's units: itself (when finite) on a linear axis, its
+// logarithm on a logarithmic one; nothing for a value the axis cannot show.
+std::optional<double> AreaCoordinate(double value, bool isLog);
 // The axis type to use for this display: a logarithmic type (1) stays logarithmic only when
 // at least one of the values can be shown on it; otherwise the axis is drawn linear (0).
 int EffectiveAxisType(int axisType, std::span<const double> values);

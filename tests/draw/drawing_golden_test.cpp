@@ -1,13 +1,10 @@
 // Composite scenes compared pixel for pixel with the pictures in tests/data/golden/.
-// QUORVEL_REGENERATE_GOLDEN=1 rewrites the pictures instead; look at them before committing.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -16,6 +13,7 @@
 #include "platform/text/console.h"
 #include "platform/raster/png_snapshot.h"
 #include "platform/text/scripted_backend.h"
+#include "support/golden_image.h"
 
 namespace draw {
 namespace {
@@ -25,37 +23,7 @@ using platform::Graphics;
 namespace line_style = platform::line_style;
 namespace text_style = platform::text_style;
 
-void ExpectMatchesGolden(const Framebuffer& fb, const std::string& name) {
-  const std::string golden = std::string(QUORVEL_TEST_DATA_DIR) + "/golden/" + name + ".png";
-  std::string error;
-  const char* regenerate = std::getenv("QUORVEL_REGENERATE_GOLDEN");
-  if (regenerate != nullptr && std::string(regenerate) == "1") {
-    ASSERT_TRUE(platform::WritePngSnapshot(fb, golden, error)) << error;
-    std::cout << "regenerated " << golden << "\n";
-    return;
-  }
-  const auto expected = platform::ReadPngSnapshot(golden, error);
-  ASSERT_TRUE(expected) << golden << ": " << error << " (QUORVEL_REGENERATE_GOLDEN=1 writes it)";
-  ASSERT_EQ(expected->Width(), fb.Width());
-  ASSERT_EQ(expected->Height(), fb.Height());
-  int differences = 0;
-  std::string first;
-  for (int y = 0; y < fb.Height(); ++y) {
-    for (int x = 0; x < fb.Width(); ++x) {
-      if (expected->Pixel(x, y) == fb.Pixel(x, y)) continue;
-      if (differences++ == 0) {
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(fb.Pixel(x, y)) +
-                ", expected " + std::to_string(expected->Pixel(x, y));
-      }
-    }
-  }
-  if (differences > 0) {
-    const std::string actual = (std::filesystem::path(::testing::TempDir()) / (name + "_actual.png")).string();
-    platform::WritePngSnapshot(fb, actual, error);
-    ADD_FAILURE() << name << ": " << differences << " pixels differ, first " << first << "; this run's picture is "
-                  << actual;
-  }
-}
+using golden::ExpectMatchesGolden;
 
 class GoldenTest : public ::testing::Test {
  protected:

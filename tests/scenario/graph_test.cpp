@@ -85,9 +85,8 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string Repeat(uint16_t code, int times, Scenario& s) {
+void Repeat(uint16_t code, int times, Scenario& s) {
   for (int i = 0; i < times; ++i) s.Press(code);
-  return {};
 }
 
 // ---- The options menu ----------------------------------------------------------------------
@@ -430,6 +429,19 @@ TEST(InterpolationCursor, CtrlLeftFifteenPixelsFromTheLeftEndReachesItExactly) {
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60), atStart);
 }
 
+TEST(InterpolationCursor, RunsBetweenChosenLimitsBeyondTheData) {
+  Scenario s;
+  s.Type(EnterPairs(TwentyPoints()) + kFitCubic + "CIG" + "NY-5\r25\rN");
+  Repeat(platform::keys::kRight, 300, s);
+  Repeat(platform::keys::kLeft, 600, s);
+  s.Type("Q");
+  s.Run();
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(10, s.program.fit)));  // the middle of -5..25
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(25, s.program.fit)));
+  EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60),
+            ReadoutAt(-5, s.program.fit));
+}
+
 TEST(InterpolationCursor, LowerCaseQAndOtherKeysDoNothingUpperCaseQEnterAndEscEnd) {
   for (const char* end : {"Q", "\r", "\x1b"}) {
     Scenario s;
@@ -477,6 +489,9 @@ struct HardCase {
   Points points;
   int xatype;
   int yatype;
+  bool logXDrawn = false;  // a logarithmic axis with nothing above zero is drawn linear
+  bool logYDrawn = false;
+  std::string chosen = "NNN";  // the answers on the chosen path
 };
 
 class HardData : public ::testing::TestWithParam<HardCase> {};
@@ -491,7 +506,7 @@ bool AllFinite(const plot::PlotScales& s) {
 // Both paths draw a picture and come back; nothing on the screen is NaN.
 TEST_P(HardData, PlotOnBothPaths) {
   const HardCase& c = GetParam();
-  for (const char* path : {"\r", "NNN"}) {
+  for (const std::string& path : {std::string("\r"), c.chosen}) {
     Scenario s;
     UseAxisTypes(s, c.xatype, c.yatype);
     s.Type(EnterPairs(c.points) + "G\r" + path);
@@ -502,6 +517,8 @@ TEST_P(HardData, PlotOnBothPaths) {
     const auto& w = s.program.plotWindow;
     EXPECT_LT(w.xMin, w.xMax) << c.name;
     EXPECT_LT(w.yMin, w.yMax) << c.name;
+    EXPECT_EQ(w.logX, c.logXDrawn) << c.name << " " << path;
+    EXPECT_EQ(w.logY, c.logYDrawn) << c.name << " " << path;
   }
 }
 
@@ -511,14 +528,15 @@ INSTANTIATE_TEST_SUITE_P(
                       HardCase{"AllFEqual", {{1, 7}, {2, 7}, {3, 7}}, 0, 0},
                       HardCase{"OnePointAtZero", {{0, 0}}, 0, 0},
                       HardCase{"AllZero", {{0, 0}, {0, 0}}, 0, 0},
-                      HardCase{"AllZeroLogLog", {{0, 0}, {0, 0}}, 1, 1},
+                      HardCase{"AllZeroLogLog", {{0, 0}, {0, 0}}, 1, 1, false, false},
                       HardCase{"NegativesOnLogX", {{-5, 1}, {-2, 2}, {-1, 3}}, 1, 0},
                       HardCase{"NegativesOnLogY", {{1, -5}, {2, -2}, {3, -1}}, 0, 1},
-                      HardCase{"MixedSignsLogLog", {{-5, -1}, {0, 0}, {20, 30}, {5000, 400}}, 1, 1},
-                      HardCase{"OnePositiveLogX", {{-5, 1}, {0, 2}, {7, 3}}, 1, 0},
-                      HardCase{"EqualPositiveLogX", {{7, 1}, {7, 2}}, 1, 0},
+                      HardCase{"MixedSignsLogLog", {{-5, -1}, {0, 0}, {20, 30}, {5000, 400}}, 1, 1, true, true},
+                      HardCase{"OnePositiveLogX", {{-5, 1}, {0, 2}, {7, 3}}, 1, 0, true, false},
+                      HardCase{"EqualPositiveLogX", {{7, 1}, {7, 2}}, 1, 0, true, false},
                       HardCase{"HugeSpan", {{-2e9, -2e9}, {2e9, 2e9}}, 0, 0},
-                      HardCase{"Tiny", {{1e-300, 1e-300}, {2e-300, 3e-300}}, 1, 1}),
+                      HardCase{"LogXChosenBelowZero", {{1, 1}, {100, 2}}, 1, 0, true, false, "NY-5\r-1\rN"},
+                      HardCase{"Tiny", {{1e-300, 1e-300}, {2e-300, 3e-300}}, 1, 1, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The cursor on a constant fit and on logarithmic axes whose data have values without a logarithm.

@@ -1,0 +1,205 @@
+#include "plot/axes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "plot/plot_test_canvas.h"
+
+namespace plot {
+namespace {
+
+struct FormatCase {
+  double value, low, high, step;
+  bool isLog;
+  const char* expected;
+};
+
+TEST(FormatAxisNumber, CompactLabelsWithSuffixes) {
+  const FormatCase cases[] = {
+      {0, 0, 100, 20, false, "0.0"},
+      {20, 0, 100, 20, false, "20.0"},
+      {100, 0, 100, 20, false, "100.0"},
+      {0, 0, 5000, 1000, false, "0.0k"},
+      {3000, 0, 5000, 1000, false, "3.0k"},
+      {5000, 0, 5000, 1000, false, "5.0k"},
+      {0, 0, 0.05, 0.01, false, "0.000"},
+      {0.01, 0, 0.05, 0.01, false, "0.010"},
+      {0.5, 0, 5, 0.5, false, "0.5"},
+      {1, 0, 5, 0.5, false, "1.0"},
+      {-0.5, -1, 1, 0.5, false, "-0.5"},
+      {120, 100, 200, 20, false, "120.0"},
+      {2e6, 0, 5e6, 1e6, false, "2.0m"},
+      {-1.5e9, -4e9, 0, 5e8, false, "-1.50b"},
+      {2e-6, 0, 1e-5, 2e-6, false, " 2.0E-0006"},
+      {-4e-6, -1e-5, 0, 2e-6, false, "-4.0E-0006"},
+      {2e12, 0, 5e12, 1e12, false, "2000000000000.00000000000"},
+      {0.1, 0.1, 100, 0, true, "0.1"},
+      {1, 0.1, 100, 0, true, "1.0"},
+      {10, 0.1, 100, 0, true, "10.0"},
+      {100, 0.1, 100, 0, true, "100.0"},
+      {1000, 1, 1000, 0, true, "1.0k"},
+      {0.01, 0.01, 1, 0, true, "0.01"},
+      {1e7, 1, 1e7, 0, true, "10.0m"},
+  };
+  for (const FormatCase& c : cases) {
+    EXPECT_EQ(FormatAxisNumber(c.value, c.low, c.high, c.step, c.isLog), c.expected)
+        << c.value << " on " << c.low << ".." << c.high << " step " << c.step;
+  }
+}
+
+std::vector<double> Range(double from, double to, int n) {
+  std::vector<double> v;
+  for (int i = 0; i < n; ++i) v.push_back(from + (to - from) * i / (n - 1));
+  return v;
+}
+
+TEST(AutoScaleAxes, DataUpTo87GetAnAxisTo100WithTicksEvery2AndLabelsEvery20) {
+  TestCanvas t;
+  const std::vector<double> xs = Range(1, 20, 20);
+  const std::vector<double> ys = Range(0, 87, 20);
+  AutoScaleAxes(t.canvas, xs, ys, 20);
+  EXPECT_DOUBLE_EQ(t.window.yMin, 0);
+  EXPECT_DOUBLE_EQ(t.window.yMax, 100);
+  EXPECT_DOUBLE_EQ(t.window.yTickStep, 2);
+  EXPECT_EQ(t.window.yTickCount, 50);
+  EXPECT_DOUBLE_EQ(t.window.yLabelStep, 20);
+  EXPECT_DOUBLE_EQ(t.window.xMin, 0);
+  EXPECT_DOUBLE_EQ(t.window.xMax, 25);  // 1..20: limits 0..25, ticks every 0.5
+  EXPECT_DOUBLE_EQ(t.window.xCross, 0);
+  EXPECT_DOUBLE_EQ(t.window.yCross, 0);
+}
+
+TEST(AutoScaleAxes, AllXAtOrBelowZeroPutTheYAxisOnTheRightWithItsLabelsOutside) {
+  TestCanvas t;
+  const std::vector<double> xs = Range(-20, -2, 10);
+  const std::vector<double> ys = Range(3, 40, 10);
+  AutoScaleAxes(t.canvas, xs, ys, 10);
+  EXPECT_DOUBLE_EQ(t.window.xCross, t.window.xMax);
+  // The Y axis stands on the plot area's right edge; its ticks and labels lie to the right of
+  // it, and nothing of it to the left inside the plot area.
+  EXPECT_GT(t.CountColour(15, 609, 60, 639, 415), 50);
+  EXPECT_EQ(t.CountColour(15, 560, 60, 604, 415), 0);
+}
+
+TEST(AutoScaleAxes, InteriorCrossingIsNotLabelled) {
+  TestCanvas t;
+  const std::vector<double> xs = Range(-3, 7, 11);
+  const std::vector<double> ys = Range(-1, 1, 11);
+  AutoScaleAxes(t.canvas, xs, ys, 11);
+  ASSERT_DOUBLE_EQ(t.window.xCross, 0);
+  ASSERT_DOUBLE_EQ(t.window.yCross, 0);
+  // No "0.0" under the crossing (the Y axis's ticks point left, the X axis's short ones
+  // reach 6 rows down).
+  draw::UseWorldWindow(t.state, FullWindowLimits(t.window));
+  const int column = draw::ToPixel(draw::MapX(t.state, 0));
+  const int row = 479 - draw::ToPixel(draw::MapY(t.state, 0));
+  EXPECT_EQ(t.CountColour(15, column + 1, row + 8, column + 20, row + 22), 0);
+}
+
+TEST(AutoScaleAxes, ALogAxisWithoutPositiveValuesIsDrawnLinear) {
+  TestCanvas t;
+  SetAxisTypes(t.window, 1, 1);
+  const std::vector<double> xs = {-5, -3, 0};
+  const std::vector<double> ys = {2, 20, 200};
+  AutoScaleAxes(t.canvas, xs, ys, 3);
+  EXPECT_FALSE(t.window.logX);
+  EXPECT_TRUE(t.window.logY);
+  EXPECT_DOUBLE_EQ(t.window.yMin, 0.1);
+  EXPECT_DOUBLE_EQ(t.window.yMax, 1000);
+}
+
+TEST(AutoScaleAxes, ALogAxisIsScaledOnTheValuesItCanShow) {
+  TestCanvas t;
+  SetAxisTypes(t.window, 1, 0);
+  const std::vector<double> xs = {-300, 0, 20, 5000};
+  const std::vector<double> ys = {1, 2, 3, 4};
+  AutoScaleAxes(t.canvas, xs, ys, 4);
+  EXPECT_DOUBLE_EQ(t.window.xMin, 10);
+  EXPECT_DOUBLE_EQ(t.window.xMax, 10000);
+  EXPECT_EQ(t.window.xTickCount, 3);
+  EXPECT_DOUBLE_EQ(t.window.xCross, 10);
+}
+
+// Data that leave the scale degenerate or extreme: every one finishes quickly with limits
+// that a mapping can use, and the tick and label loops stay bounded.
+TEST(AutoScaleAxes, DegenerateAndExtremeDataFinishWithUsableLimits) {
+  const double big = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    std::vector<double> xs, ys;
+    int xType, yType;
+  };
+  const std::vector<Case> cases = {
+      {"one point at 0", {0}, {0}, 0, 0},
+      {"all X equal", {5, 5, 5}, {1, 2, 3}, 0, 0},
+      {"all F(X) equal and negative", {1, 2, 3}, {-7, -7, -7}, 0, 0},
+      {"all zero on log axes", {0, 0}, {0, 0}, 1, 1},
+      {"one positive point on log axes", {20}, {20}, 1, 1},
+      {"tiny span", {1e9, 1e9 + 1e-6}, {1, 2}, 0, 0},
+      {"huge span", {-1e300, 1e300}, {1e-300, 1e300}, 0, 1},
+      {"denormal", {5e-324, 1e-323}, {0, 5e-324}, 0, 0},
+      {"largest doubles", {-big, big}, {big, big}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestCanvas t;
+    SetAxisTypes(t.window, c.xType, c.yType);
+    const auto start = std::chrono::steady_clock::now();
+    AutoScaleAxes(t.canvas, c.xs, c.ys, static_cast<int>(c.xs.size()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(std::isnan(t.window.xMin) || std::isnan(t.window.xMax));
+    EXPECT_FALSE(std::isnan(t.window.yMin) || std::isnan(t.window.yMax));
+    EXPECT_LT(t.window.xMin, t.window.xMax);
+    EXPECT_LT(t.window.yMin, t.window.yMax);
+    EXPECT_LE(t.window.xTickCount, 640);
+    EXPECT_LE(t.window.yTickCount, 640);
+  }
+}
+
+TEST(DrawAxis, AStepFinerThanAPixelIsCoarsenedAndAZeroStepDrawsNoTicks) {
+  TestCanvas t;
+  SetPlotScale(t.window, 1e9, 0, 1e9 + 1, 1);
+  SetAxisCrossing(t.window, 1e9, 0);
+  DrawXAxis(t.canvas, 1e-8, kLowSide);  // below the spacing of doubles near 1E9
+  EXPECT_GT(t.window.xTickStep, 1e-8);
+  EXPECT_LE(t.window.xTickCount, 511);
+  DrawYAxis(t.canvas, 0, kLowSide);
+  EXPECT_EQ(t.window.yTickCount, 0);
+  LabelYAxis(t.canvas, 10, kLowSide);
+  LabelXAxis(t.canvas, 10, kLowSide);
+}
+
+TEST(DrawAxis, ALogarithmicAxisHasTenTicksPerDecadeAndOneLabelPerDecade) {
+  TestCanvas t;
+  SetAxisTypes(t.window, 1, 0);
+  SetPlotScale(t.window, 1, 0, 100, 10);  // 0.1 .. 100
+  SetAxisCrossing(t.window, t.window.xMin, 0);
+  DrawXAxis(t.canvas, 0, kLowSide);
+  EXPECT_EQ(t.window.xTickCount, 3);
+  EXPECT_DOUBLE_EQ(t.window.xTickStep, (100 - 0.1) / 3);
+  LabelXAxis(t.canvas, 10, kLowSide);
+  EXPECT_DOUBLE_EQ(t.window.xLabelStep, t.window.xTickStep);
+  // Ticks below the axis row: a long one at each of the four decade boundaries.
+  int longTicks = 0;
+  for (int x = 90; x <= 612; ++x) longTicks += t.framebuffer.Pixel(x, 422 + 10) == 15 ? 1 : 0;
+  EXPECT_EQ(longTicks, 4);
+}
+
+TEST(DrawAxis, DecadesTooNarrowForTenTicksGetOnlyTheirBoundaries) {
+  TestCanvas t;
+  SetAxisTypes(t.window, 1, 0);
+  SetPlotScale(t.window, 1e-10, 0, 1e150, 10);  // 160 decades on 511 columns
+  SetAxisCrossing(t.window, t.window.xMin, 0);
+  DrawXAxis(t.canvas, 0, kLowSide);
+  EXPECT_EQ(t.window.xTickCount, 160);
+  // Short ticks reach 5 rows below the axis, long ones 11: the rows show the same ticks.
+  EXPECT_EQ(t.CountColour(15, 90, 425, 612, 425), t.CountColour(15, 90, 430, 612, 430));
+  EXPECT_GT(t.CountColour(15, 90, 430, 612, 430), 100);
+}
+
+}  // namespace
+}  // namespace plot

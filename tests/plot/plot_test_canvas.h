@@ -1,0 +1,37 @@
+#pragma once
+// A 640x480 graphics screen with the plot window on it, as the graph display sets it up.
+
+#include "draw/drawing.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/raster/graphics.h"
+#include "plot/plot_window.h"
+
+namespace plot {
+
+struct TestCanvas {
+  TestCanvas() {
+    graphics.RegisterDriver("EGAVGA");
+    draw::OpenGraphics(state, graphics, "");
+    SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+    DefineWindow(0, 0, graphics.MaxX(), graphics.MaxY());
+  }
+  void DefineWindow(int left, int top, int right, int bottom) {
+    DefinePlotWindow(canvas, left, top, right, bottom);
+  }
+  // Pixels of a colour in a screen rectangle (corners included).
+  int CountColour(int colour, int left, int top, int right, int bottom) const {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) count += framebuffer.Pixel(x, y) == colour ? 1 : 0;
+    }
+    return count;
+  }
+
+  platform::Framebuffer framebuffer{640, 480};
+  platform::Graphics graphics{framebuffer};
+  draw::DrawState state;
+  PlotWindow window;
+  PlotCanvas canvas{graphics, state, window};
+};
+
+}  // namespace plot

@@ -1,0 +1,204 @@
+#include "plot/plot_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "draw/drawing.h"
+
+namespace plot {
+namespace {
+
+struct NiceCase {
+  double low, high;
+  NiceRange expected;
+};
+
+TEST(NiceAxisRange, RoundsToTidyLimitsThatNeverTouchTheData) {
+  const NiceCase cases[] = {
+      {0, 87, {0, 100, 2}},          {0.3, 4.7, {0, 5.5, 0.1}},          {-10, -2, {-15, 0, 0.2}},
+      {5, 5, {5, 5.5, 0.01}},        {1, 10, {0, 15, 0.2}},              {-3, 7, {-4, 8, 0.2}},
+      {120, 150, {100, 200, 2}},     {-0.004, 0.013, {-0.05, 0.05, 0.002}},
+  };
+  for (const NiceCase& c : cases) {
+    const NiceRange r = NiceAxisRange(c.low, c.high);
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    EXPECT_NEAR(r.low, c.expected.low, 1e-12);
+    EXPECT_NEAR(r.high, c.expected.high, 1e-12);
+    EXPECT_NEAR(r.step, c.expected.step, 1e-12);
+  }
+}
+
+TEST(NiceAxisRange, AllZeroIsAZeroSpanThatWideningFixes) {
+  EXPECT_EQ(NiceAxisRange(0, 0), (NiceRange{0, 0, 0}));
+  const AxisSpan widened = WidenZeroSpan(0, 0);
+  const NiceRange r = NiceAxisRange(widened.low, widened.high);
+  EXPECT_LT(r.low, r.high);
+  EXPECT_GT(r.step, 0);
+}
+
+TEST(WidenZeroSpan, EqualEndsGetRoomAndOtherRangesStay) {
+  struct Case {
+    double low, high;
+    AxisSpan expected;
+  };
+  const Case cases[] = {
+      {4, 4, {3, 5}},    {-4, -4, {-5, -3}}, {0, 0, {-1, 1}},
+      {1, 7, {1, 7}},    {7, 1, {7, 1}},     {1e308, 1e308, {0.75e308, 1.25e308}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    const AxisSpan s = WidenZeroSpan(c.low, c.high);
+    EXPECT_DOUBLE_EQ(s.low, c.expected.low);
+    EXPECT_DOUBLE_EQ(s.high, c.expected.high);
+  }
+  // No overflow at the top of the double range, no empty span at the bottom.
+  const AxisSpan top = WidenZeroSpan(1.7e308, 1.7e308);
+  EXPECT_TRUE(std::isfinite(top.high));
+  EXPECT_LT(top.low, top.high);
+  const AxisSpan tiny = WidenZeroSpan(5e-324, 5e-324);
+  EXPECT_LT(tiny.low, tiny.high);
+}
+
+PlotWindow LogWindow(bool logX, bool logY) {
+  PlotWindow w;
+  SetAxisTypes(w, logX ? 1 : 0, logY ? 1 : 0);
+  return w;
+}
+
+TEST(SetPlotScale, LogarithmicAxesTakeWholeDecades) {
+  struct Case {
+    double low, high, expectedLow, expectedHigh;
+  };
+  const Case cases[] = {
+      {20, 5000, 10, 10000}, {1, 100, 0.1, 100},  {5, 50, 0.1, 100},    {0.5, 1, 0.1, 10},
+      {0.01, 0.2, 0.01, 10}, {20, 101, 10, 1000}, {1000, 1000, 100, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    PlotWindow w = LogWindow(true, true);
+    SetPlotScale(w, c.low, c.low, c.high, c.high);
+    EXPECT_DOUBLE_EQ(w.xMin, c.expectedLow);
+    EXPECT_DOUBLE_EQ(w.xMax, c.expectedHigh);
+    EXPECT_DOUBLE_EQ(w.yMin, c.expectedLow);
+    EXPECT_DOUBLE_EQ(w.yMax, c.expectedHigh);
+    EXPECT_DOUBLE_EQ(std::pow(10.0, w.xLowExponent), w.xMin);
+    EXPECT_TRUE(w.logX && w.logY);
+  }
+}
+
+TEST(SetPlotScale, LinearAxesTakeTheLimitsExactlyAndTheOtherAxisStays) {
+  PlotWindow w = LogWindow(true, false);
+  SetPlotScale(w, 20, -3, 5000, 7);
+  EXPECT_EQ(draw::WorldWindow(w.xMin, w.yMin, w.xMax, w.yMax), draw::WorldWindow(10, -3, 10000, 7));
+  // The full window reaches past the plot limits by the margins.
+  EXPECT_DOUBLE_EQ(w.fullXMin, 10 - 9990 * kMarginLeft / (1 - kMarginLeft - kMarginRight));
+  EXPECT_DOUBLE_EQ(w.fullYMax, 7 + 10 * kMarginTop / (1 - kMarginTop - kMarginBottom));
+}
+
+TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
+  // A chosen lower limit at or below zero has no decade of its own.
+  for (double low : {0.0, -1000.0, -5.0}) {
+    PlotWindow w = LogWindow(true, false);
+    SetPlotScale(w, low, 0, 10, 1);
+    EXPECT_LT(w.xLowExponent, w.xHighExponent) << low;
+    EXPECT_LT(w.xMin, w.xMax) << low;
+  }
+  // The largest doubles get the highest decade a double holds.
+  PlotWindow w = LogWindow(true, false);
+  SetPlotScale(w, 1, 0, 1.7e308, 1);
+  EXPECT_EQ(w.xHighExponent, 308);
+  EXPECT_DOUBLE_EQ(w.xMax, 1e308);
+}
+
+TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
+  platform::Framebuffer fb(640, 480);
+  platform::Graphics graphics(fb);
+  graphics.RegisterDriver("EGAVGA");
+  draw::DrawState state;
+  ASSERT_EQ(draw::OpenGraphics(state, graphics, ""), platform::GraphicsResult::Ok);
+  PlotWindow window;
+  PlotCanvas canvas{graphics, state, window};
+  SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+  SetAxisTypes(window, 1, 1);
+  DefinePlotWindow(canvas, 0, 0, 639, 479);
+  EXPECT_EQ(window.plotLeft, 96);
+  EXPECT_EQ(window.plotRight, 607);
+  EXPECT_EQ(window.plotTop, 57);
+  EXPECT_EQ(window.plotBottom, 422);
+  EXPECT_FALSE(window.logX || window.logY);
+  EXPECT_EQ(draw::WorldWindow(window.xMin, window.yMin, window.xMax, window.yMax), draw::WorldWindow(0, 0, 1000, 1000));
+  // The full-window mapping puts the plot limits on the plot-area edges.
+  SetPlotScale(window, -2, 10, 8, 30);
+  SelectFullWindowMapping(canvas);
+  EXPECT_NEAR(draw::MapX(state, -2), 96, 0.5);
+  EXPECT_NEAR(draw::MapX(state, 8), 607, 0.5);
+  EXPECT_NEAR(479 - draw::MapY(state, 30), 57, 0.5);
+  EXPECT_NEAR(479 - draw::MapY(state, 10), 422, 0.5);
+}
+
+TEST(PlotAreaMapping, ScreenPositionsAndBackOnALogarithmicAxis) {
+  PlotWindow w;
+  w.winRight = 639;
+  w.winBottom = 479;
+  SetPlotMargins(w, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
+  SetAxisTypes(w, 1, 0);
+  SetPlotScale(w, 1, 0, 100, 10);  // 0.1..100: three decades across 511 columns
+  EXPECT_DOUBLE_EQ(*ScreenXOf(w, 0.1), 96);
+  EXPECT_DOUBLE_EQ(*ScreenXOf(w, 100), 607);
+  EXPECT_NEAR(*ScreenXOf(w, 1), 96 + 511.0 / 3, 1e-9);
+  EXPECT_NEAR(DataXAtScreenX(w, 96 + 511.0 / 3), 1, 1e-12);
+  EXPECT_FALSE(ScreenXOf(w, 0));
+  EXPECT_FALSE(ScreenXOf(w, -20));
+  EXPECT_DOUBLE_EQ(*ScreenYOf(w, 0), 422);
+  EXPECT_DOUBLE_EQ(*ScreenYOf(w, 10), 57);
+  EXPECT_NEAR(DataYAtScreenY(w, 239.5), 5, 1e-12);
+}
+
+TEST(EffectiveAxisType, ALogAxisWithoutAnyPositiveValueIsDrawnLinear) {
+  const std::vector<double> mixed = {-3, 0, 2};
+  const std::vector<double> none = {-3, 0, -0.5};
+  EXPECT_EQ(EffectiveAxisType(1, mixed), 1);
+  EXPECT_EQ(EffectiveAxisType(1, none), 0);
+  EXPECT_EQ(EffectiveAxisType(1, {}), 0);
+  EXPECT_EQ(EffectiveAxisType(0, mixed), 0);
+  EXPECT_EQ(EffectiveAxisType(7, none), 7);  // every other type is linear already
+}
+
+TEST(TruncLog10, PowersOfTenCountAsTheirExponent) {
+  struct Case {
+    double value;
+    int expected;
+  };
+  const Case cases[] = {{0.1, -1}, {1e-5, -5}, {0.05, -1}, {1, 0}, {99.9, 1}, {1000, 3}, {-1e9, 9},
+                        {0, -16},  {1e-20, -16}, {1e300, 300}};
+  for (const Case& c : cases) EXPECT_EQ(TruncLog10(c.value), c.expected) << c.value;
+}
+
+TEST(AxisCrossing, AutomaticScaleRules) {
+  // Positive data cross at the lower limits.
+  EXPECT_EQ(AutoAxisCrossing({0, 100}, {10, 20}, false, false), (AxisCrossing{0, 10, kLowSide, kLowSide}));
+  // Data on both sides of zero cross at zero.
+  EXPECT_EQ(AutoAxisCrossing({-4, 8}, {-1.5, 1.5}, false, false), (AxisCrossing{0, 0, kLowSide, kLowSide}));
+  // All X at or below zero: the Y axis stands at the upper X limit with its labels on the right.
+  EXPECT_EQ(AutoAxisCrossing({-15, 0}, {0, 100}, false, false), (AxisCrossing{0, 0, kLowSide, kHighSide}));
+  EXPECT_EQ(AutoAxisCrossing({-15, -5}, {0, 100}, false, false), (AxisCrossing{-5, 0, kLowSide, kHighSide}));
+  // All F(X) at or below zero: the X axis at the top with its labels above it.
+  EXPECT_EQ(AutoAxisCrossing({0, 10}, {-15, -5}, false, false), (AxisCrossing{0, -5, kHighSide, kLowSide}));
+  // A logarithmic axis takes no part.
+  EXPECT_EQ(AutoAxisCrossing({-15, -5}, {-15, -5}, true, true), (AxisCrossing{0, 0, kLowSide, kLowSide}));
+}
+
+TEST(AxisCrossing, ChosenLimitsCrossAtZeroWhenTheyStraddleIt) {
+  PlotScales s;
+  s.minX = -3, s.maxX = 7, s.minY = -1, s.maxY = 1;
+  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{0, 0, kLowSide, kLowSide}));
+  s.minX = 2, s.maxX = 7, s.minY = 5, s.maxY = 9;
+  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{2, 5, kLowSide, kLowSide}));
+  s.minX = -9, s.maxX = -2, s.minY = 0, s.maxY = 9;
+  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{-9, 0, kLowSide, kLowSide}));
+}
+
+}  // namespace
+}  // namespace plot
