@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/graph_menu.h"
 #include "config/configuration_file.h"
 #include "printer/dump_drivers.h"
 #include "printer/printer_fixtures.h"
@@ -68,7 +67,12 @@ TEST(PrinterScenario, SetUpASerialLaserJetThenPrintThePlotIntoCom1Prn) {
   const std::string printed = s.File("COM1.PRN");
   EXPECT_EQ(printed.substr(0, 12), "\x1b*t150R\x1b*r0A");
   EXPECT_EQ(printed, DumpOfScreen(s, chosen));
-  EXPECT_NE(printed.find_first_not_of('\0', 12 + 6), std::string::npos);  // the plot is in it
+  // The plot is in it: some raster row carries dots.
+  bool ink = false;
+  for (size_t at = printed.find("\x1b*b80W"); at != std::string::npos; at = printed.find("\x1b*b80W", at + 1)) {
+    ink = ink || printed.substr(at + 6, 80).find_first_not_of('\0') != std::string::npos;
+  }
+  EXPECT_TRUE(ink);
   EXPECT_FALSE(s.HasFile("LPT1.PRN"));
 }
 
