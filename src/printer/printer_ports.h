@@ -2,12 +2,129 @@
 // The printer ports of one run: LPT1 and LPT2, and the serial port once the printer setup
 // dialog has opened it. The program holds one for the whole run; the screen dump and the
 // setup dialog use it.
+//
+// Received serial bytes are drained by a non-blocking read at every send and at every
+// wait of a send, which is when the printer talking back matters: no thread, nothing runs
+// behind the program's back.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ports/printer_device.h"
+#include "platform/ports/serial_device.h"
 
 namespace printer {
 
+namespace serial_status {
+inline constexpr uint16_t kSent = 0;
+inline constexpr uint16_t kTimeOut = 8;
+inline constexpr uint16_t kNotOpen = 10;
+}  // namespace serial_status
+
+// OpenSerialPort's results; kDeviceFailed is a serial device that refused the line
+// settings (without a device the port spools, so that never happens on a machine
+// without serial ports).
+namespace serial_open {
+inline constexpr int16_t kOpened = 0;
+inline constexpr int16_t kBadPort = 1;
+inline constexpr int16_t kBadSpeed = 2;
+inline constexpr int16_t kBadParity = 3;
+inline constexpr int16_t kBadStopBits = 4;
+inline constexpr int16_t kBadDataBits = 5;
+inline constexpr int16_t kDeviceFailed = 6;
+}  // namespace serial_open
+
+// The UART's modem control register as the port layer keeps it: DTR, RTS and OUT2 while
+// sending, RTS dropped once the receive ring is nearly full.
+namespace modem_control {
+inline constexpr uint8_t kRts = 0x02;
+inline constexpr uint8_t kSending = 0x0B;
+inline constexpr uint8_t kHoldOff = 0x09;
+}  // namespace modem_control
+
+inline constexpr int kReceiveRingSize = 4096;
+inline constexpr int kReceiveHoldOffCount = 4000;
+inline constexpr int32_t kDefaultSerialSendTimeout = 300000;
+inline constexpr int kDefaultParallelBusyTimeoutMs = 10000;
+
+// The serial line byte of the BIOS serial service: speed, parity, stop bits and data
+// bits codes ORed together. The arguments must have passed CheckSerialParameters.
+uint8_t SerialLineByte(int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
+// The first failing check in the order port, speed, parity, stop bits, data bits, or 0.
+int16_t CheckSerialParameters(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
+
+// What a port does while its printer is not ready.
+class PortWaiter {
+ public:
+  virtual ~PortWaiter() = default;
+  // Waits that long while the printer is not ready, watching for the user abandoning the
+  // print: false once they have.
+  virtual bool Wait(int milliseconds) = 0;
+  // The short pause every serial byte takes, ready printer or not; keys typed ahead stay.
+  virtual void Pause(int milliseconds) = 0;
+};
+
+struct SerialState {
+  bool serialReady = false;
+  std::array<uint8_t, kReceiveRingSize> ring{};
+  uint16_t head = 0;
+  uint16_t count = 0;  // received since the port was opened; stops at its largest value
+  uint8_t modemControl = 0;
+};
+
+// Where the ports go. Tests point the serial devices at pseudo-terminals or at nothing.
+struct PortPaths {
+  std::array<std::filesystem::path, 2> serialDevices{"/dev/ttyS0", "/dev/ttyS1"};
+  std::array<std::string, 2> serialSpools{"COM1.PRN", "COM2.PRN"};
+};
+
 class PrinterPorts {
  public:
-  // The port layer fills this in.
+  using ParallelOpener = platform::PrinterDevice (*)(int port);
+  using SerialOpener = std::function<platform::SerialOpenResult(
+      const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&)>;
+
+  PrinterPorts() = default;
+  // Opens LPT1 and LPT2 through *opener, read at each job, so that a caller may swap it.
+  explicit PrinterPorts(const ParallelOpener& opener) : parallelOpener_(&opener) {}
+  PrinterPorts(const PrinterPorts&) = delete;
+  PrinterPorts& operator=(const PrinterPorts&) = delete;
+
+  // Port 0 LPT1, 1 LPT2, 2 and 3 the open serial port, anything else LPT1.
+  uint16_t SendByte(int16_t port, uint8_t byte, PortWaiter& waiter);
+  uint16_t SendString(int16_t port, std::string_view text, PortWaiter& waiter);
+  int16_t OpenSerialPort(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
+  uint16_t SerialSendByte(uint8_t byte, PortWaiter& waiter);
+  // The end of a print: the parallel devices are closed, so a spool file is complete.
+  void EndJob();
+
+  const SerialState& Serial() const { return serial_; }
+  // Why the port last failed, one line (empty when nothing failed).
+  const std::string& LastError() const { return lastError_; }
+  // Where the open serial port's bytes go; empty before it is opened.
+  std::string SerialDestination() const { return link_ ? link_->Destination() : std::string(); }
+
+  int32_t serialSendTimeout = kDefaultSerialSendTimeout;  // one-millisecond waits per serial byte
+  int parallelBusyTimeoutMs = kDefaultParallelBusyTimeoutMs;
+  PortPaths paths;
+  SerialOpener openSerialLink = platform::OpenSerialLink;
+
+ private:
+  uint16_t ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter);
+  void DrainReceived();
+  void SetModemControl(uint8_t value);
+
+  const ParallelOpener* parallelOpener_ = nullptr;
+  std::array<std::optional<platform::PrinterDevice>, 2> parallel_;
+  std::unique_ptr<platform::SerialLink> link_;
+  SerialState serial_;
+  std::string lastError_;
 };
 
 }  // namespace printer

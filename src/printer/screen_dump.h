@@ -2,6 +2,7 @@
 // The finished graphics screen sent to the printer in the chosen printer's bit-image language.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
@@ -16,10 +17,15 @@ struct DumpContext {
   platform::Graphics& graphics;
   platform::Console& console;
   PrinterPorts& ports;
+  std::string_view bellSequence = {};  // sounded before a failure line: the run's bell setting
 };
 
 // Prints the screen with the driver, port, mode, magnifications, reverse, orientation and
-// form feed of settings; returns the status word of the last byte sent.
+// form feed of settings; returns the status word of the last byte sent. Esc while the
+// printer is not ready abandons the dump; a dump that failed or was abandoned says so in one line on the graphics screen for
+// two seconds, and the picture under that line comes back afterwards.
 int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings);
+
+inline constexpr int kFailureMessageMs = 2000;
 
 }  // namespace printer

@@ -156,12 +156,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, MenuMessage,
                                            MessageCase{"P", "PRINTER graph generated after display", 0, 0},
                                            MessageCase{"TR", "All titles RESET", 0, 0}));
 
+// The printer setup dialog answered: Epson MX on LPT1, mode 0, Hm = Vm = 1, normal, portrait, form feed.
+constexpr char kPrinterSetupAnswers[] = "0\r1\r0\r1\r1\r0\r0\r0\r";
+
 TEST(GraphMenu, PromptsAndOtherKeysDoNotPause) {
   Scenario baseline;
   baseline.Type(EnterPairs(TwentyPoints()) + "GQ");
   baseline.Run();
   Scenario s;
-  s.Type(EnterPairs(TwentyPoints()) + "GH2\rV3\rA1\r1\rB10\rT\rXC" + "Q");
+  s.Type(EnterPairs(TwentyPoints()) + "GH2\rV3\rA1\r1\rB10\rT\rXC" + kPrinterSetupAnswers + "Q");
   s.Run();
   EXPECT_EQ(s.keys.NowMilliseconds(), baseline.keys.NowMilliseconds());
   EXPECT_EQ(Count(s.Transcript(), std::string(app::kGraphMenu)), 8);
@@ -233,7 +236,7 @@ TEST(GraphMenu, EnterAndEscLeaveTheTitlesMenuUnchanged) {
 
 TEST(GraphMenu, PrinterSetupRunsOnTheWorkScreenAndTheMenuLineReturns) {
   Scenario s;
-  s.Type(EnterPairs(TwentyPoints()) + "GC");
+  s.Type(EnterPairs(TwentyPoints()) + "GC" + kPrinterSetupAnswers);
   s.Run();
   EXPECT_EQ(s.Row(1), std::string(app::kGraphMenu));
   EXPECT_EQ(s.console.Screen().Window().bottom, 1);  // the menu-line screen again

@@ -39,9 +39,10 @@ class Scenario {
   explicit Scenario(int colours = 16, platform::GraphicsHardware hardware = {})
       : keys(colours), console(keys), program(console, std::move(hardware)) {
     program.openParallelPrinter = SpoolOnlyPrinter;
+    program.printerPorts.paths.serialDevices = {"/nonexistent/quorvel-test-ttyS0", "/nonexistent/quorvel-test-ttyS1"};
   }
 
-  // LPT1/LPT2 straight to their spool files: no scenario ever touches a real printer.
+  // LPT1/LPT2 and COM1/COM2 straight to their spool files: no scenario ever touches a real printer.
   static platform::PrinterDevice SpoolOnlyPrinter(int port) {
     return platform::PrinterDevice("/nonexistent/quorvel-test-printer", "LPT" + std::to_string(port) + ".PRN");
   }

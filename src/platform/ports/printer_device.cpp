@@ -1,15 +1,40 @@
 #include "platform/ports/printer_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
 #include "platform/files/file_system.h"
 
 namespace platform {
+
+int OpenSpoolFile(const std::filesystem::path& path, std::string& error) {
+  const std::string notRegular = path.string() + " is not a regular file";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = notRegular;
+    return -1;
+  }
+  // O_NONBLOCK: should a FIFO appear under that name meanwhile, the open must not hang on
+  // it; it is refused just below.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    error = "cannot open " + path.string() + ": " + std::strerror(errno);
+    return -1;
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = notRegular;
+    return -1;
+  }
+  return fd;
+}
 
 PrinterDevice::PrinterDevice(std::filesystem::path devicePath, std::string spoolName)
     : devicePath_(std::move(devicePath)), spoolName_(std::move(spoolName)) {}
@@ -21,6 +46,7 @@ PrinterDevice::PrinterDevice(PrinterDevice&& other) noexcept
       spoolName_(std::move(other.spoolName_)),
       destination_(std::move(other.destination_)),
       lastError_(std::move(other.lastError_)),
+      writeTimeoutMs_(other.writeTimeoutMs_),
       fd_(std::exchange(other.fd_, -1)) {}
 
 PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
@@ -30,6 +56,7 @@ PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
     spoolName_ = std::move(other.spoolName_);
     destination_ = std::move(other.destination_);
     lastError_ = std::move(other.lastError_);
+    writeTimeoutMs_ = other.writeTimeoutMs_;
     fd_ = std::exchange(other.fd_, -1);
   }
   return *this;
@@ -37,36 +64,67 @@ PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
 
 bool PrinterDevice::Open() {
   if (!devicePath_.empty()) {
-    fd_ = ::open(devicePath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // A printer that is off or busy must not hold up the open itself.
+    fd_ = ::open(devicePath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ >= 0) {
       destination_ = devicePath_;
       return true;
     }
   }
+  return OpenSpool();
+}
+
+bool PrinterDevice::OpenSpool() {
   const std::filesystem::path spool = ResolveDosPath(spoolName_);
-  fd_ = ::open(spool.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    lastError_ = "cannot open " + spool.string() + ": " + std::strerror(errno);
-    return false;
-  }
+  fd_ = OpenSpoolFile(spool, lastError_);
+  if (fd_ < 0) return false;
   destination_ = spool;
   return true;
 }
 
+WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
+  if (fd_ < 0 && !Open()) return WriteOutcome::Failed;
+  for (;;) {
+    const ssize_t written = ::write(fd_, &byte, 1);
+    if (written == 1) return WriteOutcome::Written;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return WriteOutcome::Busy;
+    lastError_ = "cannot write " + destination_.string() + ": " +
+                 (written < 0 ? std::strerror(errno) : "the device takes no more bytes");
+    return WriteOutcome::Failed;
+  }
+}
+
+bool PrinterDevice::WaitWritable(int milliseconds) {
+  pollfd entry{fd_, POLLOUT, 0};
+  return ::poll(&entry, 1, milliseconds) > 0 && (entry.revents & POLLOUT) != 0;
+}
+
 uint8_t PrinterDevice::Write(std::string_view bytes) {
   if (fd_ < 0 && !Open()) return printer_status::kIoError;
+  using Clock = std::chrono::steady_clock;
+  auto busySince = Clock::now();
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      lastError_ = "cannot write " + destination_.string() + ": " + std::strerror(errno);
-      return printer_status::kIoError;
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      busySince = Clock::now();
+      continue;
     }
-    if (written == 0) {  // no progress: an error, never a loop without end
-      lastError_ = "cannot write " + destination_.string() + ": the device takes no more bytes";
-      return printer_status::kIoError;
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - busySince).count();
+      const int left = writeTimeoutMs_ - static_cast<int>(waited);
+      if (left <= 0 || !WaitWritable(left)) {
+        lastError_ = destination_.string() + " stays busy";
+        return printer_status::kTimeOut;
+      }
+      continue;
     }
-    bytes.remove_prefix(static_cast<size_t>(written));
+    // No progress without an error is an error too, never a loop without end.
+    lastError_ = "cannot write " + destination_.string() + ": " +
+                 (written < 0 ? std::strerror(errno) : "the device takes no more bytes");
+    return printer_status::kIoError;
   }
   return printer_status::kReady;
 }

@@ -3,7 +3,11 @@
 // opened, otherwise a spool file in the current directory that the user sends on with
 // any raw print command. Nothing is opened until the first byte is written, so a run
 // that prints nothing leaves no spool file behind. Each write answers with the status
-// byte of the printer service: 90h ready, 08h I/O error.
+// byte of the printer service: 90h ready, 08h I/O error, 01h time-out.
+//
+// Nothing here blocks for ever: the device and the spool file are opened without
+// waiting, a spool that is not a regular file (a FIFO, a device) is refused, and a write
+// to a busy device gives up after the write time-out.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,10 +19,16 @@ namespace platform {
 namespace printer_status {
 inline constexpr uint8_t kReady = 0x90;    // not busy, selected
 inline constexpr uint8_t kIoError = 0x08;  // the write failed
+inline constexpr uint8_t kTimeOut = 0x01;  // the printer stayed busy past the time-out
 }  // namespace printer_status
+
+// One byte offered to the printer without waiting.
+enum class WriteOutcome { Written, Busy, Failed };
 
 class PrinterDevice {
  public:
+  static constexpr int kDefaultWriteTimeoutMs = 10000;
+
   // devicePath is tried first; spoolPath (a DOS name, resolved when it is opened) is
   // appended to when the device cannot be opened.
   PrinterDevice(std::filesystem::path devicePath, std::string spoolName);
@@ -29,8 +39,12 @@ class PrinterDevice {
   PrinterDevice& operator=(const PrinterDevice&) = delete;
 
   uint8_t WriteByte(uint8_t byte) { return Write(std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
-  // All the bytes, or the I/O error status as soon as one cannot be written.
+  // All the bytes, or a failure status as soon as one cannot be written: I/O error, or
+  // time-out when the device took nothing for the write time-out.
   uint8_t Write(std::string_view bytes);
+  // One byte if the device takes it now; for callers that do their own waiting.
+  WriteOutcome TryWriteByte(uint8_t byte);
+  void SetWriteTimeout(int milliseconds) { writeTimeoutMs_ = milliseconds; }
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -41,15 +55,24 @@ class PrinterDevice {
 
  private:
   bool Open();
+  bool OpenSpool();
+  // Waits until the device takes bytes again or the time left runs out.
+  bool WaitWritable(int milliseconds);
 
   std::filesystem::path devicePath_;
   std::string spoolName_;
   std::filesystem::path destination_;
   std::string lastError_;
+  int writeTimeoutMs_ = kDefaultWriteTimeoutMs;
   int fd_ = -1;
 };
 
 // LPT1 or LPT2: /dev/lp0 or /dev/lp1, else the spool file LPT1.PRN or LPT2.PRN.
 PrinterDevice ParallelPrinter(int port);
+
+// Opens path for appending without waiting and without following it into anything but a
+// regular file: -1 with the reason in error otherwise. Shared by the printer and serial
+// spool files.
+int OpenSpoolFile(const std::filesystem::path& path, std::string& error);
 
 }  // namespace platform

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -57,6 +62,34 @@ TEST_F(PrinterDeviceTest, FailedWritesAnswerIoError) {
   PrinterDevice nowhere(dir_ / "no-such-lp0", "NoSuchDir/LPT1.PRN");
   EXPECT_EQ(nowhere.WriteByte('x'), printer_status::kIoError);
   EXPECT_FALSE(nowhere.IsOpen());
+}
+
+TEST_F(PrinterDeviceTest, ASpoolThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  // With nobody reading, opening a FIFO for writing would wait for ever.
+  ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
+  PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+  EXPECT_EQ(printer.Write("abc"), printer_status::kIoError);
+  EXPECT_EQ(printer.LastError(), "LPT1.PRN is not a regular file");
+  EXPECT_EQ(printer.TryWriteByte('x'), WriteOutcome::Failed);
+
+  // Nor with a reader: the bytes would go to whoever reads, not to a file.
+  const int reader = ::open("LPT1.PRN", O_RDONLY | O_NONBLOCK);
+  PrinterDevice again(dir_ / "no-such-lp0", "LPT1.PRN");
+  EXPECT_EQ(again.Write("abc"), printer_status::kIoError);
+  ::close(reader);
+}
+
+TEST_F(PrinterDeviceTest, ADeviceThatStaysBusyTimesOut) {
+  ASSERT_EQ(::mkfifo("lp0", 0600), 0);
+  const int reader = ::open("lp0", O_RDONLY | O_NONBLOCK);  // a printer that takes nothing
+  PrinterDevice printer(dir_ / "lp0", "LPT1.PRN");
+  printer.SetWriteTimeout(30);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(printer.Write(std::string(1 << 20, 'x')), printer_status::kTimeOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(printer.LastError(), (dir_ / "lp0").string() + " stays busy");
+  EXPECT_EQ(printer.TryWriteByte('x'), WriteOutcome::Busy);
+  ::close(reader);
 }
 
 }  // namespace

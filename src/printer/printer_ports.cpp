@@ -1,0 +1,144 @@
+#include "printer/printer_ports.h"
+
+#include <cctype>
+#include <limits>
+
+namespace printer {
+
+namespace {
+
+constexpr int16_t kSpeeds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600};
+
+int SpeedIndex(int16_t speed) {
+  for (int i = 0; i < 8; ++i) {
+    if (kSpeeds[i] == speed) return i;
+  }
+  return -1;
+}
+
+uint8_t ParityCode(char parity) {
+  switch (parity) {
+    case 'O': return 0x08;
+    case 'E': return 0x18;
+    default: return 0x00;
+  }
+}
+
+}  // namespace
+
+int16_t CheckSerialParameters(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits) {
+  if (portIndex != 0 && portIndex != 1) return serial_open::kBadPort;
+  if (SpeedIndex(speed) < 0) return serial_open::kBadSpeed;
+  if (parity != 'N' && parity != 'O' && parity != 'E') return serial_open::kBadParity;
+  if (stopBits != 1 && stopBits != 2) return serial_open::kBadStopBits;
+  if (dataBits != 7 && dataBits != 8) return serial_open::kBadDataBits;
+  return serial_open::kOpened;
+}
+
+uint8_t SerialLineByte(int16_t speed, char parity, int16_t stopBits, int16_t dataBits) {
+  const auto speedCode = static_cast<uint8_t>(SpeedIndex(speed) << 5);
+  const auto stopCode = static_cast<uint8_t>((stopBits - 1) * 4);
+  const auto dataCode = static_cast<uint8_t>(dataBits - 5);
+  return static_cast<uint8_t>(speedCode | ParityCode(parity) | stopCode | dataCode);
+}
+
+uint16_t PrinterPorts::SendByte(int16_t port, uint8_t byte, PortWaiter& waiter) {
+  if (port == 2 || port == 3) return SerialSendByte(byte, waiter);
+  return ParallelSendByte(port == 1 ? 1 : 0, byte, waiter);
+}
+
+uint16_t PrinterPorts::SendString(int16_t port, std::string_view text, PortWaiter& waiter) {
+  uint16_t status = 0;
+  for (char c : text) status = SendByte(port, static_cast<uint8_t>(c), waiter);
+  return status;
+}
+
+uint16_t PrinterPorts::ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter) {
+  std::optional<platform::PrinterDevice>& device = parallel_[index];
+  if (!device) device.emplace(parallelOpener_ ? (*parallelOpener_)(index + 1) : platform::ParallelPrinter(index + 1));
+  // A busy printer is asked again after every millisecond, up to the busy time-out.
+  for (int waited = 0;; ++waited) {
+    switch (device->TryWriteByte(byte)) {
+      case platform::WriteOutcome::Written: return platform::printer_status::kReady;
+      case platform::WriteOutcome::Failed: lastError_ = device->LastError(); return platform::printer_status::kIoError;
+      case platform::WriteOutcome::Busy: break;
+    }
+    if (waited >= parallelBusyTimeoutMs || !waiter.Wait(1)) {
+      lastError_ = device->Destination().string() + " stays busy";
+      return platform::printer_status::kTimeOut;
+    }
+  }
+}
+
+int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char parity, int16_t stopBits,
+                                     int16_t dataBits) {
+  parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
+  if (const int16_t bad = CheckSerialParameters(portIndex, speed, parity, stopBits, dataBits)) return bad;
+  link_.reset();  // puts the device's own settings back before it is opened again
+  serial_.serialReady = false;
+  const platform::SerialLineSettings line{speed, parity, stopBits, dataBits};
+  platform::SerialOpenResult opened =
+      openSerialLink(paths.serialDevices[portIndex], paths.serialSpools[portIndex], line);
+  if (!opened.link) {
+    lastError_ = opened.error;
+    return serial_open::kDeviceFailed;
+  }
+  link_ = std::move(opened.link);
+  serial_ = SerialState{};
+  serial_.serialReady = true;
+  // The device opens with DTR and RTS raised; OUT2 completes the sending state.
+  serial_.modemControl = modem_control::kSending;
+  return serial_open::kOpened;
+}
+
+void PrinterPorts::SetModemControl(uint8_t value) {
+  const bool rtsChanges = ((value ^ serial_.modemControl) & modem_control::kRts) != 0;
+  serial_.modemControl = value;
+  if (rtsChanges) link_->SetRts((value & modem_control::kRts) != 0);
+}
+
+void PrinterPorts::DrainReceived() {
+  uint8_t buffer[256];
+  for (;;) {
+    const size_t got = link_->ReadAvailable(buffer, sizeof buffer);
+    if (got == 0) return;
+    for (size_t i = 0; i < got; ++i) {
+      serial_.ring[serial_.head] = buffer[i];
+      serial_.head = static_cast<uint16_t>((serial_.head + 1) % kReceiveRingSize);
+      if (serial_.count < std::numeric_limits<uint16_t>::max()) ++serial_.count;
+      if (serial_.count > kReceiveHoldOffCount) SetModemControl(modem_control::kHoldOff);
+    }
+  }
+}
+
+uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
+  if (!serial_.serialReady) return serial_status::kNotOpen;
+  DrainReceived();
+  SetModemControl(modem_control::kSending);
+  for (int32_t waits = 0;;) {
+    if (waits == 0) {
+      waiter.Pause(1);
+    } else if (!waiter.Wait(1)) {
+      lastError_ = "print abandoned";
+      return serial_status::kTimeOut;
+    }
+    DrainReceived();
+    if (++waits >= serialSendTimeout) {
+      lastError_ = link_->Destination() + " not ready";
+      return serial_status::kTimeOut;
+    }
+    const platform::ModemLines modem = link_->Modem();
+    if (modem.cts && modem.dsr && link_->TransmitterReady()) break;
+  }
+  if (!link_->WriteByte(byte)) {
+    lastError_ = link_->LastError();
+    return serial_status::kTimeOut;
+  }
+  return serial_status::kSent;
+}
+
+void PrinterPorts::EndJob() {
+  for (std::optional<platform::PrinterDevice>& device : parallel_) device.reset();
+}
+
+}  // namespace printer

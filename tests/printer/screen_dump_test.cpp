@@ -1,0 +1,156 @@
+#include "printer/screen_dump.h"
+
+#include <sys/stat.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/text/console.h"
+#include "platform/text/scripted_backend.h"
+#include "printer/dump_drivers.h"
+#include "printer/printer_fixtures.h"
+#include "support/temporary_directory.h"
+
+namespace printer {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+platform::PrinterDevice SpoolPrinter(int port) {
+  return platform::PrinterDevice("/nonexistent/quorvel-test-lp", "LPT" + std::to_string(port) + ".PRN");
+}
+
+// A serial printer whose handshake never says ready.
+class DeadLink : public platform::SerialLink {
+ public:
+  explicit DeadLink(std::string& written) : written_(written) {}
+  platform::ModemLines Modem() override { return {false, true}; }
+  bool TransmitterReady() override { return true; }
+  bool WriteByte(uint8_t byte) override {
+    written_.push_back(static_cast<char>(byte));
+    return true;
+  }
+  size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
+  void SetRts(bool) override {}
+  std::string Destination() const override { return "COM1"; }
+  std::string LastError() const override { return {}; }
+
+ private:
+  std::string& written_;
+};
+
+class ScreenDumpTest : public ::testing::Test {
+ protected:
+  ScreenDumpTest() {
+    screen_.graphics.AttachConsole(&console_);
+    for (int x = 0; x < 64; ++x) screen_.framebuffer.SetPixel(x, x % 48, 9);  // a diagonal, also in the top row
+  }
+
+  int16_t Dump(const PrinterSettings& settings) {
+    DumpContext context{screen_.graphics, console_, ports_, "\a\a"};
+    return DumpScreen(context, settings);
+  }
+  void UseDeadSerialPrinter() {
+    ports_.openSerialLink = [this](const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&) {
+      return platform::SerialOpenResult{std::make_unique<DeadLink>(serialBytes_), {}};
+    };
+    ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
+  }
+  std::vector<uint8_t> Pixels() const {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 640; ++x) pixels.push_back(screen_.framebuffer.Pixel(x, y));
+    }
+    return pixels;
+  }
+
+  scenario::TemporaryDirectory directory_;
+  platform::ScriptedBackend keys_;
+  platform::Console console_{keys_};
+  TestScreen screen_{640, 48};  // 80 text columns, as on the real screen
+  const PrinterPorts::ParallelOpener opener_ = SpoolPrinter;
+  PrinterPorts ports_{opener_};
+  std::string serialBytes_;
+};
+
+TEST_F(ScreenDumpTest, TheWholeScreenGoesToThePortAndTheViewportComesBack) {
+  PrinterSettings s;
+  s.drv = 3;
+  ByteRecorder expected;
+  EncodeScreen(screen_.graphics, s, expected);
+  screen_.graphics.SetViewport(5, 6, 30, 31, true);
+  keys_.Type("x");  // typed ahead: stays for after the dump
+
+  EXPECT_EQ(Dump(s), 0x90);
+  EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), expected.bytes);
+  EXPECT_EQ(screen_.graphics.Viewport(), (platform::ViewportSettings{5, 6, 30, 31, true}));
+  EXPECT_EQ(keys_.NowMilliseconds(), 0);
+  EXPECT_EQ(keys_.Transcript(), "");
+  EXPECT_FALSE(keys_.ScriptEmpty());
+}
+
+TEST_F(ScreenDumpTest, EscWhileThePrinterIsNotReadyAbandonsTheDump) {
+  UseDeadSerialPrinter();
+  const std::vector<uint8_t> before = Pixels();
+  keys_.Type("\x1b");
+  PrinterSettings s;
+  s.prt = 2;
+  Dump(s);
+  EXPECT_EQ(serialBytes_, "");
+  EXPECT_EQ(keys_.Transcript(), "\a\aPrint abandoned: Esc pressed");
+  // One pause, one wait that saw the Esc, the two seconds of the message.
+  EXPECT_EQ(keys_.NowMilliseconds(), 2 + kFailureMessageMs);
+  EXPECT_EQ(Pixels(), before);  // the line was drawn over the picture and taken away again
+}
+
+TEST_F(ScreenDumpTest, APrinterThatNeverGetsReadyCostsOneTimeOut) {
+  UseDeadSerialPrinter();
+  ports_.serialSendTimeout = 20;
+  for (int16_t drv : {6, 1, 3}) {  // 8-pin, 24-pin with its form feed, and a raster driver that never looks
+    keys_.ClearTranscript();
+    const int64_t start = keys_.NowMilliseconds();
+    PrinterSettings s;
+    s.prt = 2;
+    s.drv = drv;
+    s.res = drv == 1 ? 4 : 0;
+    EXPECT_EQ(Dump(s), serial_status::kTimeOut);
+    EXPECT_EQ(keys_.NowMilliseconds() - start, 20 + kFailureMessageMs) << drv;
+    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: COM1 not ready") << drv;
+  }
+  EXPECT_EQ(serialBytes_, "");
+}
+
+TEST_F(ScreenDumpTest, MagnificationsOutOfBoundsPrintNothing) {
+  for (auto [xm, ym] : {std::pair{1000.0, 1.0}, {1.0, 0.0}, {-1.0, 1.0}, {std::nan(""), 1.0}, {1.0, 50.5}}) {
+    keys_.ClearTranscript();
+    PrinterSettings s;
+    s.xm = xm;
+    s.ym = ym;
+    Dump(s);
+    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Magnification out of range (0 to 50), plot not printed") << xm << " " << ym;
+  }
+  EXPECT_FALSE(std::filesystem::exists("LPT1.PRN"));
+}
+
+TEST_F(ScreenDumpTest, ASerialPortNeverOpenedIsReported) {
+  PrinterSettings s;
+  s.prt = 2;
+  EXPECT_EQ(Dump(s), serial_status::kNotOpen);
+  EXPECT_EQ(keys_.Transcript(), "\a\aERROR: The serial port is not open: set it up with CFGprint");
+}
+
+TEST_F(ScreenDumpTest, AFifoNamedLpt1PrnIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
+  PrinterSettings s;
+  Dump(s);
+  EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: LPT1.PRN is not a regular file");
+  EXPECT_EQ(keys_.NowMilliseconds(), kFailureMessageMs);
+}
+
+}  // namespace
+}  // namespace printer
