@@ -272,7 +272,7 @@ void ShowGraph(GraphContext& context, int movAvg1, int movAvg2) {
   DrawPicture(context, points, movAvg1, movAvg2);
 
   if (context.run.printAfterDisplay) {
-    printer::DumpContext dump{context.graphics, context.console, context.ports};
+    printer::DumpContext dump{context.graphics, context.console, context.ports, context.run.bellSequence};
     printer::DumpScreen(dump, context.printer);
   }
 }
