@@ -280,7 +280,8 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
                               : platform::ReplaceFileContents(path, bytes, error);
   if (!written) {
     console.WriteLine();
-    ReportError(console, run, SystemReason(error));
+    // The system's words name the path; it gives way, so that the reason stays on the row.
+    ReportError(console, run, SystemReason(error), SystemReason(path.string()));
     return;
   }
   console.WriteLine();

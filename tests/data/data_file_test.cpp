@@ -532,5 +532,14 @@ TEST_F(DataFileCommandTest, APipeIsNeverReplaced) {
   EXPECT_EQ(fs::status("PIPE.DAT").type(), fs::file_type::fifo);
 }
 
+// A long name gives way in the error line of a failed save, so that the reason stays.
+TEST_F(DataFileCommandTest, AFailedSaveKeepsItsReasonWhateverTheNameLength) {
+  const std::string name = std::string(90, 'p') + ".dat";
+  ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+  Save(name + "\r");
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: cannot write ...ppp"));
+  EXPECT_THAT(Screen(), HasSubstr("ppp.dat: not a regular file\n"));
+}
+
 }  // namespace
 }  // namespace data
