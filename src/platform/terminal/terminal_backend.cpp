@@ -6,6 +6,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -109,7 +110,9 @@ TerminalBackend::TerminalBackend() {
   set_escdelay(25);
   newterm(nullptr, stdout, stdin);
   active_ = true;
-  cbreak();
+  // Raw: flow control (Ctrl-S, Ctrl-Q), quit (Ctrl-backslash) and suspend (Ctrl-Z) reach the program
+  // as keys, as on the PC; Ctrl-C arrives as a byte and becomes the break below.
+  raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -234,6 +237,10 @@ void TerminalBackend::ReadTerminalInput(int timeoutMs) {
   const int result = get_wch(&ch);
   if (result == ERR) return;
   if (result == KEY_CODE_YES) {
+    if (ch == KEY_BREAK) {
+      g_breakRequested = 1;
+      return;
+    }
     if (ch == KEY_RESIZE) {
       HandleResize();
       if (lastScreen_ != nullptr) Show(*lastScreen_);
@@ -246,7 +253,7 @@ void TerminalBackend::ReadTerminalInput(int timeoutMs) {
     }
     return;
   }
-  if (ch == 3) {  // Ctrl-C with signals off (some terminals deliver it as a byte)
+  if (ch == 3) {  // Ctrl-C: the terminal is raw, so it comes as a byte
     g_breakRequested = 1;
     return;
   }
@@ -277,10 +284,18 @@ uint16_t TerminalBackend::TakeKey() {
 }
 
 bool TerminalBackend::TakeBreakRequest() {
+  // Ctrl-C is a byte in the input now, not a signal: look for it also while the program
+  // writes without waiting for keys (typed keys stay queued).
+  if (!g_breakRequested && active_ && InputWaiting()) ReadTerminalInput(0);
   if (!g_breakRequested) return false;
   g_breakRequested = 0;
   keys_.clear();
   return true;
+}
+
+bool TerminalBackend::InputWaiting() const {
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0;
 }
 
 void TerminalBackend::Bell() {

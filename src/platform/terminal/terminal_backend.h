@@ -46,6 +46,7 @@ class TerminalBackend : public ConsoleBackend {
     bool valid = false;
   };
   void ReadTerminalInput(int timeoutMs);
+  bool InputWaiting() const;
   void HandleResize();
   bool TooSmall() const;
   void ShowTooSmallMessage();
