@@ -50,6 +50,10 @@ class TerminalBackend : public ConsoleBackend {
   // and takes its damage; it must outlive the backend's graphics mode.
   void ShowPicturesOf(Framebuffer& picture) { picture_ = &picture; }
   PresenterKind PictureKind() const { return choice_.kind; }
+  // Where the picture is while graphics mode is on.
+  std::optional<PictureLayout> PictureShown() const {
+    return presenter_ ? std::optional<PictureLayout>(presenter_->Layout()) : std::nullopt;
+  }
   // Bytes written for pictures so far (for measuring).
   uint64_t PictureBytes() const { return pictureBytes_; }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The picture in xterm as a VT340 (sixel): whole, at its place, pixel-exact at a whole
+# multiple, and gone without a trace when the screen is back to text. Then the default
+# 6x13 font at 80x25, where the picture is shrunk ink-first to the terminal's sixel limit.
+source "$(dirname "$0")/x11_helpers.sh" "$@"
+command -v xterm >/dev/null || skip "xterm is not installed"
+start_display
+
+run_xterm() {
+  rm -f "$WORK/report"
+  xterm -geometry "$1+0+0" -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+    "${@:2}" -e "$VIEWER" show "$GOLDEN" "$WORK/report" &
+  TERMINAL_PID=$!
+}
+
+run_xterm 80x30 -fa 'DejaVu Sans Mono' -fs 13
+wait_report shown
+[ "$(report_value kind)" = sixel ] || fail "presenter is $(report_value kind), not sixel"
+read -r _ _ width _ _ _ <<<"$(report_value layout)"
+[ "$width" = 640 ] || fail "expected the picture at 640 wide, got $width"
+sleep 0.5
+screenshot shown.png
+check_picture shown.png
+press x
+wait_report text
+sleep 0.5
+screenshot text.png
+check_no_picture text.png
+press x
+wait "$TERMINAL_PID" || true
+TERMINAL_PID=""
+echo "sixel: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
+
+run_xterm 80x25 -fn fixed
+wait_report shown
+read -r _ _ width height _ _ <<<"$(report_value layout)"
+[ "$height" -le 312 ] || fail "the shrunk picture is $height high, above the last row's 312"
+sleep 0.5
+screenshot small.png
+check_picture small.png
+press x
+wait_report text
+press x
+echo "sixel shrunk: ${width}x${height}, frame $(report_value frame_bytes) bytes"
+echo PASS
