@@ -122,19 +122,6 @@ WindowSize WindowSizeNow() {
   return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
 }
 
-bool WriteAll(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> TerminalBackend::UnavailableReason() {
@@ -443,7 +430,7 @@ TerminalGeometry TerminalBackend::CurrentGeometry() const {
 
 void TerminalBackend::WritePicture(const std::string& bytes) {
   if (bytes.empty()) return;
-  WriteAll(bytes);
+  WriteAll(STDOUT_FILENO, bytes);
   pictureBytes_ += bytes.size();
 }
 

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
@@ -16,17 +17,23 @@ std::string Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) return false;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN) return false;
+      struct pollfd output {fd, POLLOUT, 0};
+      if (poll(&output, 1, 1000) <= 0) return false;  // a terminal that takes nothing for a second
+      continue;
+    }
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
-
-}  // namespace
 
 TerminalProbe ProbeTerminal(int timeoutMs) {
   TerminalProbe probe;

@@ -3,6 +3,7 @@
 // terminal in raw mode, only when this process is in the foreground.
 
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/probe_replies.h"
 
@@ -23,5 +24,8 @@ struct TerminalProbe {
 inline constexpr int kProbeTimeoutMs = 400;
 
 TerminalProbe ProbeTerminal(int timeoutMs = kProbeTimeoutMs);
+
+// Writes every byte to fd (a terminal: partial and interrupted writes are retried).
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace platform
