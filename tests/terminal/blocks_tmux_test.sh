@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The block picture in tmux (quadrants) and with TERM=linux (half blocks): it appears in the
-# pane, text mode afterwards shows none of it, the terminal modes come back exactly. And the
+# pane and again larger when the pane grows, text mode afterwards shows none of it, the
+# terminal modes come back exactly. And the
 # idle blink of a cursor costs few bytes a second.
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
 VIEWER=$(readlink -f "$2")
@@ -14,6 +15,16 @@ show_in_pane() {
   for _ in $(seq 1 200); do grep -qx shown "$WORK/report" 2>/dev/null && break; sleep 0.05; done
   grep -qx "kind blocks" "$WORK/report" || fail "presenter: $(head -1 "$WORK/report" 2>/dev/null)"
   wait_for "$2"   # a glyph only the picture uses
+  if [ "$1" = tmux-256color ]; then
+    # A larger pane: the picture is sent again, larger.
+    tmx resize-window -t "$SESSION" -x 120 -y 40
+    for _ in $(seq 1 100); do
+      [ "$(pane | sed 's/ *$//' | awk '{ if (length > n) n = length } END { print n + 0 }')" -gt 80 ] && break
+      sleep 0.05
+    done
+    [ "$(pane | sed 's/ *$//' | awk '{ if (length > n) n = length } END { print n + 0 }')" -gt 80 ] ||
+      fail "picture not redrawn larger after the resize"
+  fi
   keys x
   wait_for "TEXT MODE AGAIN"
   ! pane | grep -qF "$2" || fail "block picture left in text mode"

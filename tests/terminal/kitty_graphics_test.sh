@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The picture in kitty (graphics protocol, software OpenGL): whole, at its place, pixel-exact
-# at a whole multiple, and deleted when the screen is back to text.
+# at a whole multiple, sent again after a resize, and deleted when the screen is back to text.
 source "$(dirname "$0")/x11_helpers.sh" "$@"
 command -v kitty >/dev/null || skip "kitty is not installed"
 start_display
@@ -22,6 +22,17 @@ read -r _ _ width _ _ _ <<<"$(report_value layout)"
 sleep 1
 screenshot shown.png
 check_picture shown.png
+
+# A smaller window: the picture comes again, shrunk to the new size.
+xdotool windowsize "$(xdotool search --sync --pid "$TERMINAL_PID" | head -1)" 600 400
+sleep 1
+press l
+wait_report relayout
+read -r _ _ width _ _ _ <<<"$(report_value layout)"
+[ "$width" -lt 640 ] || fail "after the resize the picture is still $width wide"
+sleep 1
+screenshot resized.png
+check_picture resized.png
 press x
 wait_report text
 sleep 1

@@ -1,6 +1,7 @@
 // Test-only: shows a PNG on the graphics screen through the real terminal backend, console
 // and graphics library, for the terminal tests that photograph the terminal.
 //   picture_viewer show PNG REPORT        the picture until a key, then text until a key
+//                                         (l while the picture shows: report the layout again)
 //   picture_viewer blink PNG REPORT MS    the picture with a blinking 13x13 cursor for MS ms
 // REPORT gets the presenter, the layout and the measured figures; REPORT.png the picture as
 // the presenter scaled it.
@@ -33,6 +34,19 @@ void XorCursor(platform::Framebuffer& screen, int cx, int cy) {
   }
 }
 
+// The layout in the report, and the picture as the presenter scaled it in REPORT.png.
+void ReportLayout(platform::TerminalBackend& terminal, const platform::Framebuffer& screen, const std::string& path,
+                  std::ofstream& report) {
+  const auto layout = terminal.PictureShown();
+  if (!layout) return;
+  report << "layout " << layout->column << ' ' << layout->row << ' ' << layout->width << ' ' << layout->height << ' '
+         << layout->cellWidth << ' ' << layout->cellHeight << "\n";
+  const platform::Framebuffer scaled = platform::Resample(
+      screen, layout->width, layout->height, {0, 0, layout->width - 1, layout->height - 1}, platform::InkOrderOf(screen));
+  std::string error;
+  platform::WritePngSnapshot(scaled, path + ".png", error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,14 +73,7 @@ int main(int argc, char** argv) {
   console.Refresh();
   report << "kind " << KindName(terminal.PictureKind()) << "\n";
   report << "probe_ms " << probe.roundTripMs << "\n";
-  if (const auto layout = terminal.PictureShown()) {
-    report << "layout " << layout->column << ' ' << layout->row << ' ' << layout->width << ' ' << layout->height << ' '
-           << layout->cellWidth << ' ' << layout->cellHeight << "\n";
-    const platform::Framebuffer scaled = platform::Resample(screen, layout->width, layout->height,
-                                                            {0, 0, layout->width - 1, layout->height - 1},
-                                                            platform::InkOrderOf(screen));
-    platform::WritePngSnapshot(scaled, std::string(argv[3]) + ".png", error);
-  }
+  ReportLayout(terminal, screen, argv[3], report);
   report << "frame_bytes " << terminal.PictureBytes() - blank << "\n";
   report.flush();
 
@@ -87,7 +94,12 @@ int main(int argc, char** argv) {
   } else {
     report << "shown\n";
     report.flush();
-    console.ReadKey();
+    // l: the layout again (after a resize); any other key goes on.
+    while (console.ReadKey() == 'l') {
+      ReportLayout(terminal, screen, argv[3], report);
+      report << "relayout\n";
+      report.flush();
+    }
   }
   graphics.RestoreTextMode();
   console.TextMode(platform::TextModeKind::Colour80);

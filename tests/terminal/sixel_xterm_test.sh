@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The picture in xterm as a VT340 (sixel): whole, at its place, pixel-exact at a whole
-# multiple, and gone without a trace when the screen is back to text. Then the default
+# multiple, sent again after a resize, and gone without a trace when the screen is back to text. Then the default
 # 6x13 font at 80x25, where the picture is shrunk ink-first to the terminal's sixel limit.
 source "$(dirname "$0")/x11_helpers.sh" "$@"
 command -v xterm >/dev/null || skip "xterm is not installed"
@@ -21,6 +21,18 @@ read -r _ _ width _ _ _ <<<"$(report_value layout)"
 sleep 0.5
 screenshot shown.png
 check_picture shown.png
+
+# A smaller window: the picture comes again, shrunk to the new size.
+xdotool windowsize "$(xdotool search --sync --pid "$TERMINAL_PID" | head -1)" 600 400
+sleep 1
+press l
+wait_report relayout
+read -r _ _ width height _ _ <<<"$(report_value layout)"
+[ "$width" -lt 640 ] || fail "after the resize the picture is still $width wide"
+sleep 0.5
+screenshot resized.png
+check_picture resized.png
+
 press x
 wait_report text
 sleep 0.5

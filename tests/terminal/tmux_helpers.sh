@@ -60,8 +60,10 @@ wait_for_bells() {
   fail "expected $n bells, got $(bell_count)"
 }
 
-# After the program ended: the terminal modes are exactly those it found.
+# After the program ended: the terminal modes are exactly those it found (the window size
+# aside, which a test may have changed).
 check_modes_restored() {
   for _ in $(seq 1 100); do [ -s "$WORK/stty.after" ] && break; sleep 0.05; done
-  diff "$WORK/stty.before" "$WORK/stty.after" >&2 || fail "terminal modes differ after exit"
+  local size='s/rows [0-9]*; columns [0-9]*;//'
+  diff <(sed "$size" "$WORK/stty.before") <(sed "$size" "$WORK/stty.after") >&2 || fail "terminal modes differ after exit"
 }

@@ -58,7 +58,7 @@ wait_report() {
   fail "timed out waiting for '$1' in the report"
 }
 
-report_value() { sed -n "s/^$1 //p" "$WORK/report"; }
+report_value() { sed -n "s/^$1 //p" "$WORK/report" | tail -1; }
 
 screenshot() { import -window root "$WORK/$1"; }
 
@@ -70,18 +70,21 @@ press() {
 
 # The picture region of a screenshot equals the presenter's scaled picture, pixel for pixel
 # (colour levels within the rounding of sixel percentages), at the layout's cell, allowing
-# for the few pixels of window border before the text area.
+# for the few pixels of window border or centring padding before the text area.
 check_picture() {
   local shot=$1
   read -r column row width height cellw cellh <<<"$(report_value layout)"
   local x=$((column * cellw)) y=$((row * cellh))
-  for border in 0 1 2 3 4 5; do
-    convert "$WORK/$shot" -crop "${width}x${height}+$((x + border))+$((y + border))" +repage "$WORK/crop.png"
-    local differ
-    differ=$(compare -metric AE -fuzz 2% "$WORK/crop.png" "$WORK/report.png" null: 2>&1 || true)
-    if [ "$differ" = "0" ]; then return 0; fi
+  local differ
+  for dy in 0 1 2 3 4 5; do
+    for dx in 0 1 2 3 4 5; do
+      convert "$WORK/$shot" -crop "${width}x${height}+$((x + dx))+$((y + dy))" +repage "$WORK/crop.png"
+      differ=$(compare -metric AE -fuzz 2% "$WORK/crop.png" "$WORK/report.png" null: 2>&1 || true)
+      if [ "$differ" = "0" ]; then return 0; fi
+    done
   done
   cp "$WORK/$shot" "/tmp/quorvel-failed-$shot" 2>/dev/null || true
+  cp "$WORK/report.png" "/tmp/quorvel-failed-expected-$shot" 2>/dev/null || true
   fail "picture region differs from the framebuffer's snapshot (last offset: $differ pixels)"
 }
 

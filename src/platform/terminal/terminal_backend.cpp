@@ -225,6 +225,8 @@ void TerminalBackend::ShowTooSmallMessage() {
 
 void TerminalBackend::HandleResize() {
   if (graphics_ && presenter_ && picture_ != nullptr) {
+    // Curses repaints its (blank) screen after a resize: that first, then the picture over it.
+    refresh();
     WritePicture(presenter_->Resize(*picture_, CurrentGeometry(), NowMilliseconds()));
     return;
   }
@@ -441,7 +443,9 @@ void TerminalBackend::UpdatePicture() {
 void TerminalBackend::SetGraphicsMode(bool on) {
   if (!active_ || picture_ == nullptr || on == graphics_) return;
   if (on) {
-    refresh();  // curses' own output first
+    // Curses' screen is left blank, so that a repaint of its own (a resize) draws no text.
+    erase();
+    refresh();
     curs_set(0);
     presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry());
     graphics_ = true;
