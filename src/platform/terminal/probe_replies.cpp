@@ -110,13 +110,14 @@ void ProbeReplyParser::EndCsi(char final) {
     replies_.da1Attributes = p;
   } else if (secondary && final == 'c') {
     // DA2: a reply, nothing we use
-  } else if (privateReply && final == 'S' && p.size() >= 3) {
-    if (p[0] == 1 && p[1] == 0) replies_.colourRegisters = p[2];
-    if (p[0] == 2 && p[1] == 0 && p.size() >= 4) replies_.sixelGeometry = PixelSize{p[2], p[3]};
-  } else if (!privateReply && !secondary && final == 't' && p.size() == 3) {
-    if (p[0] == 4) replies_.textAreaPixels = PixelSize{p[2], p[1]};
-    if (p[0] == 6) replies_.cellPixels = PixelSize{p[2], p[1]};
-    if (p[0] == 8) replies_.textAreaCells = PixelSize{p[2], p[1]};
+  } else if (privateReply && final == 'S') {
+    // Graphics attributes; a failure ("?1;3S", plain xterm) is a reply too.
+    if (p.size() >= 3 && p[0] == 1 && p[1] == 0) replies_.colourRegisters = p[2];
+    if (p.size() >= 4 && p[0] == 2 && p[1] == 0) replies_.sixelGeometry = PixelSize{p[2], p[3]};
+  } else if (!privateReply && !secondary && final == 't') {
+    if (p.size() == 3 && p[0] == 4) replies_.textAreaPixels = PixelSize{p[2], p[1]};
+    if (p.size() == 3 && p[0] == 6) replies_.cellPixels = PixelSize{p[2], p[1]};
+    if (p.size() == 3 && p[0] == 8) replies_.textAreaCells = PixelSize{p[2], p[1]};
   } else {
     reply = false;
   }
@@ -186,6 +187,12 @@ DisplayChoice ChooseDisplay(const ProbeReplies& replies, const TerminalGeometry&
     }
   }
   return choice;
+}
+
+std::string SixteenColourSibling(std::string_view term, bool answeredDa1, bool multiplexer, int terminfoColours) {
+  const bool xtermLike = term == "xterm" || term.starts_with("xterm-") || term == "mlterm";
+  if (!answeredDa1 || !xtermLike || multiplexer || terminfoColours >= 16) return {};
+  return "xterm-256color";
 }
 
 }  // namespace platform

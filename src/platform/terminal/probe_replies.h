@@ -83,4 +83,9 @@ struct DisplayChoice {
 DisplayChoice ChooseDisplay(const ProbeReplies& replies, const TerminalGeometry& geometry, std::string_view term,
                             bool multiplexer, std::string_view override);
 
+// An xterm-compatible terminal (it answered DA1) whose terminfo entry offers fewer than 16
+// colours (Debian's TERM=xterm has 8) shows the bright eight as bold; its 256-colour sibling
+// names the 16 real ones. Empty where TERM is right as it is.
+std::string SixteenColourSibling(std::string_view term, bool answeredDa1, bool multiplexer, int terminfoColours);
+
 }  // namespace platform

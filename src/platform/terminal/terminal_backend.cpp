@@ -107,13 +107,12 @@ int Colours(const char* type) {
   return colours;
 }
 
-// xterm-compatible terminals whose terminfo offers 8 colours (Debian's TERM=xterm) show the
-// bright 8 as bold; their 256-colour sibling has the 16 real ones.
-const char* TerminalType(const TerminalProbe& probe) {
-  const bool xtermLike = probe.term == "xterm" || probe.term.starts_with("xterm-") || probe.term == "mlterm";
-  if (!probe.replies.answeredDa1 || !xtermLike || probe.multiplexer) return nullptr;
-  if (Colours(nullptr) >= 16 || Colours("xterm-256color") < 16) return nullptr;
-  return "xterm-256color";
+// The terminal type curses is started with: TERM, or its 16-colour sibling where TERM
+// would show the bright colours as bold.
+std::string TerminalType(const TerminalProbe& probe) {
+  const std::string sibling =
+      SixteenColourSibling(probe.term, probe.replies.answeredDa1, probe.multiplexer, Colours(nullptr));
+  return !sibling.empty() && Colours(sibling.c_str()) >= 16 ? sibling : std::string();
 }
 
 WindowSize WindowSizeNow() {
@@ -145,7 +144,8 @@ TerminalBackend::TerminalBackend(const TerminalProbe& probe) : replies_(probe.re
 
   set_escdelay(25);
   probedWindow_ = WindowSizeNow();
-  newterm(TerminalType(probe), stdout, stdin);
+  const std::string type = TerminalType(probe);
+  newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
   // Keys typed during the probe come first.
   for (auto it = probe.typeahead.rbegin(); it != probe.typeahead.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
 

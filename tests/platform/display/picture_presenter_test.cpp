@@ -18,9 +18,9 @@ Framebuffer Plot() {
   return picture;
 }
 
-void ToggleCursor(Framebuffer& picture) {
+void ToggleCursor(Framebuffer& picture, int left = 200) {
   for (int y = 100; y < 113; ++y) {
-    for (int x = 200; x < 213; ++x) picture.XorPixel(x, y, 14);
+    for (int x = left; x < left + 13; ++x) picture.XorPixel(x, y, 14);
   }
 }
 
@@ -69,6 +69,32 @@ TEST(PicturePresenter, AFastBlinkIsShownAsABlinkOfOnlyTheChangedCells) {
     }
     EXPECT_LT(bytes / 2, 4000u) << "bytes per second, kind " << static_cast<int>(kind);
   }
+}
+
+// An arrow key moves the cursor 15 pixels (two cells) while it blinks: the new place is on
+// the screen within one interval.
+TEST(PicturePresenter, AMovedCursorIsShownWithinOneInterval) {
+  Framebuffer picture = Plot();
+  PicturePresenter presenter({PresenterKind::Sixel, BlockGlyphs::Quadrants, 50}, kTerminal);
+  presenter.Begin(picture, 0);
+  int64_t now = 0;
+  for (; now < 500; now += 20) {
+    ToggleCursor(picture);
+    presenter.Update(picture, now);
+    ToggleCursor(picture);
+    presenter.Update(picture, now + 20);
+  }
+  const int64_t keyAt = now;
+  std::string sent;
+  for (; now <= keyAt + 50; now += 20) {
+    ToggleCursor(picture, 215);
+    sent += presenter.Update(picture, now);
+    ToggleCursor(picture, 215);
+    sent += presenter.Update(picture, now + 20);
+    if (const auto due = presenter.DueAt(); due && *due <= keyAt + 50) sent += presenter.Update(picture, *due);
+  }
+  // Cells 26..28 (0-based) hold x 215..227: the tile starts at column 27 (1-based).
+  EXPECT_NE(sent.find("\x1b[7;27H"), std::string::npos);
 }
 
 TEST(PicturePresenter, KittyEditsTheChangedRectangleInPlace) {

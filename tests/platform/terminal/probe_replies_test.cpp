@@ -71,6 +71,7 @@ TEST(ProbeReplies, KeysTypedMeanwhileAndGarbageGoToTheKeyboard) {
       {"", "", false},                                       // no answer at all
       {"\x1b[?6", "\x1b[?6", false},                         // cut off by the time-out
       {"\x1b[>41;379;0c\x1b[?62c", "", true},                // DA2 is a reply too
+      {"\x1b[?1;3S\x1b[?2;3S\x1b[?64;1;2;6;9c", "", true},    // plain xterm: failures are replies
   };
   for (const auto& c : cases) {
     const Parsed p = Parse({c.bytes});
@@ -140,6 +141,16 @@ TEST(ProbeReplies, ChoiceOfPresenter) {
     EXPECT_EQ(ChooseDisplay(c.replies, c.geometry, c.term, c.multiplexer, c.override), c.expected)
         << c.term << " " << c.override;
   }
+}
+
+TEST(ProbeReplies, EightColourXtermsGetTheirSixteenColourSibling) {
+  EXPECT_EQ(SixteenColourSibling("xterm", true, false, 8), "xterm-256color");
+  EXPECT_EQ(SixteenColourSibling("mlterm", true, false, 8), "xterm-256color");
+  EXPECT_EQ(SixteenColourSibling("xterm-256color", true, false, 256), "");
+  EXPECT_EQ(SixteenColourSibling("xterm", false, false, 8), "");   // answered nothing: unknown
+  EXPECT_EQ(SixteenColourSibling("xterm", true, true, 8), "");     // inside tmux: tmux decides
+  EXPECT_EQ(SixteenColourSibling("vt100", true, false, -1), "");
+  EXPECT_EQ(SixteenColourSibling("linux", true, false, 8), "");
 }
 
 }  // namespace
