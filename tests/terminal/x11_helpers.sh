@@ -94,3 +94,20 @@ check_no_picture() {
   blue=$(convert "$WORK/$1" -fill black +opaque "rgb(0,0,170)" -fill white -opaque "rgb(0,0,170)" -format "%[fx:mean*w*h]" info:)
   [ "${blue%.*}" = "0" ] || fail "$blue pixels of the picture remain in text mode"
 }
+
+# The viewer of the current terminal, by its report path.
+viewer_pid() { pgrep -f "picture_viewer show $GOLDEN $WORK/report" | head -1; }
+
+# A crash while the picture shows: the crash handler takes the picture away with the rest
+# of the terminal's state. The terminal must stay open afterwards (the command sleeps).
+check_crash_clears() {
+  wait_report shown
+  sleep 0.5
+  local pid
+  pid=$(viewer_pid)
+  [ -n "$pid" ] || fail "viewer process not found"
+  kill -SEGV "$pid"
+  sleep 1
+  screenshot crashed.png
+  check_no_picture crashed.png
+}
