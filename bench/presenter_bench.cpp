@@ -39,6 +39,35 @@ void KittyFullFrame(benchmark::State& state) {
 }
 BENCHMARK(KittyFullFrame)->Unit(benchmark::kMillisecond);
 
+// The picture doubled (a 1280x960 text area), as kitty gets it there.
+void KittyDoubledFrame(benchmark::State& state) {
+  const platform::Framebuffer plot = Plot();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const platform::Framebuffer doubled =
+        platform::Resample(plot, 1280, 960, {0, 0, 1279, 959}, platform::InkOrderOf(plot));
+    const std::string out = platform::EncodeKittyImage(doubled, platform::VgaPalette(), 31);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(KittyDoubledFrame)->Unit(benchmark::kMillisecond);
+
+// Shrunk ink-first to xterm's 416x312 at 80x25 of 6x13, as sixel.
+void SixelShrunkFrame(benchmark::State& state) {
+  const platform::Framebuffer plot = Plot();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const platform::Framebuffer shrunk = platform::Resample(plot, 416, 312, {0, 0, 415, 311}, platform::InkOrderOf(plot));
+    const std::string out = platform::EncodeSixel(shrunk, platform::VgaPalette());
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SixelShrunkFrame)->Unit(benchmark::kMillisecond);
+
 // 160x50 cells of quadrants (320x100 pixels), ink-first shrinking included.
 void BlocksFullFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();

@@ -1,7 +1,9 @@
 #include "platform/display/picture_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -116,6 +118,22 @@ Framebuffer Resample(const Framebuffer& picture, int outputWidth, int outputHeig
   const int sw = picture.Width();
   const int sh = picture.Height();
   const bool whole = outputWidth % sw == 0 && outputHeight % sh == 0 && outputWidth / sw == outputHeight / sh;
+  // Shrinking: each source colour as the bit of its place in ink order, so that the lowest
+  // bit set among a block's pixels names the winner. Output column x reads the source
+  // columns [firstColumn[x], endColumn[x]).
+  std::array<uint16_t, 16> rankBit{};
+  for (int c = 0; c < 16; ++c) rankBit[c] = static_cast<uint16_t>(1u << ink.rank[c]);
+  std::vector<int> firstColumn;
+  std::vector<int> endColumn;
+  std::vector<uint16_t> ranks;
+  if (!whole) {
+    for (int x = 0; x < width; ++x) {
+      const int ox = region.left + x;
+      firstColumn.push_back(SourceStart(ox, sw, outputWidth));
+      endColumn.push_back(std::max(SourceStart(ox + 1, sw, outputWidth), firstColumn.back() + 1));
+    }
+    ranks.resize(static_cast<std::size_t>(width));
+  }
   for (int y = 0; y < height; ++y) {
     const int oy = region.top + y;
     uint8_t* row = out.MutableRow(y);
@@ -131,24 +149,16 @@ Framebuffer Resample(const Framebuffer& picture, int outputWidth, int outputHeig
     }
     const int y0 = SourceStart(oy, sh, outputHeight);
     const int y1 = std::max(SourceStart(oy + 1, sh, outputHeight), y0 + 1);
-    for (int x = 0; x < width; ++x) {
-      const int ox = region.left + x;
-      const int x0 = SourceStart(ox, sw, outputWidth);
-      const int x1 = std::max(SourceStart(ox + 1, sw, outputWidth), x0 + 1);
-      unsigned present = 0;
-      for (int sy = y0; sy < y1; ++sy) {
-        const uint8_t* source = picture.Row(sy);
-        for (int sx = x0; sx < x1; ++sx) present |= 1u << source[sx];
+    std::fill(ranks.begin(), ranks.end(), 0);
+    for (int sy = y0; sy < y1; ++sy) {
+      const uint8_t* source = picture.Row(sy);
+      for (int x = 0; x < width; ++x) {
+        uint16_t found = ranks[x];
+        for (int sx = firstColumn[x]; sx < endColumn[x]; ++sx) found |= rankBit[source[sx]];
+        ranks[x] = found;
       }
-      uint8_t best = 0;
-      for (uint8_t colour : ink.order) {
-        if (present & (1u << colour)) {
-          best = colour;
-          break;
-        }
-      }
-      row[x] = best;
     }
+    for (int x = 0; x < width; ++x) row[x] = ink.order[std::countr_zero(static_cast<unsigned>(ranks[x]))];
   }
   out.ResetDamage();
   return out;

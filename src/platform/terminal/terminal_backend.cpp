@@ -457,8 +457,10 @@ void TerminalBackend::SetGraphicsMode(bool on) {
   g_kittyImageShown = 0;
   graphics_ = false;
   presenter_.reset();
-  // Curses knows nothing of the picture: the text screen is drawn again whole.
+  // Curses knows nothing of the picture: the text screen (or the too-small note) is drawn
+  // again whole.
   for (auto& cell : shown_) cell.valid = false;
+  showingTooSmall_ = false;
   clearok(curscr, TRUE);
   curs_set(1);
 }
