@@ -17,6 +17,7 @@ show_in_pane() {
   wait_for "$2"   # a glyph only the picture uses
   if [ "$1" = tmux-256color ]; then
     # A larger pane: the picture is sent again, larger.
+    echo "tmux probe: $(sed -n 's/^probe_ms //p' "$WORK/report") ms"
     tmx resize-window -t "$SESSION" -x 120 -y 40
     for _ in $(seq 1 100); do
       [ "$(pane | sed 's/ *$//' | awk '{ if (length > n) n = length } END { print n + 0 }')" -gt 80 ] && break
@@ -24,6 +25,9 @@ show_in_pane() {
     done
     [ "$(pane | sed 's/ *$//' | awk '{ if (length > n) n = length } END { print n + 0 }')" -gt 80 ] ||
       fail "picture not redrawn larger after the resize"
+  else
+    # The Linux console's font has the half blocks of the PC code page, not the quadrants.
+    ! pane | grep -q '[▘▝▖▗▚▞▛▜▙▟]' || fail "quadrants used with TERM=$1"
   fi
   keys x
   wait_for "TEXT MODE AGAIN"
