@@ -59,7 +59,8 @@ void SixelShrunkFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const platform::Framebuffer shrunk = platform::Resample(plot, 416, 312, {0, 0, 415, 311}, platform::InkOrderOf(plot));
+    const platform::InkOrder ink = platform::InkOrderOf(plot);
+    const platform::Framebuffer shrunk = platform::Resample(plot, 416, 312, {0, 0, 415, 311}, ink);
     const std::string out = platform::EncodeSixel(shrunk, platform::VgaPalette());
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());

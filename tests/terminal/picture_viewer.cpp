@@ -41,8 +41,9 @@ void ReportLayout(platform::TerminalBackend& terminal, const platform::Framebuff
   if (!layout) return;
   report << "layout " << layout->column << ' ' << layout->row << ' ' << layout->width << ' ' << layout->height << ' '
          << layout->cellWidth << ' ' << layout->cellHeight << "\n";
-  const platform::Framebuffer scaled = platform::Resample(
-      screen, layout->width, layout->height, {0, 0, layout->width - 1, layout->height - 1}, platform::InkOrderOf(screen));
+  const platform::PixelRect whole{0, 0, layout->width - 1, layout->height - 1};
+  const platform::Framebuffer scaled =
+      platform::Resample(screen, layout->width, layout->height, whole, platform::InkOrderOf(screen));
   std::string error;
   platform::WritePngSnapshot(scaled, path + ".png", error);
 }
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
       console.KeyPressed();
     }
     const double seconds = static_cast<double>(terminal.NowMilliseconds() - start) / 1000.0;
-    report << "blink_bytes_per_second " << static_cast<uint64_t>(static_cast<double>(terminal.PictureBytes() - before) / seconds)
-           << "\n";
+    const auto bytes = static_cast<double>(terminal.PictureBytes() - before);
+    report << "blink_bytes_per_second " << static_cast<uint64_t>(bytes / seconds) << "\n";
     report.flush();
   } else {
     report << "shown\n";

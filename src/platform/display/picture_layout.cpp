@@ -107,7 +107,8 @@ Span OutputSpan(int sourceFirst, int sourceLast, int sourceSize, int outputSize)
   if (sourceLast < sourceFirst || outputSize <= 0) return {};
   const int lastBefore = sourceFirst == 0 ? -1 : LastOutputFrom(sourceFirst - 1, sourceSize, outputSize);
   const int atFirst = LastOutputFrom(sourceFirst, sourceSize, outputSize);
-  return {std::min(atFirst, lastBefore + 1), std::min(LastOutputFrom(sourceLast, sourceSize, outputSize), outputSize - 1)};
+  const int last = std::min(LastOutputFrom(sourceLast, sourceSize, outputSize), outputSize - 1);
+  return {std::min(atFirst, lastBefore + 1), last};
 }
 
 Framebuffer Resample(const Framebuffer& picture, int outputWidth, int outputHeight, const PixelRect& region,

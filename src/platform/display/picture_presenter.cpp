@@ -42,7 +42,8 @@ PixelRect Differences(const Framebuffer& a, const Framebuffer& b, const PixelRec
 
 void CopyRect(const Framebuffer& from, Framebuffer& to, const PixelRect& rect) {
   for (int y = rect.top; y <= rect.bottom; ++y) {
-    std::memcpy(to.MutableRow(y) + rect.left, from.Row(y) + rect.left, static_cast<std::size_t>(rect.right - rect.left + 1));
+    const auto count = static_cast<std::size_t>(rect.right - rect.left + 1);
+    std::memcpy(to.MutableRow(y) + rect.left, from.Row(y) + rect.left, count);
   }
 }
 

@@ -74,15 +74,17 @@ void ProbeReplyParser::Feed(char ch) {
         Flush();
       }
       return;
-    case State::Csi:
+    case State::Csi: {
       sequence_ += ch;
       if (ch >= 0x40 && ch <= 0x7E) {
         EndCsi(ch);
-      } else if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == ';' || ((ch == '?' || ch == '>') && sequence_.size() == 3)) ||
-                 sequence_.size() > kLongestReply) {
-        Flush();
+        return;
       }
+      const bool leading = (ch == '?' || ch == '>') && sequence_.size() == 3;
+      const bool parameter = std::isdigit(static_cast<unsigned char>(ch)) || ch == ';' || leading;
+      if (!parameter || sequence_.size() > kLongestReply) Flush();
       return;
+    }
     case State::Apc:
       sequence_ += ch;
       if (ch == kEsc) state_ = State::ApcEscape;

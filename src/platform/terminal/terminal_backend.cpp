@@ -364,7 +364,8 @@ InputState TerminalBackend::WaitForInput(int timeoutMs) {
       }
     }
     if (timeoutMs >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 && timeoutMs > 0) return InputState::TimedOut;
       slice = std::min<int>(slice, static_cast<int>(std::max<int64_t>(left.count(), 0)));
     }

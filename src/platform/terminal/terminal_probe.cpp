@@ -60,7 +60,8 @@ TerminalProbe ProbeTerminal(int timeoutMs) {
   if (WriteAll(STDOUT_FILENO, ProbeQueries(!linuxConsole))) {
     probe.probed = true;
     while (!parser.Replies().answeredDa1) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
       struct pollfd input {STDIN_FILENO, POLLIN, 0};
       if (poll(&input, 1, static_cast<int>(left.count())) <= 0) continue;

@@ -17,7 +17,9 @@ Framebuffer FromRows(std::initializer_list<const char*> rows) {
   Framebuffer image(width, height);
   int y = 0;
   for (const char* row : rows) {
-    for (int x = 0; x < width; ++x) image.SetPixel(x, y, static_cast<uint8_t>(std::stoi(std::string(1, row[x]), nullptr, 16)));
+    for (int x = 0; x < width; ++x) {
+      image.SetPixel(x, y, static_cast<uint8_t>(std::stoi(std::string(1, row[x]), nullptr, 16)));
+    }
     ++y;
   }
   image.ResetDamage();

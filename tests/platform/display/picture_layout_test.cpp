@@ -31,8 +31,10 @@ TEST(PictureLayout, BlocksKeepTheShapeOnTheCellsProportions) {
   EXPECT_EQ(LayoutBlocks(640, 480, {80, 25, 0, 0, 0, 0}, BlockGlyphs::Quadrants), (PictureLayout{8, 0, 128, 48, 2, 2}));
   EXPECT_EQ(LayoutBlocks(640, 480, {80, 25, 0, 0, 0, 0}, BlockGlyphs::HalfBlocks), (PictureLayout{8, 0, 64, 48, 1, 2}));
   // A wide, low terminal: the height decides; a narrow one: the width.
-  EXPECT_EQ(LayoutBlocks(640, 480, {160, 51, 8, 16, 0, 0}, BlockGlyphs::Quadrants), (PictureLayout{13, 0, 266, 100, 2, 2}));
-  EXPECT_EQ(LayoutBlocks(640, 480, {40, 50, 8, 16, 0, 0}, BlockGlyphs::Quadrants), (PictureLayout{0, 17, 80, 30, 2, 2}));
+  EXPECT_EQ(LayoutBlocks(640, 480, {160, 51, 8, 16, 0, 0}, BlockGlyphs::Quadrants),
+            (PictureLayout{13, 0, 266, 100, 2, 2}));
+  EXPECT_EQ(LayoutBlocks(640, 480, {40, 50, 8, 16, 0, 0}, BlockGlyphs::Quadrants),
+            (PictureLayout{0, 17, 80, 30, 2, 2}));
 }
 
 TEST(PictureLayout, OutputSpanCoversExactlyThePixelsThatReadTheSource) {
