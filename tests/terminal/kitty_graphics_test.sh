@@ -45,8 +45,9 @@ wait "$TERMINAL_PID" || true
 # The idle blink of a 13x13 cursor, toggled every 20 ms for two seconds.
 rm -f "$WORK/report"
 kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=31c \
-  -o font_family='DejaVu Sans Mono' -o font_size=11 "$VIEWER" blink "$GOLDEN" "$WORK/report" 2000 >"$WORK/kitty.log" 2>&1 &
+  -o font_family='DejaVu Sans Mono' -o font_size=11 "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 >"$WORK/kitty.log" 2>&1 &
 TERMINAL_PID=$!
+check_blink
 wait_report text
 rate=$(report_value blink_bytes_per_second)
 [ "$rate" -lt 20000 ] || fail "idle blink writes $rate bytes a second"

@@ -59,8 +59,9 @@ wait "$TERMINAL_PID" || true
 # The idle blink of a 13x13 cursor, toggled every 20 ms for two seconds.
 rm -f "$WORK/report"
 xterm -geometry 80x30+0+0 -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-  -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 2000 &
+  -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 &
 TERMINAL_PID=$!
+check_blink
 wait_report text
 rate=$(report_value blink_bytes_per_second)
 [ "$rate" -lt 20000 ] || fail "idle blink writes $rate bytes a second"

@@ -95,6 +95,49 @@ check_no_picture() {
   [ "${blue%.*}" = "0" ] || fail "$blue pixels of the picture remain in text mode"
 }
 
+# Differing pixels between the picture region of a screenshot, at offset (dx, dy) past the
+# layout's cell, and the presenter's scaled picture.
+region_difference() {
+  local shot=$1 dx=$2 dy=$3
+  read -r column row width height cellw cellh <<<"$(report_value layout)"
+  convert "$WORK/$shot" -crop "${width}x${height}+$((column * cellw + dx))+$((row * cellh + dy))" +repage \
+    "$WORK/crop.png"
+  compare -metric AE -fuzz 2% "$WORK/crop.png" "$WORK/report.png" null: 2>&1 || true
+}
+
+# While the viewer blinks its 13x13 cursor: every screenshot is the picture with the cursor
+# wholly on (169 pixels differ) or wholly off (none), with nothing else touched, and both
+# are seen.
+check_blink() {
+  for _ in $(seq 1 200); do
+    grep -q '^frame_bytes ' "$WORK/report" 2>/dev/null && break
+    sleep 0.05
+  done
+  sleep 0.3
+  screenshot blink0.png
+  local offset="" best=""
+  for dy in 0 1 2 3 4 5; do
+    for dx in 0 1 2 3 4 5; do
+      local d
+      d=$(region_difference blink0.png "$dx" "$dy")
+      if [ "$d" = 0 ] || [ "$d" = 169 ]; then offset="$dx $dy"; best=$d; break 2; fi
+    done
+  done
+  [ -n "$offset" ] || fail "blinking picture not found on the screen"
+  local seen="$best" shots=0
+  for i in $(seq 1 12); do
+    screenshot "blink$i.png"
+    grep -q '^blink_bytes_per_second ' "$WORK/report" && break  # the blink was over
+    local d
+    d=$(region_difference "blink$i.png" $offset)
+    [ "$d" = 0 ] || [ "$d" = 169 ] || fail "screenshot $i during the blink differs in $d pixels"
+    seen="$seen $d"
+    shots=$((shots + 1))
+  done
+  [ "$shots" -ge 5 ] || fail "only $shots screenshots during the blink"
+  [[ " $seen " == *" 0 "* && " $seen " == *" 169 "* ]] || fail "the cursor did not blink: $seen"
+}
+
 # The viewer of the current terminal, by its report path.
 viewer_pid() { pgrep -f "picture_viewer show $GOLDEN $WORK/report" | head -1; }
 
