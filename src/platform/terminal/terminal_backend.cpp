@@ -147,7 +147,9 @@ TerminalBackend::TerminalBackend(const TerminalProbe& probe) : replies_(probe.re
   const std::string type = TerminalType(probe);
   newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
   // Keys typed during the probe come first.
-  for (auto it = probe.typeahead.rbegin(); it != probe.typeahead.rend(); ++it) ungetch(static_cast<unsigned char>(*it));
+  for (auto it = probe.typeahead.rbegin(); it != probe.typeahead.rend(); ++it) {
+    ungetch(static_cast<unsigned char>(*it));
+  }
 
   const TerminalGeometry geometry = GeometryOf(replies_, probedWindow_);
   choice_ = ChooseDisplay(replies_, geometry, probe.term, probe.multiplexer, probe.override);
