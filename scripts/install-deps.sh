@@ -8,6 +8,7 @@ packages=(
   libncurses-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux procps fonts-spleen
+  xvfb xauth x11-utils xterm kitty imagemagick xdotool libgl1-mesa-dri fonts-dejavu-core
 )
 
 missing=()

@@ -6,15 +6,18 @@
 #include "app/program.h"
 #include "platform/text/console.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_probe.h"
 
 int main() {
   if (const auto reason = platform::TerminalBackend::UnavailableReason()) {
     std::fprintf(stderr, "%s\n", reason->c_str());
     return 0;
   }
-  platform::TerminalBackend terminal;
+  // The terminal is asked what it can show before curses takes it over.
+  platform::TerminalBackend terminal(platform::ProbeTerminal());
   platform::Console console(terminal);
   app::Program program(console);
+  terminal.ShowPicturesOf(program.framebuffer);
   const int exitCode = app::RunQuorvel(program);
   terminal.Shutdown(console.Screen());
   return exitCode;

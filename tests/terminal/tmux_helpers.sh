@@ -21,11 +21,11 @@ fail() {
   exit 1
 }
 
-# Starts the binary in a fresh directory, in an 80x25 pane; after it ends the pane records
-# its exit code and the terminal modes it left behind.
+# Starts the binary in a fresh directory, in an 80x25 pane; the pane records the terminal
+# modes before, and after the program ends its exit code and the modes it left behind.
 start_program() {
   tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
-    "cd '$WORK' && '$BINARY'; echo EXITED:\$?; stty -a > '$WORK/stty.after'; sleep 600"
+    "cd '$WORK' && stty -a > '$WORK/stty.before' && '$BINARY'; echo EXITED:\$?; stty -a > '$WORK/stty.after'; sleep 600"
 }
 
 pane() { tmx capture-pane -p -t "$SESSION"; }
@@ -41,3 +41,29 @@ wait_for() {
 }
 
 keys() { tmx send-keys -t "$SESSION" "$@"; }
+
+# Everything the program writes from now on is appended to $WORK/output (raw bytes).
+record_output() {
+  : > "$WORK/output"
+  tmx pipe-pane -O -t "$SESSION" "cat >> '$WORK/output'"
+}
+
+bell_count() { tr -cd '\007' < "$WORK/output" | wc -c; }
+
+# Waits up to 5 s until the recorded output holds at least n BELs.
+wait_for_bells() {
+  local n=$1
+  for _ in $(seq 1 100); do
+    [ "$(bell_count)" -ge "$n" ] && return 0
+    sleep 0.05
+  done
+  fail "expected $n bells, got $(bell_count)"
+}
+
+# After the program ended: the terminal modes are exactly those it found (the window size
+# aside, which a test may have changed).
+check_modes_restored() {
+  for _ in $(seq 1 100); do [ -s "$WORK/stty.after" ] && break; sleep 0.05; done
+  local size='s/rows [0-9]*; columns [0-9]*;//'
+  diff <(sed "$size" "$WORK/stty.before") <(sed "$size" "$WORK/stty.after") >&2 || fail "terminal modes differ after exit"
+}

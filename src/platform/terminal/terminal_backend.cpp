@@ -6,9 +6,13 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -29,13 +33,22 @@ volatile std::sig_atomic_t g_breakRequested = 0;
 // Saved at start so that a crash handler can put the terminal back with async-safe calls.
 struct termios g_savedTermios;
 volatile std::sig_atomic_t g_termiosSaved = 0;
+// A kitty image is on the screen: a crash must take it away too.
+volatile std::sig_atomic_t g_kittyImageShown = 0;
 
 constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\r\n";
+constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+// How long the rest of an escape sequence may take to arrive after its Esc.
+constexpr int kSequenceGapMs = 10;
 
 void OnBreakSignal(int) { g_breakRequested = 1; }
 
 void OnCrashSignal(int sig) {
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  if (g_kittyImageShown) {
+    [[maybe_unused]] auto deleted = write(STDOUT_FILENO, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
+  }
   [[maybe_unused]] auto ignored = write(STDOUT_FILENO, kRestoreSequence, sizeof kRestoreSequence - 1);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
@@ -85,6 +98,29 @@ std::optional<TerminalKey> KeyOfCursesCode(int code) {
   return std::nullopt;
 }
 
+int Colours(const char* type) {
+  int error = 0;
+  if (setupterm(const_cast<char*>(type), STDOUT_FILENO, &error) != OK) return -1;
+  const int colours = tigetnum(const_cast<char*>("colors"));
+  del_curterm(cur_term);
+  cur_term = nullptr;
+  return colours;
+}
+
+// The terminal type curses is started with: TERM, or its 16-colour sibling where TERM
+// would show the bright colours as bold.
+std::string TerminalType(const TerminalProbe& probe) {
+  const std::string sibling =
+      SixteenColourSibling(probe.term, probe.replies.answeredDa1, probe.multiplexer, Colours(nullptr));
+  return !sibling.empty() && Colours(sibling.c_str()) >= 16 ? sibling : std::string();
+}
+
+WindowSize WindowSizeNow() {
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
 }  // namespace
 
 std::optional<std::string> TerminalBackend::UnavailableReason() {
@@ -99,7 +135,7 @@ std::optional<std::string> TerminalBackend::UnavailableReason() {
   return std::nullopt;
 }
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(const TerminalProbe& probe) : replies_(probe.replies) {
   if (tcgetattr(STDIN_FILENO, &g_savedTermios) == 0) g_termiosSaved = 1;
   InstallSignalHandlers();  // before curses, so that it keeps ours
 
@@ -107,9 +143,20 @@ TerminalBackend::TerminalBackend() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   set_escdelay(25);
-  newterm(nullptr, stdout, stdin);
+  probedWindow_ = WindowSizeNow();
+  const std::string type = TerminalType(probe);
+  newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
+  // Keys typed during the probe come first.
+  for (auto it = probe.typeahead.rbegin(); it != probe.typeahead.rend(); ++it) {
+    ungetch(static_cast<unsigned char>(*it));
+  }
+
+  const TerminalGeometry geometry = GeometryOf(replies_, probedWindow_);
+  choice_ = ChooseDisplay(replies_, geometry, probe.term, probe.multiplexer, probe.override);
   active_ = true;
-  cbreak();
+  // Raw: flow control (Ctrl-S, Ctrl-Q), quit (Ctrl-backslash) and suspend (Ctrl-Z) reach the program
+  // as keys, as on the PC; Ctrl-C arrives as a byte and becomes the break below.
+  raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
@@ -137,6 +184,7 @@ TerminalBackend::TerminalBackend() {
 }
 
 TerminalBackend::~TerminalBackend() {
+  SetGraphicsMode(false);
   if (active_) {
     endwin();
     std::fputs("\x1b[0 q", stdout);
@@ -146,6 +194,7 @@ TerminalBackend::~TerminalBackend() {
 }
 
 void TerminalBackend::Shutdown(const TextScreen& finalScreen) {
+  SetGraphicsMode(false);
   if (!active_) return;
   endwin();
   active_ = false;
@@ -177,6 +226,12 @@ void TerminalBackend::ShowTooSmallMessage() {
 }
 
 void TerminalBackend::HandleResize() {
+  if (graphics_ && presenter_ && picture_ != nullptr) {
+    // Curses repaints its (blank) screen after a resize: that first, then the picture over it.
+    refresh();
+    WritePicture(presenter_->Resize(*picture_, CurrentGeometry(), NowMilliseconds()));
+    return;
+  }
   for (auto& cell : shown_) cell.valid = false;
   showingTooSmall_ = false;
   clear();
@@ -198,6 +253,10 @@ short TerminalBackend::ColourPair(uint8_t attr) {
 void TerminalBackend::Show(const TextScreen& screen) {
   if (!active_) return;
   lastScreen_ = &screen;
+  if (graphics_) {
+    UpdatePicture();
+    return;
+  }
   if (TooSmall()) {
     if (!showingTooSmall_) ShowTooSmallMessage();
     return;
@@ -230,27 +289,67 @@ void TerminalBackend::Show(const TextScreen& screen) {
 
 void TerminalBackend::ReadTerminalInput(int timeoutMs) {
   timeout(timeoutMs);
+  if (!TakeInput()) return;
+  while (replyFilter_.Holding()) {  // the rest of what may be a late probe reply
+    timeout(kSequenceGapMs);
+    if (!TakeInput()) {
+      replyFilter_.Flush();
+      QueueBytes(replyFilter_.TakeOther());
+    }
+  }
+}
+
+bool TerminalBackend::TakeInput() {
   wint_t ch = 0;
   const int result = get_wch(&ch);
-  if (result == ERR) return;
-  if (result == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      HandleResize();
-      if (lastScreen_ != nullptr) Show(*lastScreen_);
-      return;
-    }
-    if (auto it = extendedKeys_.find(static_cast<int>(ch)); it != extendedKeys_.end()) {
-      keys_.push_back(it->second);
-    } else if (auto key = KeyOfCursesCode(static_cast<int>(ch))) {
-      keys_.push_back(PcKeyCode(*key));
-    }
+  if (result == ERR) return false;
+  if (result != KEY_CODE_YES) {
+    TakeCharacter(ch);
+    return true;
+  }
+  if (replyFilter_.Holding()) {
+    replyFilter_.Flush();
+    QueueBytes(replyFilter_.TakeOther());
+  }
+  if (ch == KEY_BREAK) {
+    g_breakRequested = 1;
+    return true;
+  }
+  if (ch == KEY_RESIZE) {
+    HandleResize();
+    if (lastScreen_ != nullptr) Show(*lastScreen_);
+    return true;
+  }
+  if (auto it = extendedKeys_.find(static_cast<int>(ch)); it != extendedKeys_.end()) {
+    keys_.push_back(it->second);
+  } else if (auto key = KeyOfCursesCode(static_cast<int>(ch))) {
+    keys_.push_back(PcKeyCode(*key));
+  }
+  return true;
+}
+
+void TerminalBackend::TakeCharacter(wint_t ch) {
+  // An Esc may begin a reply to the probe that came too late; such replies are dropped.
+  if (ch == 27 || (replyFilter_.Holding() && ch < 128)) {
+    replyFilter_.Feed(std::string(1, static_cast<char>(ch)));
+    QueueBytes(replyFilter_.TakeOther());
     return;
   }
-  if (ch == 3) {  // Ctrl-C with signals off (some terminals deliver it as a byte)
+  if (replyFilter_.Holding()) replyFilter_.Flush();
+  QueueBytes(replyFilter_.TakeOther());
+  QueueCharacter(static_cast<char32_t>(ch));
+}
+
+void TerminalBackend::QueueBytes(const std::string& bytes) {
+  for (char byte : bytes) QueueCharacter(static_cast<unsigned char>(byte));
+}
+
+void TerminalBackend::QueueCharacter(char32_t ch) {
+  if (ch == 3) {  // Ctrl-C: the terminal is raw, so it comes as a byte
     g_breakRequested = 1;
     return;
   }
-  if (auto code = PcKeyCodeForCharacter(static_cast<char32_t>(ch))) keys_.push_back(*code);
+  if (auto code = PcKeyCodeForCharacter(ch)) keys_.push_back(*code);
 }
 
 InputState TerminalBackend::WaitForInput(int timeoutMs) {
@@ -260,8 +359,15 @@ InputState TerminalBackend::WaitForInput(int timeoutMs) {
     if (!keys_.empty()) return InputState::KeyReady;
     if (!active_) return InputState::TimedOut;
     int slice = 50;
+    if (graphics_ && presenter_) {
+      UpdatePicture();  // a change held back by the rate limit goes out when due
+      if (const auto due = presenter_->DueAt()) {
+        slice = std::clamp(static_cast<int>(*due - NowMilliseconds()), 1, slice);
+      }
+    }
     if (timeoutMs >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 && timeoutMs > 0) return InputState::TimedOut;
       slice = std::min<int>(slice, static_cast<int>(std::max<int64_t>(left.count(), 0)));
     }
@@ -277,10 +383,18 @@ uint16_t TerminalBackend::TakeKey() {
 }
 
 bool TerminalBackend::TakeBreakRequest() {
+  // Ctrl-C is a byte in the input now, not a signal: look for it also while the program
+  // writes without waiting for keys (typed keys stay queued).
+  if (!g_breakRequested && active_ && InputWaiting()) ReadTerminalInput(0);
   if (!g_breakRequested) return false;
   g_breakRequested = 0;
   keys_.clear();
   return true;
+}
+
+bool TerminalBackend::InputWaiting() const {
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0;
 }
 
 void TerminalBackend::Bell() {
@@ -298,9 +412,59 @@ int64_t TerminalBackend::NowMilliseconds() {
 
 void TerminalBackend::SetCursorShape(int /*startLine*/, int /*endLine*/) {
   // The PC's cursor here is a full block (start line 0); the terminal's steady block is the same.
-  if (!active_) return;
+  if (!active_ || graphics_) return;
   std::fputs("\x1b[2 q", stdout);
   std::fflush(stdout);
+  curs_set(1);
+}
+
+TerminalGeometry TerminalBackend::CurrentGeometry() const {
+  const WindowSize window = WindowSizeNow();
+  TerminalGeometry geometry = GeometryOf(replies_, window);
+  // The terminal's own image limit was measured at the probe's window size.
+  if (window.pixelWidth != probedWindow_.pixelWidth || window.pixelHeight != probedWindow_.pixelHeight) {
+    geometry.maxPictureWidth = geometry.maxPictureHeight = 0;
+  }
+  if (choice_.kind != PresenterKind::Blocks && (geometry.cellWidth <= 0 || geometry.cellHeight <= 0)) {
+    // Chosen by the user on a terminal that does not say its cell size: the VGA's 8x16.
+    geometry.cellWidth = 8;
+    geometry.cellHeight = 16;
+  }
+  return geometry;
+}
+
+void TerminalBackend::WritePicture(const std::string& bytes) {
+  if (bytes.empty()) return;
+  WriteAll(STDOUT_FILENO, bytes);
+  pictureBytes_ += bytes.size();
+}
+
+void TerminalBackend::UpdatePicture() {
+  if (graphics_ && presenter_ && picture_ != nullptr) WritePicture(presenter_->Update(*picture_, NowMilliseconds()));
+}
+
+void TerminalBackend::SetGraphicsMode(bool on) {
+  if (!active_ || picture_ == nullptr || on == graphics_) return;
+  if (on) {
+    // Curses' screen is left blank, so that a repaint of its own (a resize) draws no text.
+    erase();
+    refresh();
+    curs_set(0);
+    presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry());
+    graphics_ = true;
+    if (choice_.kind == PresenterKind::Kitty) g_kittyImageShown = 1;
+    WritePicture(presenter_->Begin(*picture_, NowMilliseconds()));
+    return;
+  }
+  WritePicture(presenter_->End());
+  g_kittyImageShown = 0;
+  graphics_ = false;
+  presenter_.reset();
+  // Curses knows nothing of the picture: the text screen (or the too-small note) is drawn
+  // again whole.
+  for (auto& cell : shown_) cell.valid = false;
+  showingTooSmall_ = false;
+  clearok(curscr, TRUE);
   curs_set(1);
 }
 

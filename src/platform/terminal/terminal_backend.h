@@ -5,12 +5,17 @@
 
 #include <array>
 #include <cstdint>
+#include <cwchar>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/display/picture_presenter.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/terminal/probe_replies.h"
+#include "platform/terminal/terminal_probe.h"
 #include "platform/text/console_backend.h"
 
 namespace platform {
@@ -20,7 +25,8 @@ class TerminalBackend : public ConsoleBackend {
   // Why this process cannot run on a terminal (no tty, no usable terminal type), or nothing.
   static std::optional<std::string> UnavailableReason();
 
-  TerminalBackend();
+  // The probe's findings choose how pictures are shown and the colour terminal type.
+  explicit TerminalBackend(const TerminalProbe& probe = {});
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -38,6 +44,18 @@ class TerminalBackend : public ConsoleBackend {
   int64_t NowMilliseconds() override;
   int ColourCount() const override { return colourCount_; }
   void SetCursorShape(int startLine, int endLine) override;
+  void SetGraphicsMode(bool on) override;
+
+  // The graphics screen shown while graphics mode is on. The backend reads it at the waits
+  // and takes its damage; it must outlive the backend's graphics mode.
+  void ShowPicturesOf(Framebuffer& picture) { picture_ = &picture; }
+  PresenterKind PictureKind() const { return choice_.kind; }
+  // Where the picture is while graphics mode is on.
+  std::optional<PictureLayout> PictureShown() const {
+    return presenter_ ? std::optional<PictureLayout>(presenter_->Layout()) : std::nullopt;
+  }
+  // Bytes written for pictures so far (for measuring).
+  uint64_t PictureBytes() const { return pictureBytes_; }
 
  private:
   struct Shown {
@@ -46,6 +64,14 @@ class TerminalBackend : public ConsoleBackend {
     bool valid = false;
   };
   void ReadTerminalInput(int timeoutMs);
+  bool TakeInput();
+  void TakeCharacter(wint_t ch);
+  void QueueBytes(const std::string& bytes);
+  void QueueCharacter(char32_t ch);
+  bool InputWaiting() const;
+  TerminalGeometry CurrentGeometry() const;
+  void UpdatePicture();
+  void WritePicture(const std::string& bytes);
   void HandleResize();
   bool TooSmall() const;
   void ShowTooSmallMessage();
@@ -60,6 +86,16 @@ class TerminalBackend : public ConsoleBackend {
   std::map<int, short> pairs_;
   bool showingTooSmall_ = false;
   const TextScreen* lastScreen_ = nullptr;  // redrawn after a resize
+
+  // Late probe replies are kept out of the keys by the probe's own parser.
+  ProbeReplyParser replyFilter_;
+  ProbeReplies replies_;
+  WindowSize probedWindow_;
+  DisplayChoice choice_;
+  Framebuffer* picture_ = nullptr;
+  std::optional<PicturePresenter> presenter_;
+  bool graphics_ = false;
+  uint64_t pictureBytes_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,110 @@
+#include "platform/display/kitty_encoder.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+// The protocol's limit for one chunk of base64 payload.
+constexpr std::size_t kChunk = 4096;
+
+std::string Compressed(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  // Level 1: plots are long runs of one colour, so the fastest level already packs them well.
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), 1) != Z_OK) {
+    throw std::runtime_error("zlib could not compress the picture");
+  }
+  out.resize(size);
+  return out;
+}
+
+// The command `control` with the payload, split into chunks: the first carries the keys,
+// the others only m (more follows: 1, last: 0).
+std::string Chunked(const std::string& control, const std::string& payload) {
+  std::string out;
+  out.reserve(payload.size() + payload.size() / kChunk * 16 + control.size() + 16);
+  for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
+    const bool last = at + kChunk >= payload.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += control;
+      if (!last) out += ",m=1";
+    } else {
+      out += last ? "m=0" : "m=1";
+    }
+    out += ';';
+    out.append(payload, at, kChunk);
+    out += "\x1b\\";
+    if (last) break;
+  }
+  return out;
+}
+
+std::string Payload(const Framebuffer& image, const std::array<Rgb, 16>& palette) {
+  return Base64(Compressed(RgbBytes(image, palette)));
+}
+
+std::string Size(const Framebuffer& image) {
+  return "s=" + std::to_string(image.Width()) + ",v=" + std::to_string(image.Height());
+}
+
+}  // namespace
+
+std::string RgbBytes(const Framebuffer& image, const std::array<Rgb, 16>& palette) {
+  std::string out(static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) * 3, '\0');
+  char* at = out.data();
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* row = image.Row(y);
+    for (int x = 0; x < image.Width(); ++x) {
+      const Rgb& colour = palette[row[x] & 0x0F];
+      *at++ = static_cast<char>(colour.r);
+      *at++ = static_cast<char>(colour.g);
+      *at++ = static_cast<char>(colour.b);
+    }
+  }
+  return out;
+}
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const uint32_t v = (static_cast<uint8_t>(bytes[i]) << 16) | (static_cast<uint8_t>(bytes[i + 1]) << 8) |
+                       static_cast<uint8_t>(bytes[i + 2]);
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += kDigits[(v >> 6) & 63];
+    out += kDigits[v & 63];
+  }
+  if (i < bytes.size()) {
+    uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::string EncodeKittyImage(const Framebuffer& image, const std::array<Rgb, 16>& palette, int imageId) {
+  return Chunked("a=T,f=24,o=z," + Size(image) + ",i=" + std::to_string(imageId) + ",C=1,q=2",
+                 Payload(image, palette));
+}
+
+std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::array<Rgb, 16>& palette, int imageId) {
+  return Chunked("a=f,r=1,X=1,f=24,o=z,i=" + std::to_string(imageId) + ",x=" + std::to_string(x) + ",y=" +
+                     std::to_string(y) + "," + Size(patch) + ",q=2",
+                 Payload(patch, palette));
+}
+
+std::string EncodeKittyDelete(int imageId) { return "\x1b_Ga=d,d=I,i=" + std::to_string(imageId) + ",q=2\x1b\\"; }
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// Sixel pictures of 16-colour images: one colour register per palette colour that occurs,
+// run-length coded bands of six rows. Written for this program's pictures; small and exact.
+
+#include <array>
+#include <string>
+
+#include "platform/raster/framebuffer.h"
+
+namespace platform {
+
+// The whole image as one sixel sequence (DCS ... ST), 1:1 pixels, unset bits transparent.
+// The terminal draws it from the text cursor's cell down, band by band; the caller places
+// the cursor and keeps the image off the last row.
+std::string EncodeSixel(const Framebuffer& image, const std::array<Rgb, 16>& palette);
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// The start-up probe of the terminal: once, before curses takes it, on the controlling
+// terminal in raw mode, only when this process is in the foreground.
+
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/probe_replies.h"
+
+namespace platform {
+
+struct TerminalProbe {
+  bool probed = false;  // false: not a foreground terminal, nothing asked
+  ProbeReplies replies;
+  std::string typeahead;  // keys typed during the probe, for the keyboard
+  double roundTripMs = 0;
+  std::string term;       // TERM
+  bool multiplexer = false;  // inside tmux or screen
+  std::string override;   // QUORVEL_GRAPHICS
+};
+
+// Waits at most this long for the answers. Local terminals answer in a few milliseconds;
+// this leaves room for a slow remote link and costs a silent terminal little.
+inline constexpr int kProbeTimeoutMs = 400;
+
+TerminalProbe ProbeTerminal(int timeoutMs = kProbeTimeoutMs);
+
+// Writes every byte to fd (a terminal: partial and interrupted writes are retried).
+bool WriteAll(int fd, std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The picture in kitty (graphics protocol, software OpenGL): whole, at its place, pixel-exact
+# at a whole multiple, sent again after a resize, and deleted when the screen is back to text.
+source "$(dirname "$0")/x11_helpers.sh" "$@"
+command -v kitty >/dev/null || skip "kitty is not installed"
+start_display
+
+export LIBGL_ALWAYS_SOFTWARE=1
+kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=31c \
+  -o font_family='DejaVu Sans Mono' -o font_size=11 -o cursor_blink_interval=0 \
+  "$VIEWER" show "$GOLDEN" "$WORK/report" >"$WORK/kitty.log" 2>&1 &
+TERMINAL_PID=$!
+for _ in $(seq 1 100); do
+  [ -s "$WORK/report" ] && break
+  kill -0 "$TERMINAL_PID" 2>/dev/null || skip "kitty could not start here: $(tail -1 "$WORK/kitty.log")"
+  sleep 0.1
+done
+wait_report shown
+[ "$(report_value kind)" = kitty ] || fail "presenter is $(report_value kind), not kitty"
+read -r _ _ width _ _ _ <<<"$(report_value layout)"
+[ "$width" = 640 ] || fail "expected the picture at 640 wide, got $width"
+sleep 1
+screenshot shown.png
+check_picture shown.png
+
+# A smaller window: the picture comes again, shrunk to the new size.
+xdotool windowsize "$(xdotool search --sync --pid "$TERMINAL_PID" | head -1)" 600 400
+sleep 1
+press l
+wait_report relayout
+read -r _ _ width _ _ _ <<<"$(report_value layout)"
+[ "$width" -lt 640 ] || fail "after the resize the picture is still $width wide"
+sleep 1
+screenshot resized.png
+check_picture resized.png
+press x
+wait_report text
+sleep 1
+screenshot text.png
+check_no_picture text.png
+press x
+echo "kitty: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
+wait "$TERMINAL_PID" || true
+
+# The idle blink of a 13x13 cursor, toggled every 20 ms for two seconds.
+rm -f "$WORK/report"
+kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=31c \
+  -o font_family='DejaVu Sans Mono' -o font_size=11 "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 >"$WORK/kitty.log" 2>&1 &
+TERMINAL_PID=$!
+check_blink
+wait_report text
+rate=$(report_value blink_bytes_per_second)
+[ "$rate" -lt 20000 ] || fail "idle blink writes $rate bytes a second"
+echo "kitty idle blink: $rate bytes/s"
+wait "$TERMINAL_PID" || true
+
+rm -f "$WORK/report"
+kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=31c \
+  -o font_family='DejaVu Sans Mono' -o font_size=11 \
+  sh -c "'$VIEWER' show '$GOLDEN' '$WORK/report'; sleep 30" >"$WORK/kitty.log" 2>&1 &
+TERMINAL_PID=$!
+check_crash_clears
+echo PASS

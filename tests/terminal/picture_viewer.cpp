@@ -1,0 +1,113 @@
+// Test-only: shows a PNG on the graphics screen through the real terminal backend, console
+// and graphics library, for the terminal tests that photograph the terminal.
+//   picture_viewer show PNG REPORT        the picture until a key, then text until a key
+//                                         (l while the picture shows: report the layout again)
+//   picture_viewer blink PNG REPORT MS    the picture with a blinking 13x13 cursor for MS ms
+// REPORT gets the presenter, the layout and the measured figures; REPORT.png the picture as
+// the presenter scaled it.
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/display/picture_layout.h"
+#include "platform/raster/graphics.h"
+#include "platform/raster/png_snapshot.h"
+#include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_probe.h"
+#include "platform/text/console.h"
+
+namespace {
+
+const char* KindName(platform::PresenterKind kind) {
+  switch (kind) {
+    case platform::PresenterKind::Kitty: return "kitty";
+    case platform::PresenterKind::Sixel: return "sixel";
+    case platform::PresenterKind::Blocks: return "blocks";
+  }
+  return "?";
+}
+
+void XorCursor(platform::Framebuffer& screen, int cx, int cy) {
+  for (int y = cy - 6; y <= cy + 6; ++y) {
+    for (int x = cx - 6; x <= cx + 6; ++x) screen.XorPixel(x, y, 14);
+  }
+}
+
+// The layout in the report, and the picture as the presenter scaled it in REPORT.png.
+void ReportLayout(platform::TerminalBackend& terminal, const platform::Framebuffer& screen, const std::string& path,
+                  std::ofstream& report) {
+  const auto layout = terminal.PictureShown();
+  if (!layout) return;
+  report << "layout " << layout->column << ' ' << layout->row << ' ' << layout->width << ' ' << layout->height << ' '
+         << layout->cellWidth << ' ' << layout->cellHeight << "\n";
+  const platform::PixelRect whole{0, 0, layout->width - 1, layout->height - 1};
+  const platform::Framebuffer scaled =
+      platform::Resample(screen, layout->width, layout->height, whole, platform::InkOrderOf(screen));
+  std::string error;
+  platform::WritePngSnapshot(scaled, path + ".png", error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return 2;
+  const std::string mode = argv[1];
+  std::string error;
+  const auto golden = platform::ReadPngSnapshot(argv[2], error);
+  if (!golden) return 3;
+  std::ofstream report(argv[3]);
+
+  const platform::TerminalProbe probe = platform::ProbeTerminal();
+  platform::TerminalBackend terminal(probe);
+  platform::Console console(terminal);
+  platform::Framebuffer screen;
+  platform::Graphics graphics(screen);
+  graphics.AttachConsole(&console);
+  terminal.ShowPicturesOf(screen);
+  graphics.RegisterDriver("EGAVGA");
+  graphics.Initialise("");
+  const uint64_t blank = terminal.PictureBytes();
+  for (int y = 0; y < screen.Height(); ++y) std::memcpy(screen.MutableRow(y), golden->Row(y), screen.Width());
+  screen.MarkWritten(screen.Bounds());
+  console.Delay(60);  // past the update interval: the wait sends the whole picture
+  console.Refresh();
+  report << "kind " << KindName(terminal.PictureKind()) << "\n";
+  report << "probe_ms " << probe.roundTripMs << "\n";
+  ReportLayout(terminal, screen, argv[3], report);
+  report << "frame_bytes " << terminal.PictureBytes() - blank << "\n";
+  report.flush();
+
+  if (mode == "blink" && argc >= 5) {
+    const int duration = std::stoi(argv[4]);
+    const uint64_t before = terminal.PictureBytes();
+    const int64_t start = terminal.NowMilliseconds();
+    while (terminal.NowMilliseconds() - start < duration) {
+      XorCursor(screen, 320, 240);
+      console.Delay(20);
+      XorCursor(screen, 320, 240);
+      console.KeyPressed();
+    }
+    const double seconds = static_cast<double>(terminal.NowMilliseconds() - start) / 1000.0;
+    const auto bytes = static_cast<double>(terminal.PictureBytes() - before);
+    report << "blink_bytes_per_second " << static_cast<uint64_t>(bytes / seconds) << "\n";
+    report.flush();
+  } else {
+    report << "shown\n";
+    report.flush();
+    // l: the layout again (after a resize); any other key goes on.
+    while (console.ReadKey() == 'l') {
+      ReportLayout(terminal, screen, argv[3], report);
+      report << "relayout\n";
+      report.flush();
+    }
+  }
+  graphics.RestoreTextMode();
+  console.TextMode(platform::TextModeKind::Colour80);
+  console.Write("TEXT MODE AGAIN");
+  report << "text\n";
+  report.flush();
+  if (mode != "blink") console.ReadKey();
+  terminal.Shutdown(console.Screen());
+  return 0;
+}

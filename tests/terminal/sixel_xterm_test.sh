@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The picture in xterm as a VT340 (sixel): whole, at its place, pixel-exact at a whole
+# multiple, sent again after a resize, and gone without a trace when the screen is back to text. Then the default
+# 6x13 font at 80x25, where the picture is shrunk ink-first to the terminal's sixel limit.
+source "$(dirname "$0")/x11_helpers.sh" "$@"
+command -v xterm >/dev/null || skip "xterm is not installed"
+start_display
+
+run_xterm() {
+  rm -f "$WORK/report"
+  xterm -geometry "$1+0+0" -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+    "${@:2}" -e "$VIEWER" show "$GOLDEN" "$WORK/report" &
+  TERMINAL_PID=$!
+}
+
+run_xterm 80x30 -fa 'DejaVu Sans Mono' -fs 13
+wait_report shown
+[ "$(report_value kind)" = sixel ] || fail "presenter is $(report_value kind), not sixel"
+read -r _ _ width _ _ _ <<<"$(report_value layout)"
+[ "$width" = 640 ] || fail "expected the picture at 640 wide, got $width"
+sleep 0.5
+screenshot shown.png
+check_picture shown.png
+
+# A smaller window: the picture comes again, shrunk to the new size.
+xdotool windowsize "$(xdotool search --sync --pid "$TERMINAL_PID" | head -1)" 600 400
+sleep 1
+press l
+wait_report relayout
+read -r _ _ width height _ _ <<<"$(report_value layout)"
+[ "$width" -lt 640 ] || fail "after the resize the picture is still $width wide"
+sleep 0.5
+screenshot resized.png
+check_picture resized.png
+
+press x
+wait_report text
+sleep 0.5
+screenshot text.png
+check_no_picture text.png
+press x
+wait "$TERMINAL_PID" || true
+TERMINAL_PID=""
+echo "sixel: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
+
+run_xterm 80x25 -fn fixed
+wait_report shown
+read -r _ _ width height _ _ <<<"$(report_value layout)"
+[ "$height" -le 312 ] || fail "the shrunk picture is $height high, above the last row's 312"
+sleep 0.5
+screenshot small.png
+check_picture small.png
+press x
+wait_report text
+press x
+echo "sixel shrunk: ${width}x${height}, frame $(report_value frame_bytes) bytes"
+wait "$TERMINAL_PID" || true
+
+# The idle blink of a 13x13 cursor, toggled every 20 ms for two seconds.
+rm -f "$WORK/report"
+xterm -geometry 80x30+0+0 -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+  -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 &
+TERMINAL_PID=$!
+check_blink
+wait_report text
+rate=$(report_value blink_bytes_per_second)
+[ "$rate" -lt 20000 ] || fail "idle blink writes $rate bytes a second"
+echo "sixel idle blink: $rate bytes/s"
+wait "$TERMINAL_PID" || true
+
+rm -f "$WORK/report"
+xterm -geometry 80x30+0+0 -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+  -fa 'DejaVu Sans Mono' -fs 13 -e sh -c "'$VIEWER' show '$GOLDEN' '$WORK/report'; sleep 30" &
+TERMINAL_PID=$!
+check_crash_clears
+echo PASS
