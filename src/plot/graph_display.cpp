@@ -141,18 +141,16 @@ void ChooseAxisTypes(GraphContext& context, const WorkingArrays& points) {
   SetAxisTypes(context.window, EffectiveAxisType(context.plot.xatype, xs), EffectiveAxisType(context.plot.yatype, ys));
 }
 
-// The crossing of the chosen scale: at zero where zero lies inside the limits, otherwise at
-// the lower limit; a logarithmic axis is crossed at its lower decade, as on the automatic scale.
-double ChosenCrossing(double low, double high, bool log, double axisLow) {
-  if (log) return axisLow;
-  return low <= 0 && 0 <= high ? 0.0 : low;
-}
-
 void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
   const PlotScales& s = context.scales;
   PlotWindow& w = context.window;
   SetPlotScale(w, s.minX, s.minY, s.maxX, s.maxY);
-  SetAxisCrossing(w, ChosenCrossing(s.minX, s.maxX, w.logX, w.xMin), ChosenCrossing(s.minY, s.maxY, w.logY, w.yMin));
+  // A logarithmic axis is crossed at its lower decade, as on the automatic scale: zero has no
+  // place on it, and its full-window world is not in data units.
+  AxisCrossing cross = ChosenLimitsCrossing(s);
+  if (w.logX) cross.xCross = w.xMin;
+  if (w.logY) cross.yCross = w.yMin;
+  SetAxisCrossing(w, cross.xCross, cross.yCross);
   DrawXAxis(canvas, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide);
   DrawYAxis(canvas, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide);
   LabelXAxis(canvas, kChosenXLabelEvery, kLowSide);
