@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "console/number_format.h"
 #include "draw/drawing.h"
 #include "plot/axis_steps.h"
 
@@ -16,6 +15,7 @@ namespace text_style = platform::text_style;
 namespace {
 
 constexpr int kMaxDecimals = 20;
+constexpr int kShortScientificWidth = 10;  // the scientific form with two significant digits
 
 double SideSign(int side) { return side == kLowSide ? 1.0 : -1.0; }
 
@@ -50,24 +50,13 @@ void DrawSegment(PlotCanvas& c, double x1, double y1, double x2, double y2) {
   draw::LineToWorld(c.draw, c.graphics, x2, y2);
 }
 
+// The screen's fixed form, as short as possible: rounded half up, no "-" before a zero.
 std::string FixedText(double value, int decimals) {
-  if (value == 0) value = 0;  // no "-0.0"
-  char text[400];
-  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, kMaxDecimals), value);
-  return text;
+  return console::FormatFixed(value, 0, std::clamp(decimals, 0, kMaxDecimals));
 }
 
 // Two significant digits: a blank or "-", d.d, "E", the exponent's sign and four digits.
-std::string ShortScientificText(double value) {
-  char mantissa[32];
-  std::snprintf(mantissa, sizeof mantissa, "%.1E", std::fabs(value));
-  const char* e = std::strchr(mantissa, 'E');
-  const int exponent = e != nullptr ? std::atoi(e + 1) : 0;
-  char text[48];
-  std::snprintf(text, sizeof text, "%c%.3sE%c%04d", value < 0 ? '-' : ' ', mantissa, exponent < 0 ? '-' : '+',
-                std::abs(exponent));
-  return text;
-}
+std::string ShortScientificText(double value) { return console::FormatScientific(value, kShortScientificWidth); }
 
 void DrawLinearXAxis(PlotCanvas& c, double step, int side) {
   PlotWindow& w = c.window;

@@ -141,18 +141,16 @@ void ChooseAxisTypes(GraphContext& context, const WorkingArrays& points) {
   SetAxisTypes(context.window, EffectiveAxisType(context.plot.xatype, xs), EffectiveAxisType(context.plot.yatype, ys));
 }
 
-// The crossing of the chosen scale: at zero where zero lies inside the limits, otherwise at
-// the lower limit; a logarithmic axis is crossed at its lower decade, as on the automatic scale.
-double ChosenCrossing(double low, double high, bool log, double axisLow) {
-  if (log) return axisLow;
-  return low <= 0 && 0 <= high ? 0.0 : low;
-}
-
 void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
   const PlotScales& s = context.scales;
   PlotWindow& w = context.window;
   SetPlotScale(w, s.minX, s.minY, s.maxX, s.maxY);
-  SetAxisCrossing(w, ChosenCrossing(s.minX, s.maxX, w.logX, w.xMin), ChosenCrossing(s.minY, s.maxY, w.logY, w.yMin));
+  // A logarithmic axis is crossed at its lower decade, as on the automatic scale: zero has no
+  // place on it, and its full-window world is not in data units.
+  AxisCrossing cross = ChosenLimitsCrossing(s);
+  if (w.logX) cross.xCross = w.xMin;
+  if (w.logY) cross.yCross = w.yMin;
+  SetAxisCrossing(w, cross.xCross, cross.yCross);
   DrawXAxis(canvas, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide);
   DrawYAxis(canvas, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide);
   LabelXAxis(canvas, kChosenXLabelEvery, kLowSide);
@@ -172,17 +170,38 @@ int16_t PixelOf(std::optional<double> position, std::optional<double> fallback) 
   return static_cast<int16_t>(std::clamp(draw::ToPixel(position ? *position : fallback.value_or(0)), -32767, 32767));
 }
 
+struct ScreenPoint {
+  int16_t x = 0;
+  int16_t y = 0;
+};
+
+// Where the full-window mapping, the one the axes are drawn with, puts a world point on the
+// screen: the drawing position is moved there and read back.
+ScreenPoint FullWindowPoint(PlotCanvas& canvas, double x, double y) {
+  draw::MoveToWorld(canvas.draw, canvas.graphics, x, y);
+  const auto screen = [](int origin, int offset) {
+    return static_cast<int16_t>(std::clamp(origin + offset, -32767, 32767));
+  };
+  return {screen(canvas.window.winLeft, canvas.graphics.X()), screen(canvas.window.winTop, canvas.graphics.Y())};
+}
+
 double PerPixel(double low, double high, int pixels) {
   return pixels != 0 ? std::abs(high - low) / std::abs(pixels) : 0.0;
 }
 
-void MapLimitsToScreen(GraphContext& context) {
+// The limits' screen positions for the cursor: on a linear axis where the full-window mapping
+// puts them; on a logarithmic axis, whose full-window world is not in data units, through the
+// logarithmic plot-area mapping the points and the curve are drawn with.
+void MapLimitsToScreen(GraphContext& context, PlotCanvas& canvas) {
   PlotScales& s = context.scales;
   const PlotWindow& w = context.window;
-  s.pxMinX = PixelOf(ScreenXOf(w, s.minX), ScreenXOf(w, w.xMin));
-  s.pxMaxX = PixelOf(ScreenXOf(w, s.maxX), ScreenXOf(w, w.xMax));
-  s.pyMinY = PixelOf(ScreenYOf(w, s.minY), ScreenYOf(w, w.yMin));
-  s.pyMaxY = PixelOf(ScreenYOf(w, s.maxY), ScreenYOf(w, w.yMax));
+  SelectFullWindowMapping(canvas);
+  const ScreenPoint high = FullWindowPoint(canvas, s.maxX, s.maxY);
+  const ScreenPoint low = FullWindowPoint(canvas, s.minX, s.minY);
+  s.pxMaxX = w.logX ? PixelOf(ScreenXOf(w, s.maxX), ScreenXOf(w, w.xMax)) : high.x;
+  s.pyMaxY = w.logY ? PixelOf(ScreenYOf(w, s.maxY), ScreenYOf(w, w.yMax)) : high.y;
+  s.pxMinX = w.logX ? PixelOf(ScreenXOf(w, s.minX), ScreenXOf(w, w.xMin)) : low.x;
+  s.pyMinY = w.logY ? PixelOf(ScreenYOf(w, s.minY), ScreenYOf(w, w.yMin)) : low.y;
   s.xPerPixel = PerPixel(s.minX, s.maxX, s.pxMaxX - s.pxMinX);
   s.yPerPixel = PerPixel(s.minY, s.maxY, s.pyMinY - s.pyMaxY);
 }
@@ -235,7 +254,7 @@ void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1
   draw::SetDrawColor(g, plot.colorPoint);
   draw::SetLineStyle(g, line_style::kSolid, 0, line_style::kNormalWidth);
   PlotMarkers(canvas, points.xs, points.ys, points.count, plot.colorPoint, plot.marker);
-  MapLimitsToScreen(context);
+  MapLimitsToScreen(context, canvas);
   DrawTitles(context, canvas);
   DrawOverlay(context, canvas, points, movAvg1, movAvg2);
 

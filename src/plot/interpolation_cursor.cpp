@@ -95,7 +95,13 @@ int CursorColumnOf(const PlotScales& scales, const PlotWindow& window, double x)
   return numeric::ClampInt(scales.pxMinX + TruncToPixel(offset), scales.pxMinX, scales.pxMaxX);
 }
 
-std::optional<int> CursorRowOf(const PlotWindow& window, double y) {
+std::optional<int> CursorRowOf(const PlotScales& scales, const PlotWindow& window, double y) {
+  if (!window.logY) {
+    if (!std::isfinite(y)) return std::nullopt;
+    const double offset = scales.yPerPixel > 0 ? (y - scales.minY) / scales.yPerPixel : 0;
+    const int limit = static_cast<int>(kOffScreen);
+    return std::clamp(scales.pyMinY - TruncToPixel(offset), -limit, limit);
+  }
   const auto row = ScreenYOf(window, y);
   if (!row || !std::isfinite(*row)) return std::nullopt;
   return static_cast<int>(std::lround(std::clamp(*row, -kOffScreen, kOffScreen)));
@@ -115,7 +121,7 @@ void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {
   if (context.window.logX && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
   for (;;) {
     const double y = numeric::EvaluateFit(context.fit, x);
-    const std::optional<int> py = CursorRowOf(context.window, y);
+    const std::optional<int> py = CursorRowOf(scales, context.window, y);
     console.GotoXY(kReadoutColumn, kReadoutRow);
     console.Write(CursorReadout(x, y));
 

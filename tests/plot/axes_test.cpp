@@ -44,6 +44,12 @@ TEST(FormatAxisNumber, CompactLabelsWithSuffixes) {
       {1000, 1, 1000, 0, true, "1.0k"},
       {0.01, 0.01, 1, 0, true, "0.01"},
       {1e7, 1, 1e7, 0, true, "10.0m"},
+      // Halves round up, as every fixed and scientific number on the screen does.
+      {6.25, -20, 30, 6.25, false, "6.3"},
+      {-6.25, -20, 30, 6.25, false, "-6.3"},
+      {-18.75, -20, 30, 6.25, false, "-18.8"},
+      {0.125, 0, 1, 0.025, false, "0.13"},
+      {2.25e15, 0, 5e15, 1, false, " 2.3E+0015"},
   };
   for (const FormatCase& c : cases) {
     EXPECT_EQ(FormatAxisNumber(c.value, c.low, c.high, c.step, c.isLog), c.expected)

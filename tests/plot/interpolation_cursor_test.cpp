@@ -92,11 +92,33 @@ TEST(CursorMapping, AValueWithoutALogarithmHasNoRowOnALogarithmicAxis) {
   PlotWindow window = WindowWithX(0, 10, false);
   SetAxisTypes(window, 0, 1);
   SetPlotScale(window, 0, 1, 10, 1000);
-  EXPECT_FALSE(CursorRowOf(window, 0));
-  EXPECT_FALSE(CursorRowOf(window, -5));
-  ASSERT_TRUE(CursorRowOf(window, 10));
-  EXPECT_EQ(*CursorRowOf(window, 0.1), window.plotBottom);  // the lower decade
-  EXPECT_EQ(*CursorRowOf(window, 1000), window.plotTop);
+  EXPECT_FALSE(CursorRowOf(PlotScales{}, window, 0));
+  EXPECT_FALSE(CursorRowOf(PlotScales{}, window, -5));
+  ASSERT_TRUE(CursorRowOf(PlotScales{}, window, 10));
+  EXPECT_EQ(*CursorRowOf(PlotScales{}, window, 0.1), window.plotBottom);  // the lower decade
+  EXPECT_EQ(*CursorRowOf(PlotScales{}, window, 1000), window.plotTop);
+}
+
+TEST(CursorMapping, ALinearYAxisCountsWholePixelsUpFromTheLowerLimit) {
+  const PlotWindow window = WindowWithX(0, 10, false);
+  PlotScales scales;
+  scales.minY = 0;
+  scales.maxY = 10;
+  scales.pyMinY = 400;
+  scales.pyMaxY = 100;
+  scales.yPerPixel = 10.0 / 300;
+  struct Case {
+    double y;
+    int row;
+  };
+  // The fraction is cut toward zero: 1.5 pixels up is one, 1.5 pixels down is one.
+  for (const Case& c : {Case{0, 400}, Case{0.05, 399}, Case{5, 250}, Case{10, 100}, Case{-0.05, 401}}) {
+    const std::optional<int> row = CursorRowOf(scales, window, c.y);
+    ASSERT_TRUE(row) << c.y;
+    EXPECT_EQ(*row, c.row) << c.y;
+  }
+  scales.yPerPixel = 0;  // all F(X) equal: the cursor stays on the row of minY
+  EXPECT_EQ(CursorRowOf(scales, window, 3), 400);
 }
 
 TEST(CursorReadout, TwoNumbersInTheWideScientificForm) {

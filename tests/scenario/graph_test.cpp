@@ -635,3 +635,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// The column / row at which the whole-screen full-window mapping of a 640 x 480 plot puts
+// value v of an axis lo..hi (the plot area takes 15 % .. 95 % of the width, 12 % .. 88 % of
+// the height, rows counted downwards).
+int FullWindowColumn(double v, double lo, double hi) {
+  return static_cast<int>(std::nearbyint(639 * (0.15 + 0.8 * (v - lo) / (hi - lo))));
+}
+int FullWindowRow(double v, double lo, double hi) {
+  return 479 - static_cast<int>(std::nearbyint(479 * (0.12 + 0.76 * (v - lo) / (hi - lo))));
+}
+
+// X 5..87 on an axis 0..100 and F(X) 10..50 on 5..55: limits where the plot-area mapping
+// would round one pixel differently from the full-window mapping the cursor takes them from.
+TEST(InterpolationCursor, TheLimitsPixelsComeFromTheFullWindowMapping) {
+  Scenario s;
+  s.Type(EnterPairs(Points{{5, 10}, {30, 22}, {60, 37}, {87, 50}}) + "CL1\rN" + kGraphicalInterpolation + "Q");
+  s.Run();
+  const plot::PlotScales& scales = s.program.plotScales;
+  const plot::PlotWindow& w = s.program.plotWindow;
+  ASSERT_EQ(w.xMin, 0);
+  ASSERT_EQ(w.xMax, 100);
+  ASSERT_EQ(w.yMin, 5);
+  ASSERT_EQ(w.yMax, 55);
+  EXPECT_EQ(scales.pxMinX, FullWindowColumn(5, 0, 100));
+  EXPECT_EQ(scales.pxMaxX, FullWindowColumn(87, 0, 100));
+  EXPECT_EQ(scales.pyMinY, FullWindowRow(10, 5, 55));
+  EXPECT_EQ(scales.pyMaxY, FullWindowRow(50, 5, 55));
+  EXPECT_DOUBLE_EQ(scales.xPerPixel, 82.0 / (scales.pxMaxX - scales.pxMinX));
+  EXPECT_DOUBLE_EQ(scales.yPerPixel, 40.0 / (scales.pyMinY - scales.pyMaxY));
+}
+
+}  // namespace
+}  // namespace scenario
