@@ -116,9 +116,7 @@ uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
   DrainReceived();
   SetModemControl(modem_control::kSending);
   for (int32_t waits = 0;;) {
-    if (waits == 0) {
-      waiter.Pause(1);
-    } else if (!waiter.Wait(1)) {
+    if (!waiter.Wait(1)) {
       lastError_ = "print abandoned";
       return serial_status::kTimeOut;
     }

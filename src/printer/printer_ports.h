@@ -59,15 +59,13 @@ uint8_t SerialLineByte(int16_t speed, char parity, int16_t stopBits, int16_t dat
 // The first failing check in the order port, speed, parity, stop bits, data bits, or 0.
 int16_t CheckSerialParameters(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
 
-// What a port does while its printer is not ready.
+// What a port does while a byte waits: for a printer that is not ready, and the
+// millisecond every serial byte takes, ready printer or not.
 class PortWaiter {
  public:
   virtual ~PortWaiter() = default;
-  // Waits that long while the printer is not ready, watching for the user abandoning the
-  // print: false once they have.
+  // Waits that long, watching for the user abandoning the print: false once they have.
   virtual bool Wait(int milliseconds) = 0;
-  // The short pause every serial byte takes, ready printer or not; keys typed ahead stay.
-  virtual void Pause(int milliseconds) = 0;
 };
 
 struct SerialState {

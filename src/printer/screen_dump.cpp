@@ -12,9 +12,11 @@ namespace {
 constexpr uint8_t kEsc = 27;
 constexpr size_t kMessageWidth = 79;  // one row, without wrapping
 
-// Waits of a port that is not ready, watching the keyboard: Esc abandons the print; other
-// keys typed while the printer is not ready are dropped. A ready printer is never held up
-// by the keyboard, and keys typed ahead then stay for after the dump.
+// Waits of a port, watching the keyboard: Esc abandons the print; other keys typed while a
+// byte waits are dropped. Ports that never wait (a spool file, a parallel printer that
+// takes every byte at once) never look at the keyboard, so keys typed ahead stay for after
+// the dump; a serial byte always waits its millisecond, so a serial print, minutes long at
+// a large magnification, can be abandoned at any byte.
 class KeyboardWaiter : public PortWaiter {
  public:
   explicit KeyboardWaiter(platform::Console& console) : console_(console) {}
@@ -24,7 +26,6 @@ class KeyboardWaiter : public PortWaiter {
     console_.Delay(milliseconds);
     return !EscPressed();
   }
-  void Pause(int milliseconds) override { console_.Delay(milliseconds); }
   bool EscPressed() {
     while (!abandoned_ && console_.KeyPressed()) abandoned_ = console_.ReadKey() == kEsc;
     return abandoned_;

@@ -21,9 +21,10 @@ struct DumpContext {
 };
 
 // Prints the screen with the driver, port, mode, magnifications, reverse, orientation and
-// form feed of settings; returns the status word of the last byte sent. Esc while the
-// printer is not ready abandons the dump; a dump that failed or was abandoned says so in one line on the graphics screen for
-// two seconds, and the picture under that line comes back afterwards.
+// form feed of settings; returns the status word of the last byte sent. Esc while a byte
+// waits (for a printer that is not ready, or the millisecond of every serial byte)
+// abandons the dump; a dump that failed or was abandoned says so in one line on the
+// graphics screen for two seconds, and the picture under that line comes back afterwards.
 int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings);
 
 inline constexpr int kFailureMessageMs = 2000;

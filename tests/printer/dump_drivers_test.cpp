@@ -264,5 +264,27 @@ TEST(DumpDriversTest, MagnificationBounds) {
   for (double m : {0.0, -1.5, 50.01, 1000.0, std::nan("")}) EXPECT_FALSE(MagnificationAllowed(m)) << m;
 }
 
+TEST(DumpDriversTest, ToshibaColumnBytesCarrySixDotsInTheLowBits) {
+  // A full band is four bytes of 3Fh a column; the top dot of each group is bit 5, and
+  // bits 6 and 7 stay 0 whatever the screen holds.
+  TestScreen screen(4, 24);
+  Fill(screen, 1);
+  const std::string header = Bytes({0x1B, 0x3B, '0', '0', '0', '4'});
+  const std::string start = Bytes({0x1B, 0x4C, 0x30, 0x37});
+  const std::string end = Bytes({0x0D, 0x0A, 0x1B, 0x1A, 0x49, 0x0C});
+  EXPECT_EQ(Dump(screen, Settings(2, 0)), start + header + std::string(16, '\x3F') + end);
+
+  TestScreen tops(4, 24);
+  for (int x = 0; x < 4; ++x) {
+    for (int y : {0, 6, 12, 18}) tops.framebuffer.SetPixel(x, y, 1);
+  }
+  EXPECT_EQ(Dump(tops, Settings(2, 0)), start + header + std::string(16, '\x20') + end);
+
+  TestScreen empty(4, 24);
+  PrinterSettings reversed = Settings(2, 0);
+  reversed.rv = 1;
+  EXPECT_EQ(Dump(empty, reversed), start + header + std::string(16, '\x3F') + end);
+}
+
 }  // namespace
 }  // namespace printer

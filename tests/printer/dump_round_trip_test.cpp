@@ -153,3 +153,78 @@ TEST(DumpRoundTripTest, EveryDriverGivesBackTheSampledScreen) {
 
 }  // namespace
 }  // namespace printer
+
+namespace printer {
+namespace {
+
+// The dot (u, v) by the sampling rules themselves: down a column byte the screen row is a
+// running sum of 1/Vm from the byte's top row, across a raster byte the screen column a
+// running sum of 1/Hm from its leftmost dot. Where 1/Hm or 1/Vm is not exact in binary the
+// sums fall short of u / Hm and v / Vm now and then, so this tells the rule from a division.
+bool RuleDot(const platform::Framebuffer& fb, const PrinterSettings& s, int dotsPerByte, bool raster, int u, int v) {
+  double across = 0, down = 0;
+  if (raster) {
+    const double step = 1.0 / s.xm;
+    across = 8 * (u / 8) * step;
+    for (int k = 0; k < u % 8; ++k) across += step;
+    down = static_cast<int>(v / s.ym);
+  } else {
+    const double step = 1.0 / s.ym;
+    down = (v - v % dotsPerByte) * step;
+    for (int k = 0; k < v % dotsPerByte; ++k) down += step;
+    across = static_cast<int>(u / s.xm);
+  }
+  const int us = static_cast<int>(across), vs = static_cast<int>(down);
+  const int x = s.dr == 1 ? fb.Width() - 1 - vs : us;
+  const int y = s.dr == 1 ? us : vs;
+  const bool ink = x >= 0 && y >= 0 && x < fb.Width() && y < fb.Height() && fb.Pixel(x, y) != 0;
+  return ink != (s.rv == 1);
+}
+
+TEST(DumpRoundTripTest, InexactMagnificationsSampleByRunningSums) {
+  TestScreen screen(61, 47);
+  uint32_t seed = 777;
+  for (int y = 0; y < 47; ++y) {
+    for (int x = 0; x < 61; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      screen.framebuffer.SetPixel(x, y, (seed >> 16) % 2 == 0 ? 7 : 0);
+    }
+  }
+  struct DriverMode {
+    int16_t drv, res;
+    int dotsPerByte;
+  };
+  const DriverMode modes[] = {{0, 0, 8}, {1, 5, 8}, {2, 1, 6}, {3, 1, 8}, {4, 0, 8}};
+  for (const DriverMode& dm : modes) {
+    for (int16_t landscape : {0, 1}) {
+      for (Magnification m : {Magnification{3, 3}, Magnification{0.7, 1.5}, Magnification{1.1, 10}}) {
+        PrinterSettings s;
+        s.drv = dm.drv;
+        s.res = dm.res;
+        s.xm = m.hm;
+        s.ym = m.vm;
+        s.dr = landscape;
+        ByteRecorder recorder;
+        EncodeScreen(screen.graphics, s, recorder);
+        const bool raster = dm.drv == 3 || dm.drv == 4;
+        const DotImage image = raster ? DecodeHpRaster(recorder.bytes) : DecodeEscP(recorder.bytes);
+        const std::string what = "driver " + std::to_string(dm.drv) + (landscape ? " landscape" : " portrait") +
+                                 " Hm " + std::to_string(m.hm) + " Vm " + std::to_string(m.vm);
+        ASSERT_FALSE(image.dots.empty()) << what;
+        int wrong = 0, unlikeDivision = 0;
+        for (const auto& [position, black] : image.dots) {
+          const bool rule = RuleDot(screen.framebuffer, s, dm.dotsPerByte, raster, position.first, position.second);
+          if (black != rule) ++wrong;
+          if (rule != ExpectedDot(screen.framebuffer, s, position.first, position.second)) ++unlikeDivision;
+        }
+        EXPECT_EQ(wrong, 0) << what;
+        if (m.hm == 3) {
+          EXPECT_GT(unlikeDivision, 0) << what;  // a division in place of the sums would fail here
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace printer

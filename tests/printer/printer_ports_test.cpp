@@ -28,11 +28,6 @@ class CountingWaiter : public PortWaiter {
     if (onWait) onWait();
     return waits <= abandonAfter;
   }
-  void Pause(int milliseconds) override {
-    ++pauses;
-    waited += milliseconds;
-  }
-  int pauses = 0;
   int waits = 0;
   int waited = 0;
   int abandonAfter = 1 << 30;
@@ -157,9 +152,9 @@ TEST_F(SerialPortTest, EachByteWaitsAtLeastOneMillisecondThenGoesOut) {
   EXPECT_EQ(ports_.SendString(3, "OK", waiter_), serial_status::kSent);
   EXPECT_EQ(ports_.SendString(2, "", waiter_), 0);
   EXPECT_EQ(line_.written, "OK");
-  // A ready printer only pauses: keys typed ahead are not looked at.
-  EXPECT_EQ(waiter_.pauses, 2);
-  EXPECT_EQ(waiter_.waits, 0);
+  // A ready printer still takes its millisecond a byte, watched for the user abandoning.
+  EXPECT_EQ(waiter_.waits, 2);
+  EXPECT_EQ(waiter_.waited, 2);
 }
 
 TEST_F(SerialPortTest, APrinterThatIsNotReadyTimesOut) {
@@ -181,7 +176,7 @@ TEST_F(SerialPortTest, APrinterThatIsNotReadyTimesOut) {
   line_.transmitterReady = true;
   waiter_.waits = 0;
   waiter_.waited = 0;
-  waiter_.onWait = [this] { if (waiter_.waits == 6) line_.modem.dsr = true; };
+  waiter_.onWait = [this] { if (waiter_.waits == 7) line_.modem.dsr = true; };
   EXPECT_EQ(ports_.SerialSendByte('y', waiter_), serial_status::kSent);
   EXPECT_EQ(waiter_.waited, 7);
   EXPECT_EQ(line_.written, "y");
@@ -215,6 +210,7 @@ TEST_F(SerialPortTest, PastFourThousandReceivedBytesRtsDropsUntilTheNextSend) {
   EXPECT_EQ(line_.rts, std::vector<bool>{false});
   EXPECT_EQ(ports_.Serial().ring[4000], '!');
   EXPECT_EQ(ports_.Serial().head, 4001);
+  waiter_.onWait = nullptr;
 
   // The next send raises it again, and the next received byte drops it again.
   EXPECT_EQ(ports_.SerialSendByte('c', waiter_), 0);

@@ -103,8 +103,8 @@ TEST_F(ScreenDumpTest, EscWhileThePrinterIsNotReadyAbandonsTheDump) {
   Dump(s);
   EXPECT_EQ(serialBytes_, "");
   EXPECT_EQ(keys_.Transcript(), "\a\aPrint abandoned: Esc pressed");
-  // One pause, one wait that saw the Esc, the two seconds of the message.
-  EXPECT_EQ(keys_.NowMilliseconds(), 2 + kFailureMessageMs);
+  // The first wait saw the Esc; then the two seconds of the message.
+  EXPECT_EQ(keys_.NowMilliseconds(), 1 + kFailureMessageMs);
   EXPECT_EQ(Pixels(), before);  // the line was drawn over the picture and taken away again
 }
 
@@ -150,6 +150,44 @@ TEST_F(ScreenDumpTest, AFifoNamedLpt1PrnIsRefusedAtOnce) {
   Dump(s);
   EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: LPT1.PRN is not a regular file");
   EXPECT_EQ(keys_.NowMilliseconds(), kFailureMessageMs);
+}
+
+// A serial printer that takes every byte at once: still a millisecond a byte, so a big plot
+// takes minutes. The user presses Esc once escAfter bytes are out.
+class ReadyLink : public platform::SerialLink {
+ public:
+  ReadyLink(std::string& written, platform::ScriptedBackend& keys, size_t escAfter)
+      : written_(written), keys_(keys), escAfter_(escAfter) {}
+  platform::ModemLines Modem() override { return {}; }
+  bool TransmitterReady() override { return true; }
+  bool WriteByte(uint8_t byte) override {
+    written_.push_back(static_cast<char>(byte));
+    if (written_.size() == escAfter_) keys_.Type("\x1b");
+    return true;
+  }
+  size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
+  void SetRts(bool) override {}
+  std::string Destination() const override { return "COM1"; }
+  std::string LastError() const override { return {}; }
+
+ private:
+  std::string& written_;
+  platform::ScriptedBackend& keys_;
+  size_t escAfter_;
+};
+
+TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
+  ports_.openSerialLink = [this](const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&) {
+    return platform::SerialOpenResult{std::make_unique<ReadyLink>(serialBytes_, keys_, 40), {}};
+  };
+  ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
+  PrinterSettings s;
+  s.prt = 2;
+  s.drv = 3;  // the raster drivers never look at the status: only Esc ends them early
+  Dump(s);
+  EXPECT_EQ(serialBytes_.size(), 40u);  // the Esc is seen at the next byte's millisecond
+  EXPECT_EQ(keys_.Transcript(), "\a\aPrint abandoned: Esc pressed");
+  EXPECT_EQ(keys_.NowMilliseconds(), 41 + kFailureMessageMs);
 }
 
 }  // namespace

@@ -141,5 +141,16 @@ TEST(PrinterScenario, AFifoNamedLpt1PrnMakesTheListingPrintFailInItsTwoSeconds) 
   EXPECT_THAT(s.Transcript(), HasSubstr("Bell now OFF"));  // and the program goes on
 }
 
+TEST(PrinterScenario, EscAbandonsASerialPrintEvenWhenThePrinterIsReady) {
+  // Every serial byte takes a millisecond: at Hm = Vm = 4 the LaserJet would keep COM1 busy
+  // for ten minutes. The Esc typed during it ends the print at once.
+  Scenario s;
+  s.Type(EnterPairs(Points()) + "GC" + "3\r3\r1\r9600\rn1\r8\r0\r4\r4\r0\r0\r0\r" + kPrintAndGo + "\x1b");
+  s.Run();
+  EXPECT_THAT(s.Transcript(), HasSubstr("Print abandoned: Esc pressed"));
+  ASSERT_TRUE(s.keys.GraphicsMode());  // the plot stays, waiting for its key
+  EXPECT_FALSE(s.HasFile("COM1.PRN"));
+}
+
 }  // namespace
 }  // namespace scenario
