@@ -56,7 +56,14 @@ keys Escape
 wait_for "Press the first letter of a command"
 main_screen_text > "$WORK/main"
 
-keys G Enter Enter
+# Go asks its first question in text mode: nothing of a picture, not even a blank one, and
+# no clearing of the screen goes out before it.
+record_output
+keys G Enter
+wait_for "Would you like to use existing plot scales"
+sleep 0.2
+! grep -qF $'\e[2J' "$WORK/output" || fail "the screen was cleared for a picture before the scales question"
+keys Enter
 expect_picture session_cubic_plot
 keys Escape
 expect_main_screen

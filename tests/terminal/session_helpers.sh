@@ -76,6 +76,17 @@ mask_box() {
   echo "${BASH_REMATCH[@]:1}"
 }
 
+# Beside the picture the terminal shows black, as the rest of the graphics screen: a strip left
+# of it, inside the text area (short of the window's own border).
+expect_black_beside() {
+  local shot=$1 width=$((ORIGIN_X - 16))
+  [ "$width" -gt 0 ] || return 0
+  local lit
+  lit=$(convert "$WORK/$shot" -crop "${width}x$((480 * SCALE))+8+$ORIGIN_Y" +repage -fuzz 2% -fill black -opaque black \
+    -fill white +opaque black -format "%[fx:mean*w*h]" info:)
+  [ "${lit%.*}" = 0 ] || { keep_for_inspection "$shot"; fail "$lit pixels beside the picture are not black in $shot"; }
+}
+
 keep_for_inspection() {
   cp "$WORK/$1" "/tmp/quorvel-failed-$TERMINAL_NAME-$1" 2>/dev/null || true
   cp "$WORK/expected.png" "/tmp/quorvel-failed-$TERMINAL_NAME-expected-$1" 2>/dev/null || true
@@ -140,6 +151,7 @@ run_session_checks() {
   keys_to_terminal key G Return Return
   wait_for_picture plot.png
   expect_golden plot.png session_cubic_plot
+  expect_black_beside plot.png
   echo "$TERMINAL_NAME: plot at ${SCALE}x, top-left ($ORIGIN_X, $ORIGIN_Y)"
   keys_to_terminal key Escape
   wait_for_no_picture plot-closed.png

@@ -12,7 +12,9 @@ namespace platform {
 namespace {
 
 constexpr int kSixelBand = 6;
-constexpr char kWipe[] = "\x1b[0m\x1b[2J";
+// The screen cleared in black, the graphics screen's background, whatever the terminal's own
+// background colour (xterm's is white); then the default colours again.
+constexpr char kWipe[] = "\x1b[0;40m\x1b[2J\x1b[0m";
 // Sixel images leave the cursor beside their last row instead of below it, so that an
 // image ending near the bottom never scrolls the screen.
 constexpr char kSixelCursorBeside[] = "\x1b[?8452h";

@@ -28,7 +28,7 @@ TEST(PicturePresenter, BeginSendsTheWholePictureAndChangesWaitForTheInterval) {
   Framebuffer picture = Plot();
   PicturePresenter presenter({PresenterKind::Sixel, BlockGlyphs::Quadrants, 50}, kTerminal);
   const std::string first = presenter.Begin(picture, 1000);
-  EXPECT_EQ(first.rfind("\x1b[0m\x1b[2J\x1b[?8452h\x1b" "7\x1b[1;1H\x1bP0;1;0q\"1;1;640;480", 0), 0u);
+  EXPECT_EQ(first.rfind("\x1b[0;40m\x1b[2J\x1b[0m\x1b[?8452h\x1b" "7\x1b[1;1H\x1bP0;1;0q\"1;1;640;480", 0), 0u);
   EXPECT_TRUE(picture.Damage().Empty());
   EXPECT_EQ(presenter.Update(picture, 1010), "");  // nothing changed
 
@@ -106,7 +106,7 @@ TEST(PicturePresenter, KittyEditsTheChangedRectangleInPlace) {
   Framebuffer patch(1, 1);
   patch.SetPixel(0, 0, 12);
   EXPECT_EQ(edit, EncodeKittyEdit(patch, 300, 200, VgaPalette(), PicturePresenter::kImageId));
-  EXPECT_EQ(presenter.End(), EncodeKittyDelete(PicturePresenter::kImageId) + "\x1b[0m\x1b[2J");
+  EXPECT_EQ(presenter.End(), EncodeKittyDelete(PicturePresenter::kImageId) + "\x1b[0;40m\x1b[2J\x1b[0m");
   EXPECT_FALSE(presenter.Showing());
 }
 
@@ -120,7 +120,7 @@ TEST(PicturePresenter, AShrunkPictureGoesWholeWhenTheInkOrderChanges) {
   const std::string whole = presenter.Begin(picture, 0);
   picture.Fill({0, 21, 63, 30}, 0);  // now 1 is the rarer
   const std::string update = presenter.Update(picture, 100);
-  EXPECT_EQ(update.size(), whole.size() - std::string("\x1b[0m\x1b[2J").size());
+  EXPECT_EQ(update.size(), whole.size() - std::string("\x1b[0;40m\x1b[2J\x1b[0m").size());
 }
 
 TEST(PicturePresenter, ResizeSendsThePictureAgainAtTheNewSize) {
