@@ -52,5 +52,14 @@ TEST(SessionPictures, InterpolationCursorOneStepRight) {
   });
 }
 
+TEST(SessionPictures, InterpolationCursorThenFifteenRight) {
+  ExpectSessionPicture("session_cursor_ctrl_right", [](Scenario& s) {
+    s.Type(std::string(kLoadAndFit) + kPlot + kInterpolate);
+    s.Press(platform::keys::kRight);
+    s.Press(platform::keys::Grey(platform::keys::scan::kCtrlRight));
+    s.Type("Q");
+  });
+}
+
 }  // namespace
 }  // namespace scenario

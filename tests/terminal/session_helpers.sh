@@ -46,8 +46,8 @@ wait_for_picture() {
   sleep 0.4  # the whole picture, not the first of its bands
   screenshot "$shot"
   read -r w h x y <<<"$(blue_box "$shot")"
-  SCALE=$(((w + 2) / 640))
-  [ "$SCALE" -ge 1 ] && [ $((638 * SCALE + 2 * (SCALE - 1))) -eq "$w" ] && [ $((478 * SCALE + 2 * (SCALE - 1))) -eq "$h" ] ||
+  SCALE=$((w / 638))
+  [ "$SCALE" -ge 1 ] && [ $((638 * SCALE)) -eq "$w" ] && [ $((478 * SCALE)) -eq "$h" ] ||
     fail "the frame is ${w}x${h}: not the 640x480 picture at a whole multiple"
   ORIGIN_X=$((x - SCALE))
   ORIGIN_Y=$((y - SCALE))
@@ -98,21 +98,40 @@ expect_golden() {
   [ "$w" = 0 ] || { keep_for_inspection "$shot"; fail "$shot differs from $golden in ${w}x${h}+$x+$y"; }
 }
 
-# Screenshots until one shows the blinking cursor on (up to 3 s): the picture equals the golden
-# but for a box of at most the 13x13 cursor. Sets CURSOR_X to the box's left edge.
+# Screenshots until one shows the blinking cursor on (up to 5 s): the picture equals the golden
+# but for a box of at most the 13x13 cursor. Sets CURSOR_X to the box's left edge. (A key's
+# effect takes up to the presenter's interval plus the terminal's own drawing: kitty on
+# software OpenGL under load was seen to take 150 ms.)
 expect_cursor_over() {
-  local golden=$1 w h x y
-  for i in $(seq 1 15); do
+  local golden=$1 w h x y last="nothing differed" start
+  start=$(date +%s%N)
+  for i in $(seq 1 30); do
     screenshot "cursor$i.png"
     read -r w h x y <<<"$(difference_box "cursor$i.png" "$golden")"
-    if [ "$w" -gt 0 ]; then
-      [ "$w" -le $((13 * SCALE)) ] && [ "$h" -le $((13 * SCALE)) ] ||
-        { keep_for_inspection "cursor$i.png"; fail "cursor$i.png differs from $golden in ${w}x${h}+$x+$y"; }
+    if [ "$w" -gt 0 ] && [ "$w" -le $((13 * SCALE)) ] && [ "$h" -le $((13 * SCALE)) ]; then
       CURSOR_X=$x
       return 0
     fi
+    [ "$w" -gt 0 ] && last="${w}x${h}+$x+$y" && keep_for_inspection "cursor$i.png"
+    [ $(($(date +%s%N) - start)) -gt 5000000000 ] && break
+    sleep "0.0$((RANDOM % 10))"  # so that the screenshots do not keep step with the blink
   done
-  fail "the cursor was never seen over $golden"
+  fail "the cursor was never seen over $golden (last difference: $last)"
+}
+
+# Presses a key and photographs only the read-out line until it changes; LATENCY_MS is the time
+# from the key to the first screenshot that shows the change.
+readout_latency() {
+  local region="$((480 * SCALE))x$((16 * SCALE))+$((ORIGIN_X + 72 * SCALE))+$((ORIGIN_Y + 16 * SCALE))"
+  local before start now
+  before=$(import -window root -crop "$region" png:- | md5sum)
+  start=$(date +%s%N)
+  keys_to_terminal key "$1"
+  for _ in $(seq 1 100); do
+    [ "$(import -window root -crop "$region" png:- | md5sum)" != "$before" ] && break
+  done
+  now=$(date +%s%N)
+  LATENCY_MS=$(((now - start) / 1000000))
 }
 
 # The whole text screen, and no pixel of the picture's frame or curve left anywhere.
@@ -138,8 +157,10 @@ wait_for_no_picture() {
   fail "the picture stays in text mode ($1)"
 }
 
-# The session; TERMINAL_PID is the emulator running session_command.
+# The session; TERMINAL_PID is the emulator running session_command, whose picture must come
+# at the whole multiple $1.
 run_session_checks() {
+  local expected_scale=$1
   sleep 1.5  # start-up, probe and the terms screen
   keys_to_terminal key Return
   sleep 0.3
@@ -153,6 +174,7 @@ run_session_checks() {
   expect_golden plot.png session_cubic_plot
   expect_black_beside plot.png
   echo "$TERMINAL_NAME: plot at ${SCALE}x, top-left ($ORIGIN_X, $ORIGIN_Y)"
+  [ "$SCALE" = "$expected_scale" ] || fail "the picture is at ${SCALE}x, not ${expected_scale}x"
   keys_to_terminal key Escape
   wait_for_no_picture plot-closed.png
   sleep 0.3
@@ -163,14 +185,17 @@ run_session_checks() {
   wait_for_picture cursor.png
   expect_cursor_over session_cursor_start
   local start=$CURSOR_X
-  keys_to_terminal key Right
-  sleep 0.1
+  readout_latency Right
+  echo "$TERMINAL_NAME: a step's read-out on the screen $LATENCY_MS ms after the key (at most one screenshot late)"
   expect_cursor_over session_cursor_right
   [ "$CURSOR_X" -eq $((start + SCALE)) ] || fail "one step right moved the cursor from $start to $CURSOR_X"
+  keys_to_terminal key ctrl+Right
+  expect_cursor_over session_cursor_ctrl_right
+  [ "$CURSOR_X" -eq $((start + 16 * SCALE)) ] || fail "Ctrl+Right moved the cursor from $start + 1 to $CURSOR_X"
   keys_to_terminal key Q
   sleep 0.3
   screenshot ended.png
-  expect_golden ended.png session_cursor_right
+  expect_golden ended.png session_cursor_ctrl_right
   keys_to_terminal key Escape
   wait_for_no_picture cursor-closed.png
   sleep 0.3

@@ -150,12 +150,6 @@ std::string PicturePresenter::Update(Framebuffer& picture, int64_t nowMs) {
   // Which colour wins a shrunk pixel depends on the whole picture: when that changed, every
   // pixel may have, so the whole picture goes again.
   if (Downsampled() && InkOrderOf(picture) != ink_) return Whole(picture);
-  // kitty 0.26 was seen to drop a large edit that follows the first image closely; a new
-  // image costs the same there.
-  const int64_t area = int64_t{changed.right - changed.left + 1} * (changed.bottom - changed.top + 1);
-  if (settings_.kind == PresenterKind::Kitty && area * 4 > int64_t{shown_.Width()} * shown_.Height()) {
-    return Whole(picture);
-  }
   return Part(picture, changed);
 }
 
