@@ -20,17 +20,27 @@ expected_pane() {
 }
 
 pane_with_colours() { tmx capture-pane -e -p -t "$SESSION"; }
+without_colours() { sed 's/\x1b\[[0-9;]*m//g' "$@"; }
 
 # Waits up to 5 s for the pane to equal the viewer's picture of the golden; with a cursor
 # allowed, rows holding only the cursor may differ (at most 3, all inside the plot area).
+# With "glyphs", only the characters must agree: after the cursor the colours of a shrunk
+# picture follow the ink order counted when it was last sent whole (with the cursor on), and a
+# few cells may take the other of two nearly equally common colours.
 expect_picture() {
-  local golden=$1 cursor_rows=${2:-0} differing=""
+  local golden=$1 cursor_rows=${2:-0} compare=${3:-colours} differing=""
+  local shown=pane_with_colours expected="$WORK/expected-$golden"
+  if [ "$compare" = glyphs ]; then
+    shown=pane
+    without_colours "$WORK/expected-$golden" > "$WORK/expected-glyphs-$golden"
+    expected="$WORK/expected-glyphs-$golden"
+  fi
   for _ in $(seq 1 50); do
-    differing=$(diff <(pane_with_colours) "$WORK/expected-$golden" | grep -c '^<' || true)
+    differing=$(diff <($shown) "$expected" | grep -c '^<' || true)
     [ "$differing" -le "$cursor_rows" ] && [ "$(pane | grep -c '[▘▝▖▗▚▞▛▜▙▟▀▄▌▐█]')" -gt 10 ] && return 0
     sleep 0.1
   done
-  diff <(pane_with_colours) "$WORK/expected-$golden" | sed 's/\x1b\[[0-9;]*m//g' >&2 || true
+  diff <($shown) "$expected" | without_colours >&2 || true
   fail "the pane differs from the picture of $golden in $differing rows"
 }
 
@@ -65,13 +75,31 @@ sleep 0.2
 ! grep -qF $'\e[2J' "$WORK/output" || fail "the screen was cleared for a picture before the scales question"
 keys Enter
 expect_picture session_cubic_plot
+wait_for_bells 2  # the plot is complete
+[ "$(bell_count)" = 2 ] || fail "$(bell_count) bells with the plot, not 2"
+# A larger pane while the plot waits for its key: the picture again, larger; then back.
+tmx resize-window -t "$SESSION" -x 120 -y 40
+for _ in $(seq 1 100); do
+  [ "$(pane | sed 's/ *$//' | awk '{ if (length > n) n = length } END { print n + 0 }')" -gt 80 ] && break
+  sleep 0.05
+done
+[ "$(pane | sed 's/ *$//' | awk '{ if (length > n) n = length } END { print n + 0 }')" -gt 80 ] ||
+  fail "picture not redrawn larger after the resize"
+tmx resize-window -t "$SESSION" -x 80 -y 25
+expect_picture session_cubic_plot
 keys Escape
 expect_main_screen
 
 keys C I G Enter
 expect_picture session_cursor_start 3
+# The idle blink costs few bytes a second.
+record_output
+sleep 2
+rate=$(($(wc -c < "$WORK/output") / 2))
+[ "$rate" -lt 20000 ] || fail "the idle cursor writes $rate bytes a second"
+echo "blocks: the idle cursor writes $rate bytes a second"
 keys Right Q
-expect_picture session_cursor_right
+expect_picture session_cursor_right 0 glyphs
 keys Escape
 expect_main_screen
 

@@ -68,6 +68,7 @@ std::string PicturePresenter::Whole(const Framebuffer& picture) {
   shown_ = picture;
   shown_.ResetDamage();
   pending_ = {};
+  changedSinceWhole_ = 0;
   layout_ = settings_.kind == PresenterKind::Blocks
                 ? LayoutBlocks(picture.Width(), picture.Height(), geometry_, settings_.glyphs)
                 : LayoutPixels(picture.Width(), picture.Height(), geometry_);
@@ -147,9 +148,17 @@ std::string PicturePresenter::Update(Framebuffer& picture, int64_t nowMs) {
   if (changed.Empty() || layout_.Empty()) return {};
   lastUpdateMs_ = nowMs;
   CopyRect(picture, shown_, changed);
-  // Which colour wins a shrunk pixel depends on the whole picture: when that changed, every
-  // pixel may have, so the whole picture goes again.
-  if (Downsampled() && InkOrderOf(picture) != ink_) return Whole(picture);
+  // Which colour wins a shrunk pixel depends on the whole picture: when much of it changed,
+  // the order is counted again, and if it is another, every pixel may be, so the whole picture
+  // goes again. Not for small changes: a blinking cursor may tip two colours of nearly equal
+  // count back and forth, and the whole picture would go with every blink.
+  if (Downsampled()) {
+    changedSinceWhole_ += int64_t{changed.right - changed.left + 1} * (changed.bottom - changed.top + 1);
+    if (changedSinceWhole_ * 4 > int64_t{shown_.Width()} * shown_.Height()) {
+      changedSinceWhole_ = 0;
+      if (InkOrderOf(picture) != ink_) return Whole(picture);
+    }
+  }
   return Part(picture, changed);
 }
 

@@ -55,7 +55,8 @@ class PicturePresenter {
   bool showing_ = false;
   bool kittyImage_ = false;
   Framebuffer shown_{1, 1};  // the picture as last sent, at its own size
-  InkOrder ink_;
+  InkOrder ink_;                   // of the picture as last sent whole
+  int64_t changedSinceWhole_ = 0;  // pixels in the changed rectangles sent since
   PixelRect pending_;
   int64_t lastUpdateMs_ = 0;
 };
