@@ -30,7 +30,8 @@ class PicturePresenter {
   bool Showing() const { return showing_; }
   const PictureLayout& Layout() const { return layout_; }
 
-  // Graphics mode starts: the screen cleared and the whole picture. Takes the damage.
+  // The picture first shown (the backend calls it at the first wait in graphics mode): the
+  // screen cleared and the whole picture. Takes the damage.
   std::string Begin(Framebuffer& picture, int64_t nowMs);
   // At a wait: the changed part of the picture, when the interval since the last update has
   // passed; otherwise nothing (the change waits, see DueAt).
