@@ -24,8 +24,11 @@ std::string Compressed(const std::string& bytes) {
 }
 
 // The command `control` with the payload, split into chunks: the first carries the keys,
-// the others only m (more follows: 1, last: 0).
-std::string Chunked(const std::string& control, const std::string& payload) {
+// the others only `continued` and m (more follows: 1, last: 0). A frame edit's later chunks
+// must name the action and frame again (a=f,r=1): without them kitty 0.26 takes them for new
+// image data and shows the edit alone, stretched over the whole picture; with a=f alone it
+// drops the edit.
+std::string Chunked(const std::string& control, const std::string& payload, const std::string& continued = "") {
   std::string out;
   out.reserve(payload.size() + payload.size() / kChunk * 16 + control.size() + 16);
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
@@ -35,7 +38,7 @@ std::string Chunked(const std::string& control, const std::string& payload) {
       out += control;
       if (!last) out += ",m=1";
     } else {
-      out += last ? "m=0" : "m=1";
+      out += continued + (last ? "m=0" : "m=1");
     }
     out += ';';
     out.append(payload, at, kChunk);
@@ -102,7 +105,7 @@ std::string EncodeKittyImage(const Framebuffer& image, const std::array<Rgb, 16>
 std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::array<Rgb, 16>& palette, int imageId) {
   return Chunked("a=f,r=1,X=1,f=24,o=z,i=" + std::to_string(imageId) + ",x=" + std::to_string(x) + ",y=" +
                      std::to_string(y) + "," + Size(patch) + ",q=2",
-                 Payload(patch, palette));
+                 Payload(patch, palette), "a=f,r=1,");
 }
 
 std::string EncodeKittyDelete(int imageId) { return "\x1b_Ga=d,d=I,i=" + std::to_string(imageId) + ",q=2\x1b\\"; }

@@ -12,7 +12,9 @@ namespace platform {
 namespace {
 
 constexpr int kSixelBand = 6;
-constexpr char kWipe[] = "\x1b[0m\x1b[2J";
+// The screen cleared in black, the graphics screen's background, whatever the terminal's own
+// background colour (xterm's is white); then the default colours again.
+constexpr char kWipe[] = "\x1b[0;40m\x1b[2J\x1b[0m";
 // Sixel images leave the cursor beside their last row instead of below it, so that an
 // image ending near the bottom never scrolls the screen.
 constexpr char kSixelCursorBeside[] = "\x1b[?8452h";
@@ -66,6 +68,7 @@ std::string PicturePresenter::Whole(const Framebuffer& picture) {
   shown_ = picture;
   shown_.ResetDamage();
   pending_ = {};
+  changedSinceWhole_ = 0;
   layout_ = settings_.kind == PresenterKind::Blocks
                 ? LayoutBlocks(picture.Width(), picture.Height(), geometry_, settings_.glyphs)
                 : LayoutPixels(picture.Width(), picture.Height(), geometry_);
@@ -145,14 +148,16 @@ std::string PicturePresenter::Update(Framebuffer& picture, int64_t nowMs) {
   if (changed.Empty() || layout_.Empty()) return {};
   lastUpdateMs_ = nowMs;
   CopyRect(picture, shown_, changed);
-  // Which colour wins a shrunk pixel depends on the whole picture: when that changed, every
-  // pixel may have, so the whole picture goes again.
-  if (Downsampled() && InkOrderOf(picture) != ink_) return Whole(picture);
-  // kitty 0.26 was seen to drop a large edit that follows the first image closely; a new
-  // image costs the same there.
-  const int64_t area = int64_t{changed.right - changed.left + 1} * (changed.bottom - changed.top + 1);
-  if (settings_.kind == PresenterKind::Kitty && area * 4 > int64_t{shown_.Width()} * shown_.Height()) {
-    return Whole(picture);
+  // Which colour wins a shrunk pixel depends on the whole picture: when much of it changed,
+  // the order is counted again, and if it is another, every pixel may be, so the whole picture
+  // goes again. Not for small changes: a blinking cursor may tip two colours of nearly equal
+  // count back and forth, and the whole picture would go with every blink.
+  if (Downsampled()) {
+    changedSinceWhole_ += int64_t{changed.right - changed.left + 1} * (changed.bottom - changed.top + 1);
+    if (changedSinceWhole_ * 4 > int64_t{shown_.Width()} * shown_.Height()) {
+      changedSinceWhole_ = 0;
+      if (InkOrderOf(picture) != ink_) return Whole(picture);
+    }
   }
   return Part(picture, changed);
 }

@@ -30,7 +30,8 @@ class PicturePresenter {
   bool Showing() const { return showing_; }
   const PictureLayout& Layout() const { return layout_; }
 
-  // Graphics mode starts: the screen cleared and the whole picture. Takes the damage.
+  // The picture first shown (the backend calls it at the first wait in graphics mode): the
+  // screen cleared and the whole picture. Takes the damage.
   std::string Begin(Framebuffer& picture, int64_t nowMs);
   // At a wait: the changed part of the picture, when the interval since the last update has
   // passed; otherwise nothing (the change waits, see DueAt).
@@ -55,7 +56,8 @@ class PicturePresenter {
   bool showing_ = false;
   bool kittyImage_ = false;
   Framebuffer shown_{1, 1};  // the picture as last sent, at its own size
-  InkOrder ink_;
+  InkOrder ink_;                   // of the picture as last sent whole
+  int64_t changedSinceWhole_ = 0;  // pixels in the changed rectangles sent since
   PixelRect pending_;
   int64_t lastUpdateMs_ = 0;
 };

@@ -359,9 +359,9 @@ InputState TerminalBackend::WaitForInput(int timeoutMs) {
     if (!keys_.empty()) return InputState::KeyReady;
     if (!active_) return InputState::TimedOut;
     int slice = 50;
-    if (graphics_ && presenter_) {
+    if (graphics_) {
       UpdatePicture();  // a change held back by the rate limit goes out when due
-      if (const auto due = presenter_->DueAt()) {
+      if (const auto due = presenter_ ? presenter_->DueAt() : std::nullopt) {
         slice = std::clamp(static_cast<int>(*due - NowMilliseconds()), 1, slice);
       }
     }
@@ -440,26 +440,36 @@ void TerminalBackend::WritePicture(const std::string& bytes) {
 }
 
 void TerminalBackend::UpdatePicture() {
-  if (graphics_ && presenter_ && picture_ != nullptr) WritePicture(presenter_->Update(*picture_, NowMilliseconds()));
+  if (!graphics_ || picture_ == nullptr) return;
+  if (!presenter_) {
+    StartPicture();
+    return;
+  }
+  WritePicture(presenter_->Update(*picture_, NowMilliseconds()));
+}
+
+void TerminalBackend::StartPicture() {
+  // Curses' screen is left blank, so that a repaint of its own (a resize) draws no text; in
+  // black, as the graphics screen's own background, not the terminal's default colour.
+  if (colourCount_ >= 8) bkgdset(COLOR_PAIR(ColourPair(0x00)) | ' ');
+  erase();
+  refresh();
+  curs_set(0);
+  presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry());
+  if (choice_.kind == PresenterKind::Kitty) g_kittyImageShown = 1;
+  WritePicture(presenter_->Begin(*picture_, NowMilliseconds()));
 }
 
 void TerminalBackend::SetGraphicsMode(bool on) {
   if (!active_ || picture_ == nullptr || on == graphics_) return;
-  if (on) {
-    // Curses' screen is left blank, so that a repaint of its own (a resize) draws no text.
-    erase();
-    refresh();
-    curs_set(0);
-    presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry());
-    graphics_ = true;
-    if (choice_.kind == PresenterKind::Kitty) g_kittyImageShown = 1;
-    WritePicture(presenter_->Begin(*picture_, NowMilliseconds()));
-    return;
-  }
+  graphics_ = on;
+  // The picture goes out at the first wait: a graphics mode left again before any (the plot's
+  // start, which asks its questions in text mode) shows nothing and leaves the text alone.
+  if (on || !presenter_) return;
   WritePicture(presenter_->End());
   g_kittyImageShown = 0;
-  graphics_ = false;
   presenter_.reset();
+  bkgdset(A_NORMAL | ' ');
   // Curses knows nothing of the picture: the text screen (or the too-small note) is drawn
   // again whole.
   for (auto& cell : shown_) cell.valid = false;

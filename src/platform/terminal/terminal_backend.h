@@ -71,6 +71,7 @@ class TerminalBackend : public ConsoleBackend {
   bool InputWaiting() const;
   TerminalGeometry CurrentGeometry() const;
   void UpdatePicture();
+  void StartPicture();
   void WritePicture(const std::string& bytes);
   void HandleResize();
   bool TooSmall() const;
@@ -93,7 +94,7 @@ class TerminalBackend : public ConsoleBackend {
   WindowSize probedWindow_;
   DisplayChoice choice_;
   Framebuffer* picture_ = nullptr;
-  std::optional<PicturePresenter> presenter_;
+  std::optional<PicturePresenter> presenter_;  // from the first wait in graphics mode on
   bool graphics_ = false;
   uint64_t pictureBytes_ = 0;
 };

@@ -107,7 +107,10 @@ TEST(KittyEncoder, ImageAndEditCarryTheRgbOfThePalette) {
   EXPECT_EQ(EncodeKittyDelete(31), "\x1b_Ga=d,d=I,i=31,q=2\x1b\\");
 }
 
-TEST(KittyEncoder, LargeImagesGoInChunksOfAtMost4096) {
+// A large image, and a large edit of one, in chunks of at most 4096 payload bytes: the first
+// chunk has the keys, each later one only m, and for an edit a=f,r=1 as well (kitty 0.26 takes
+// later chunks without them for a new image, and ignores them with a=f alone).
+TEST(KittyEncoder, LargeImagesAndEditsGoInChunksOfAtMost4096) {
   Framebuffer noise(200, 200);
   uint32_t state = 1;
   for (int y = 0; y < 200; ++y) {
@@ -116,28 +119,35 @@ TEST(KittyEncoder, LargeImagesGoInChunksOfAtMost4096) {
       noise.SetPixel(x, y, static_cast<uint8_t>(state >> 28));
     }
   }
-  const std::string sent = EncodeKittyImage(noise, VgaPalette(), 31);
-  std::string payload;
-  std::size_t at = 0;
-  int chunks = 0;
-  while (at < sent.size()) {
-    ASSERT_EQ(sent.compare(at, 3, "\x1b_G"), 0);
-    const std::size_t semicolon = sent.find(';', at);
-    const std::size_t end = sent.find("\x1b\\", semicolon);
-    const std::string control = sent.substr(at + 3, semicolon - at - 3);
-    const bool last = end + 2 == sent.size();
-    if (chunks > 0) {
-      EXPECT_EQ(control, last ? "m=0" : "m=1");
-    } else {
-      EXPECT_NE(control.find(",m=1"), std::string::npos);
+  struct Case {
+    std::string sent;
+    std::string continued;
+  };
+  for (const Case& c : {Case{EncodeKittyImage(noise, VgaPalette(), 31), ""},
+                        Case{EncodeKittyEdit(noise, 10, 20, VgaPalette(), 31), "a=f,r=1,"}}) {
+    const std::string& sent = c.sent;
+    std::string payload;
+    std::size_t at = 0;
+    int chunks = 0;
+    while (at < sent.size()) {
+      ASSERT_EQ(sent.compare(at, 3, "\x1b_G"), 0);
+      const std::size_t semicolon = sent.find(';', at);
+      const std::size_t end = sent.find("\x1b\\", semicolon);
+      const std::string control = sent.substr(at + 3, semicolon - at - 3);
+      const bool last = end + 2 == sent.size();
+      if (chunks > 0) {
+        EXPECT_EQ(control, c.continued + (last ? "m=0" : "m=1"));
+      } else {
+        EXPECT_NE(control.find(",m=1"), std::string::npos);
+      }
+      EXPECT_LE(end - semicolon - 1, 4096u);
+      payload += sent.substr(semicolon + 1, end - semicolon - 1);
+      at = end + 2;
+      ++chunks;
     }
-    EXPECT_LE(end - semicolon - 1, 4096u);
-    payload += sent.substr(semicolon + 1, end - semicolon - 1);
-    at = end + 2;
-    ++chunks;
+    EXPECT_GT(chunks, 1);
+    EXPECT_EQ(Uncompressed(payload, 200 * 200 * 3), RgbBytes(noise, VgaPalette()));
   }
-  EXPECT_GT(chunks, 1);
-  EXPECT_EQ(Uncompressed(payload, 200 * 200 * 3), RgbBytes(noise, VgaPalette()));
 }
 
 }  // namespace

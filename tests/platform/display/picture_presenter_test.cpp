@@ -28,7 +28,7 @@ TEST(PicturePresenter, BeginSendsTheWholePictureAndChangesWaitForTheInterval) {
   Framebuffer picture = Plot();
   PicturePresenter presenter({PresenterKind::Sixel, BlockGlyphs::Quadrants, 50}, kTerminal);
   const std::string first = presenter.Begin(picture, 1000);
-  EXPECT_EQ(first.rfind("\x1b[0m\x1b[2J\x1b[?8452h\x1b" "7\x1b[1;1H\x1bP0;1;0q\"1;1;640;480", 0), 0u);
+  EXPECT_EQ(first.rfind("\x1b[0;40m\x1b[2J\x1b[0m\x1b[?8452h\x1b" "7\x1b[1;1H\x1bP0;1;0q\"1;1;640;480", 0), 0u);
   EXPECT_TRUE(picture.Damage().Empty());
   EXPECT_EQ(presenter.Update(picture, 1010), "");  // nothing changed
 
@@ -106,11 +106,11 @@ TEST(PicturePresenter, KittyEditsTheChangedRectangleInPlace) {
   Framebuffer patch(1, 1);
   patch.SetPixel(0, 0, 12);
   EXPECT_EQ(edit, EncodeKittyEdit(patch, 300, 200, VgaPalette(), PicturePresenter::kImageId));
-  EXPECT_EQ(presenter.End(), EncodeKittyDelete(PicturePresenter::kImageId) + "\x1b[0m\x1b[2J");
+  EXPECT_EQ(presenter.End(), EncodeKittyDelete(PicturePresenter::kImageId) + "\x1b[0;40m\x1b[2J\x1b[0m");
   EXPECT_FALSE(presenter.Showing());
 }
 
-TEST(PicturePresenter, AShrunkPictureGoesWholeWhenTheInkOrderChanges) {
+TEST(PicturePresenter, AShrunkPictureGoesWholeWhenMuchChangedAndTheInkOrderWithIt) {
   Framebuffer picture(64, 48);
   picture.Fill({0, 0, 63, 47}, 1);
   picture.Fill({0, 0, 63, 20}, 0);  // 0 rarer than 1
@@ -118,9 +118,35 @@ TEST(PicturePresenter, AShrunkPictureGoesWholeWhenTheInkOrderChanges) {
   const TerminalGeometry small{20, 13, 1, 2, 0, 0};  // 12 rows of 1:2 cells
   PicturePresenter presenter({PresenterKind::Blocks, BlockGlyphs::Quadrants, 50}, small);
   const std::string whole = presenter.Begin(picture, 0);
-  picture.Fill({0, 21, 63, 30}, 0);  // now 1 is the rarer
+  picture.Fill({0, 21, 63, 40}, 0);  // now 1 is the rarer
   const std::string update = presenter.Update(picture, 100);
-  EXPECT_EQ(update.size(), whole.size() - std::string("\x1b[0m\x1b[2J").size());
+  PicturePresenter fresh({PresenterKind::Blocks, BlockGlyphs::Quadrants, 50}, small);
+  EXPECT_EQ("\x1b[0;40m\x1b[2J\x1b[0m" + update, fresh.Begin(picture, 100));
+}
+
+// Two colours of nearly equal count, shrunk: the blinking cursor tips their order back and
+// forth, and still only its cells go with each blink.
+TEST(PicturePresenter, ABlinkThatTipsTheInkOrderSendsOnlyItsCells) {
+  Framebuffer picture(640, 480);
+  picture.Fill({0, 100, 639, 199}, 1);  // 64000 pixels
+  picture.Fill({0, 200, 639, 299}, 2);
+  picture.Fill({0, 299, 99, 299}, 0);  // 63900: the cursor over colour 1 (1 ^ 14 = 15) tips them
+  picture.ResetDamage();
+  const InkOrder before = InkOrderOf(picture);
+  ToggleCursor(picture, 300);
+  ASSERT_NE(InkOrderOf(picture), before);
+  ToggleCursor(picture, 300);
+  PicturePresenter presenter({PresenterKind::Sixel, BlockGlyphs::Quadrants, 50}, {80, 25, 6, 13, 0, 0});
+  presenter.Begin(picture, 0);
+  ASSERT_EQ(presenter.Layout().width, 416);
+  int updates = 0;
+  for (int64_t now = 100; now < 2000; now += 60) {
+    ToggleCursor(picture, 300);
+    const std::string sent = presenter.Update(picture, now);
+    updates += !sent.empty();
+    EXPECT_EQ(sent.find("\"1;1;416;312"), std::string::npos) << "the whole picture at " << now;
+  }
+  EXPECT_GT(updates, 20);
 }
 
 TEST(PicturePresenter, ResizeSendsThePictureAgainAtTheNewSize) {
