@@ -83,7 +83,7 @@ void RunTitlesMenu(Program& program) {
 
 void SetUpPrinter(Program& program) {
   ShowWorkScreen(program);
-  printer::RunPrinterSetup(program.console, program.run, program.settings.printer, program.printerPorts);
+  printer::RunPrinterSetup(program.console, program.settings.printer, program.printerPorts);
   ShowMenuLineScreen(program);
 }
 

@@ -173,8 +173,7 @@ void AskLayout(platform::Console& console, PrinterSettings& s) {
 
 }  // namespace
 
-void RunPrinterSetup(platform::Console& console, const console::RunState& /*run*/, PrinterSettings& settings,
-                     PrinterPorts& ports) {
+void RunPrinterSetup(platform::Console& console, PrinterSettings& settings, PrinterPorts& ports) {
   AskDriver(console, settings);
   console.ClearScreen();
   settings.prt = static_cast<int16_t>(AskRange(console, 1, "Select Printer Port: 1=LPT1, 2=LPT2, 3=COM1/2: ", 1, 3) - 1);

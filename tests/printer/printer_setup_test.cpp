@@ -49,7 +49,7 @@ class Dialog {
   bool Run(std::string_view keys) {
     backend.Type(keys);
     try {
-      RunPrinterSetup(console, run, settings, ports);
+      RunPrinterSetup(console, settings, ports);
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;
@@ -63,7 +63,6 @@ class Dialog {
 
   platform::ScriptedBackend backend;
   platform::Console console{backend};
-  console::RunState run;
   PrinterSettings settings;
   PrinterPorts ports;
   FakeOpens opens;
