@@ -45,11 +45,6 @@ AxisSpan DataExtremes(std::span<const double> values, int n, bool& isLog) {
   return span;
 }
 
-void DrawSegment(PlotCanvas& c, double x1, double y1, double x2, double y2) {
-  draw::MoveToWorld(c.draw, c.graphics, x1, y1);
-  draw::LineToWorld(c.draw, c.graphics, x2, y2);
-}
-
 // The screen's fixed form, as short as possible: rounded half up, no "-" before a zero.
 std::string FixedText(double value, int decimals) {
   return console::FormatFixed(value, 0, std::clamp(decimals, 0, kMaxDecimals));
@@ -60,7 +55,7 @@ std::string ShortScientificText(double value) { return console::FormatScientific
 
 void DrawLinearXAxis(PlotCanvas& c, double step, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xMin, w.yCross, w.xMax, w.yCross);
+  DrawWorldLine(c, w.xMin, w.yCross, w.xMax, w.yCross);
   step = ReachableStep(step, w.xMax - w.xMin, PlotWidthPixels(w));
   w.xTickCount = step > 0 ? ToCount((w.xMax - w.xMin) / step) : 0;
   w.xTickStep = step;
@@ -70,7 +65,7 @@ void DrawLinearXAxis(PlotCanvas& c, double step, int side) {
 
 void DrawLinearYAxis(PlotCanvas& c, double step, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xCross, w.yMin, w.xCross, w.yMax);
+  DrawWorldLine(c, w.xCross, w.yMin, w.xCross, w.yMax);
   step = ReachableStep(step, w.yMax - w.yMin, PlotHeightPixels(w));
   w.yTickCount = step > 0 ? ToCount((w.yMax - w.yMin) / step) : 0;
   w.yTickStep = step;
@@ -93,7 +88,7 @@ void DecadeTicks(double low, double decadeWidth, int decades, int pixels, double
 
 void DrawLogXAxis(PlotCanvas& c, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xMin, w.yMin, w.xMax, w.yMin);
+  DrawWorldLine(c, w.xMin, w.yMin, w.xMax, w.yMin);
   const int decades = std::max(w.xHighExponent - w.xLowExponent, 1);
   w.xTickCount = static_cast<int16_t>(std::min(decades, 32767));
   w.xTickStep = (w.xMax - w.xMin) / decades;
@@ -104,7 +99,7 @@ void DrawLogXAxis(PlotCanvas& c, int side) {
 
 void DrawLogYAxis(PlotCanvas& c, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xMin, w.yMin, w.xMin, w.yMax);
+  DrawWorldLine(c, w.xMin, w.yMin, w.xMin, w.yMax);
   const int decades = std::max(w.yHighExponent - w.yLowExponent, 1);
   w.yTickCount = static_cast<int16_t>(std::min(decades, 32767));
   w.yTickStep = (w.yMax - w.yMin) / decades;
@@ -179,12 +174,12 @@ void DrawYAxis(PlotCanvas& c, double step, int side) {
 
 void XTickMark(PlotCanvas& c, double x, double y, double length) {
   if (x < c.window.xMin || x > c.window.xMax) return;
-  DrawSegment(c, x, y, x, y - length);
+  DrawWorldLine(c, x, y, x, y - length);
 }
 
 void YTickMark(PlotCanvas& c, double x, double y, double length) {
   if (y < c.window.yMin || y > c.window.yMax) return;
-  DrawSegment(c, x, y, x - length, y);
+  DrawWorldLine(c, x, y, x - length, y);
 }
 
 void LabelXAxis(PlotCanvas& c, int n, int side) {

@@ -258,4 +258,9 @@ void SelectFullWindowMapping(PlotCanvas& canvas) {
   draw::UseWorldWindow(canvas.draw, FullWindowLimits(canvas.window));
 }
 
+void DrawWorldLine(PlotCanvas& canvas, double x1, double y1, double x2, double y2) {
+  draw::MoveToWorld(canvas.draw, canvas.graphics, x1, y1);
+  draw::LineToWorld(canvas.draw, canvas.graphics, x2, y2);
+}
+
 }  // namespace plot

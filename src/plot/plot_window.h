@@ -159,5 +159,7 @@ double DataYAtScreenY(const PlotWindow& window, double row);
 void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom);
 // Makes the full-window limits the drawing layer's world window over the current viewport.
 void SelectFullWindowMapping(PlotCanvas& canvas);
+// A line from (x1, y1) to (x2, y2) in the drawing layer's current world window.
+void DrawWorldLine(PlotCanvas& canvas, double x1, double y1, double x2, double y2);
 
 }  // namespace plot
