@@ -22,7 +22,7 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
 size_t PointCount(const Program& program) {
-  return static_cast<size_t>(std::clamp<int>(program.data.count, 0, data::kMaxPoints));
+  return static_cast<size_t>(data::UsedPointCount(program.data));
 }
 
 std::span<double> Column(Program& program, bool fColumn) {

@@ -39,18 +39,16 @@ struct WorkingArrays {
   int count = 0;
 };
 
-int PointCount(const data::DataSet& data) { return std::clamp<int>(data.count, 0, data::kMaxPoints); }
-
 WorkingArrays CopyPoints(const data::DataSet& data) {
   WorkingArrays arrays;
-  arrays.count = PointCount(data);
+  arrays.count = data::UsedPointCount(data);
   std::copy_n(data.x.begin() + 1, arrays.count, arrays.xs.begin());
   std::copy_n(data.f.begin() + 1, arrays.count, arrays.ys.begin());
   return arrays;
 }
 
 void DataExtremes(const data::DataSet& data, PlotScales& scales) {
-  const int n = PointCount(data);
+  const int n = data::UsedPointCount(data);
   if (n == 0) {
     scales.minX = scales.maxX = scales.minY = scales.maxY = 0;
     return;

@@ -181,7 +181,7 @@ int SecondAverageStyle(int movAvg1, int movAvg2, const config::PlotSettings& set
 
 void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::PlotSettings& settings,
                         int movAvg1, int movAvg2) {
-  const int count = std::clamp<int>(data.count, 0, data::kMaxPoints);
+  const int count = data::UsedPointCount(data);
   const std::span<const double> xs = std::span<const double>(data.x).subspan(1, static_cast<std::size_t>(count));
   CurveArray ys{};
   const auto curve = [&](int points, int colour, int style) {
