@@ -190,11 +190,7 @@ void RunCalculateMenu(Program& program) {
   ShowMenuLineScreen(program);
   c.ClearToEndOfLine();
   for (;;) {
-    c.GotoXY(1, 1);
-    c.Write(kCalculateMenu);
-    c.GotoXY(1, 1);
-    const auto key = static_cast<uint8_t>(std::toupper(c.ReadKey()));
-    c.ClearToEndOfLine();
+    const uint8_t key = ReadMenuKey(program, kCalculateMenu);
     c.GotoXY(1, 1);
     if (RunMenuKey(program, key)) return;
   }
