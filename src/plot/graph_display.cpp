@@ -79,14 +79,9 @@ void ShowLimitError(GraphContext& context, std::string_view message) {
   if (colour) c.TextColor(kYellow);
 }
 
-// A limit typed at (column, row), asked again on a cleared row with two bells while it lies
-// outside the range.
+// A limit typed at (column, row), asked again while it lies outside the range.
 double AskLimit(GraphContext& context, int column, int row, std::string_view prompt, console::LineEnd end) {
-  for (;;) {
-    const double value = console::PromptReal(context.console, column, row, prompt, end);
-    if (LimitInRange(value)) return value;
-    console::ClearLineAndBeep(context.console, column, row);
-  }
+  return console::PromptRealUntil(context.console, column, row, prompt, end, LimitInRange);
 }
 
 // "Min X: ... Max X: ... change?"; on Y both limits are typed on one row.
