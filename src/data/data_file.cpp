@@ -237,7 +237,7 @@ std::string ReadingMessage(std::string_view name) {
 }
 
 std::string LoadErrorText(std::string_view name, const DataFileError& error) {
-  return std::string(name) + " line " + std::to_string(error.line) + ": " + error.reason;
+  return console::LineMessage(name, error.line, error.reason);
 }
 
 std::string ErrorMessage(std::string_view what, std::string_view name) {
