@@ -83,10 +83,10 @@ class Reader {
   char Peek() { return line_[pos_]; }
   char Next() {
     const char c = line_[pos_++];
-    if (c == '\n') ++line_number_;
+    if (c == '\n') ++lineNumber_;
     return c;
   }
-  int Line() const { return line_number_; }
+  int Line() const { return lineNumber_; }
 
   void SkipRestOfLine() {
     while (!AtEnd() && Next() != '\n') {
@@ -131,7 +131,7 @@ class Reader {
   platform::LineReader& lines_;
   std::string line_;
   size_t pos_ = 0;
-  int line_number_ = 1;
+  int lineNumber_ = 1;
 };
 
 std::optional<int64_t> ParseWholeNumber(const std::string& word) {
