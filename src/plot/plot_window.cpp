@@ -201,14 +201,11 @@ draw::WorldWindow FullWindowLimits(const PlotWindow& w) {
 }
 
 draw::WorldWindow PlotAreaLimits(const PlotWindow& w) {
-  if (w.logX || w.logY) {
-    const double x0 = w.logX ? w.xLowExponent : w.xMin;
-    const double x1 = w.logX ? w.xHighExponent : w.xMax;
-    const double y0 = w.logY ? w.yLowExponent : w.yMin;
-    const double y1 = w.logY ? w.yHighExponent : w.yMax;
-    return draw::MakeWorldWindow(x0, y0, x1, y1);
-  }
-  return draw::MakeWorldWindow(w.xMin, w.yMin, w.xMax, w.yMax);
+  const double x0 = w.logX ? w.xLowExponent : w.xMin;
+  const double x1 = w.logX ? w.xHighExponent : w.xMax;
+  const double y0 = w.logY ? w.yLowExponent : w.yMin;
+  const double y1 = w.logY ? w.yHighExponent : w.yMax;
+  return draw::MakeWorldWindow(x0, y0, x1, y1);
 }
 
 std::optional<double> ScreenXOf(const PlotWindow& w, double x) {
