@@ -141,11 +141,9 @@ void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const do
     y = {nice.low, nice.high};
     yStep = nice.step;
   }
-  AxisCrossing cross = AutoAxisCrossing(x, y, w.logX, w.logY);
+  const AxisCrossing cross = AutoAxisCrossing(x, y, w.logX, w.logY);
   SetPlotScale(w, x.low, y.low, x.high, y.high);
-  if (w.logX) cross.xCross = w.xMin;
-  if (w.logY) cross.yCross = w.yMin;
-  SetAxisCrossing(w, cross.xCross, cross.yCross);
+  CrossAxesAt(w, cross);
   DrawYAxis(c, yStep, cross.ySide);
   DrawXAxis(c, xStep, cross.xSide);
   const int nX = PlotWidthPixels(w) > 400 ? 10 : 20;

@@ -138,12 +138,7 @@ void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
   const PlotScales& s = context.scales;
   PlotWindow& w = context.window;
   SetPlotScale(w, s.minX, s.minY, s.maxX, s.maxY);
-  // A logarithmic axis is crossed at its lower decade, as on the automatic scale: zero has no
-  // place on it, and its full-window world is not in data units.
-  AxisCrossing cross = ChosenLimitsCrossing(s);
-  if (w.logX) cross.xCross = w.xMin;
-  if (w.logY) cross.yCross = w.yMin;
-  SetAxisCrossing(w, cross.xCross, cross.yCross);
+  CrossAxesAt(w, ChosenLimitsCrossing(s));
   DrawXAxis(canvas, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide);
   DrawYAxis(canvas, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide);
   LabelXAxis(canvas, kChosenXLabelEvery, kLowSide);

@@ -107,6 +107,10 @@ void SetAxisCrossing(PlotWindow& window, double xCross, double yCross) {
   window.yCross = yCross;
 }
 
+void CrossAxesAt(PlotWindow& window, const AxisCrossing& crossing) {
+  SetAxisCrossing(window, window.logX ? window.xMin : crossing.xCross, window.logY ? window.yMin : crossing.yCross);
+}
+
 NiceRange NiceAxisRange(double low, double high) {
   if (!std::isfinite(low) || !std::isfinite(high)) return {low, high, 0};
   const bool negLow = low < 0;

@@ -108,6 +108,9 @@ void SetAxisTypes(PlotWindow& window, int xType, int yType);
 // logarithmic one (the lower decade always below the upper one).
 void SetPlotScale(PlotWindow& window, double xLow, double yLow, double xHigh, double yHigh);
 void SetAxisCrossing(PlotWindow& window, double xCross, double yCross);
+// SetAxisCrossing with the crossing's positions, except that a logarithmic axis is crossed at
+// its lower decade: zero has no place on it, and its full-window world is not in data units.
+void CrossAxesAt(PlotWindow& window, const AxisCrossing& crossing);
 // Rounds a data range to tidy limits that never touch the data, and picks the tick step.
 NiceRange NiceAxisRange(double low, double high);
 
