@@ -218,8 +218,8 @@ void LabelYAxis(PlotCanvas& c, int n, int side) {
 
 void PutXLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int side) {
   const PlotWindow& w = c.window;
-  const std::string text = FormatAxisNumber(value, w.xMin, w.xMax, w.xLabelStep, isLog);
   if (x < w.xMin || x > w.xMax) return;
+  const std::string text = FormatAxisNumber(value, w.xMin, w.xMax, w.xLabelStep, isLog);
   const double height = w.yMax - w.yMin;
   XTickMark(c, x, y, height * 0.03 * SideSign(side));
   draw::MoveToWorld(c.draw, c.graphics, x, y - height * 0.035 * SideSign(side));
@@ -228,8 +228,8 @@ void PutXLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int 
 
 void PutYLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int side) {
   const PlotWindow& w = c.window;
-  const std::string text = FormatAxisNumber(value, w.yMin, w.yMax, w.yLabelStep, isLog);
   if (y < w.yMin || y > w.yMax) return;
+  const std::string text = FormatAxisNumber(value, w.yMin, w.yMax, w.yLabelStep, isLog);
   const double width = w.xMax - w.xMin;
   YTickMark(c, x, y, width * 0.015 * SideSign(side));
   draw::MoveToWorld(c.draw, c.graphics, x - width * 0.02 * SideSign(side), y);
