@@ -1,6 +1,8 @@
 #include "printer/printer_ports.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <limits>
 
 namespace printer {
@@ -10,10 +12,8 @@ namespace {
 constexpr int16_t kSpeeds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600};
 
 int SpeedIndex(int16_t speed) {
-  for (int i = 0; i < 8; ++i) {
-    if (kSpeeds[i] == speed) return i;
-  }
-  return -1;
+  const auto* found = std::find(std::begin(kSpeeds), std::end(kSpeeds), speed);
+  return found == std::end(kSpeeds) ? -1 : static_cast<int>(found - std::begin(kSpeeds));
 }
 
 uint8_t ParityCode(char parity) {
