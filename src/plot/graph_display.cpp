@@ -152,8 +152,8 @@ void DrawGrids(GraphContext& context, PlotCanvas& canvas) {
   if (context.run.vertGridEvery > 0) DrawYGrid(canvas, context.run.vertGridEvery);
 }
 
-// Screen position of a limit through the plot-area mapping; on a logarithmic axis a limit
-// without a logarithm stands at the axis's lower decade.
+// Screen position of a limit through the plot-area mapping; a limit the logarithmic axis
+// cannot show stands where fallback does (the decade limit at that end of the axis).
 int16_t PixelOf(std::optional<double> position, std::optional<double> fallback) {
   return static_cast<int16_t>(std::clamp(draw::ToPixel(position ? *position : fallback.value_or(0)), -32767, 32767));
 }
