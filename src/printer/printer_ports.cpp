@@ -55,7 +55,7 @@ uint16_t PrinterPorts::SendString(int16_t port, std::string_view text, PortWaite
 
 uint16_t PrinterPorts::ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter) {
   std::optional<platform::PrinterDevice>& device = parallel_[index];
-  if (!device) device.emplace(parallelOpener_ ? (*parallelOpener_)(index + 1) : platform::ParallelPrinter(index + 1));
+  if (!device) device.emplace(parallelOpener_(index + 1));
   // A busy printer is asked again after every millisecond, up to the busy time-out.
   for (int waited = 0;; ++waited) {
     switch (device->TryWriteByte(byte)) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ports/printer_device.h"
 #include "platform/ports/serial_device.h"
@@ -84,13 +85,13 @@ struct PortPaths {
 
 class PrinterPorts {
  public:
-  using ParallelOpener = platform::PrinterDevice (*)(int port);
+  using ParallelOpener = std::function<platform::PrinterDevice(int port)>;
   using SerialOpener = std::function<platform::SerialOpenResult(
       const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&)>;
 
   PrinterPorts() = default;
-  // Opens LPT1 and LPT2 through *opener, read at each job, so that a caller may swap it.
-  explicit PrinterPorts(const ParallelOpener& opener) : parallelOpener_(&opener) {}
+  // Opens LPT1 and LPT2 (port 1 or 2) through opener, at the first byte of each job.
+  explicit PrinterPorts(ParallelOpener opener) : parallelOpener_(std::move(opener)) {}
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
 
@@ -118,7 +119,7 @@ class PrinterPorts {
   void DrainReceived();
   void SetModemControl(uint8_t value);
 
-  const ParallelOpener* parallelOpener_ = nullptr;
+  ParallelOpener parallelOpener_ = platform::ParallelPrinter;
   std::array<std::optional<platform::PrinterDevice>, 2> parallel_;
   std::unique_ptr<platform::SerialLink> link_;
   SerialState serial_;

@@ -344,19 +344,13 @@ TEST(SerialDeviceTest, ASpoolThatIsAFifoFailsItsFirstByte) {
   EXPECT_EQ(ports.LastError(), "COM1.PRN is not a regular file");
 }
 
-fs::path& FifoPrinterPath() {
-  static fs::path path;
-  return path;
-}
-platform::PrinterDevice FifoPrinter(int) { return platform::PrinterDevice(FifoPrinterPath(), "LPT1.PRN"); }
 platform::PrinterDevice SpoolPrinter(int port) {
   return platform::PrinterDevice("/nonexistent/quorvel-test-lp", "LPT" + std::to_string(port) + ".PRN");
 }
 
 TEST(ParallelPortTest, PortsOutsideTheTableAreLpt1) {
   scenario::TemporaryDirectory directory;
-  const PrinterPorts::ParallelOpener opener = SpoolPrinter;
-  PrinterPorts ports(opener);
+  PrinterPorts ports(SpoolPrinter);
   CountingWaiter waiter;
   EXPECT_EQ(ports.SendString(0, "a", waiter), 0x90);
   EXPECT_EQ(ports.SendString(7, "b", waiter), 0x90);
@@ -369,11 +363,10 @@ TEST(ParallelPortTest, PortsOutsideTheTableAreLpt1) {
 
 TEST(ParallelPortTest, ABusyPrinterTimesOutAfterItsWaits) {
   scenario::TemporaryDirectory directory;
-  FifoPrinterPath() = directory.Path() / "lp0";
-  ASSERT_EQ(::mkfifo(FifoPrinterPath().c_str(), 0600), 0);
-  const int reader = ::open(FifoPrinterPath().c_str(), O_RDONLY | O_NONBLOCK);  // a printer that never reads
-  const PrinterPorts::ParallelOpener opener = FifoPrinter;
-  PrinterPorts ports(opener);
+  const fs::path fifo = directory.Path() / "lp0";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a printer that never reads
+  PrinterPorts ports([&fifo](int) { return platform::PrinterDevice(fifo, "LPT1.PRN"); });
   ports.parallelBusyTimeoutMs = 25;
   CountingWaiter waiter;
   size_t accepted = 0;

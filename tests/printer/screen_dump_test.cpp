@@ -56,8 +56,7 @@ class ScreenDumpTest : public ::testing::Test {
   platform::ScriptedBackend keys_;
   platform::Console console_{keys_};
   TestScreen screen_{640, 48};  // 80 text columns, as on the real screen
-  const PrinterPorts::ParallelOpener opener_ = SpoolPrinter;
-  PrinterPorts ports_{opener_};
+  PrinterPorts ports_{SpoolPrinter};
   std::string serialBytes_;
 };
 
