@@ -63,7 +63,8 @@ TEST_F(PrintDataListingTest, SpoolFileGetsTheListingAndTheScreenNothing) {
   PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
   PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
   printer.Close();
-  EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), FormatDataListing(TwoPoints(), nullptr) + FormatDataListing(TwoPoints(), nullptr));
+  const std::string listing = FormatDataListing(TwoPoints(), nullptr);
+  EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), listing + listing);
   EXPECT_EQ(backend_.Transcript(), "");
 }
 
