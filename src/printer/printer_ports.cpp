@@ -75,7 +75,6 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
   if (const int16_t bad = CheckSerialParameters(portIndex, speed, parity, stopBits, dataBits)) return bad;
   link_.reset();  // puts the device's own settings back before it is opened again
-  serial_.serialReady = false;
   const platform::SerialLineSettings line{speed, parity, stopBits, dataBits};
   platform::SerialOpenResult opened =
       openSerialLink(paths.serialDevices[portIndex], paths.serialSpools[portIndex], line);
@@ -85,7 +84,6 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   }
   link_ = std::move(opened.link);
   serial_ = SerialState{};
-  serial_.serialReady = true;
   // The device opens with DTR and RTS raised; OUT2 completes the sending state.
   serial_.modemControl = modem_control::kSending;
   return serial_open::kOpened;
@@ -112,7 +110,7 @@ void PrinterPorts::DrainReceived() {
 }
 
 uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
-  if (!serial_.serialReady) return serial_status::kNotOpen;
+  if (!SerialReady()) return serial_status::kNotOpen;
   DrainReceived();
   SetModemControl(modem_control::kSending);
   for (int32_t waits = 0;;) {

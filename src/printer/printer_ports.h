@@ -70,7 +70,6 @@ class PortWaiter {
 };
 
 struct SerialState {
-  bool serialReady = false;
   std::array<uint8_t, kReceiveRingSize> ring{};
   uint16_t head = 0;
   uint16_t count = 0;  // received since the port was opened; stops at its largest value
@@ -104,6 +103,8 @@ class PrinterPorts {
   void EndJob();
 
   const SerialState& Serial() const { return serial_; }
+  // The serial port has been opened and can be sent to.
+  bool SerialReady() const { return link_ != nullptr; }
   // Why the port last failed, one line (empty when nothing failed).
   const std::string& LastError() const { return lastError_; }
   // Where the open serial port's bytes go; empty before it is opened.

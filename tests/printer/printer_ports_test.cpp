@@ -118,7 +118,7 @@ TEST_F(SerialPortTest, OpenSerialPortResultCodes) {
   // The last good call opened COM2 with odd parity; a lower-case letter counts.
   EXPECT_EQ(opened_.back(), "/dev/ttyS1 COM2.PRN");
   EXPECT_EQ(line_.settings.parity, 'O');
-  EXPECT_TRUE(ports_.Serial().serialReady);
+  EXPECT_TRUE(ports_.SerialReady());
 }
 
 TEST_F(SerialPortTest, BadArgumentsLeaveTheOpenPortAsItWas) {
@@ -127,7 +127,7 @@ TEST_F(SerialPortTest, BadArgumentsLeaveTheOpenPortAsItWas) {
   EXPECT_EQ(ports_.SerialSendByte('a', waiter_), serial_status::kSent);
   EXPECT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 6), serial_open::kBadDataBits);
   EXPECT_EQ(opened_.size(), 1u);
-  EXPECT_TRUE(ports_.Serial().serialReady);
+  EXPECT_TRUE(ports_.SerialReady());
   EXPECT_EQ(ports_.Serial().count, 3);
   EXPECT_EQ(ports_.SerialSendByte('b', waiter_), serial_status::kSent);
   EXPECT_EQ(line_.written, "ab");
@@ -138,7 +138,7 @@ TEST_F(SerialPortTest, ADeviceThatFailsIsReported) {
     return platform::SerialOpenResult{nullptr, "cannot configure /dev/ttyS0: Invalid argument"};
   };
   EXPECT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kDeviceFailed);
-  EXPECT_FALSE(ports_.Serial().serialReady);
+  EXPECT_FALSE(ports_.SerialReady());
   EXPECT_EQ(ports_.LastError(), "cannot configure /dev/ttyS0: Invalid argument");
 }
 

@@ -238,7 +238,7 @@ TEST(PrinterSetupTest, TheSerialQuestions) {
   EXPECT_EQ(accepted.settings.parity, 'E');
   EXPECT_EQ(accepted.settings.stopBits, 2);
   EXPECT_EQ(accepted.settings.wordLength, 7);
-  EXPECT_TRUE(accepted.ports.Serial().serialReady);
+  EXPECT_TRUE(accepted.ports.SerialReady());
 }
 
 TEST(PrinterSetupTest, APortThatDoesNotOpenIsReportedAndAskedAgain) {
