@@ -83,14 +83,8 @@ void SetUpPrinter(Program& program) {
 
 void RunOption(Program& program, uint8_t key) {
   switch (key) {
-    case 'H':
-      program.run.horzGridEvery = std::max<int16_t>(AskGridInterval(program, kHorzGridPrompt), 0);
-      program.run.vertGridEvery = 0;
-      break;
-    case 'V':
-      program.run.vertGridEvery = std::max<int16_t>(AskGridInterval(program, kVertGridPrompt), 0);
-      program.run.horzGridEvery = 0;
-      break;
+    case 'H': SetGrids(program, std::max<int16_t>(AskGridInterval(program, kHorzGridPrompt), 0), 0); break;
+    case 'V': SetGrids(program, 0, std::max<int16_t>(AskGridInterval(program, kVertGridPrompt), 0)); break;
     case 'A': {
       const int16_t horz = AskGridInterval(program, kHorzGridPrompt);
       const int16_t vert = AskGridInterval(program, kVertGridPrompt);
