@@ -22,7 +22,7 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
 size_t PointCount(const Program& program) {
-  return static_cast<size_t>(std::clamp<int>(program.data.count, 0, data::kMaxPoints));
+  return static_cast<size_t>(data::UsedPointCount(program.data));
 }
 
 std::span<double> Column(Program& program, bool fColumn) {
@@ -190,11 +190,7 @@ void RunCalculateMenu(Program& program) {
   ShowMenuLineScreen(program);
   c.ClearToEndOfLine();
   for (;;) {
-    c.GotoXY(1, 1);
-    c.Write(kCalculateMenu);
-    c.GotoXY(1, 1);
-    const auto key = static_cast<uint8_t>(std::toupper(c.ReadKey()));
-    c.ClearToEndOfLine();
+    const uint8_t key = ReadMenuKey(program, kCalculateMenu);
     c.GotoXY(1, 1);
     if (RunMenuKey(program, key)) return;
   }

@@ -1,7 +1,6 @@
 #include "app/graph_menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 #include "app/screens.h"
@@ -60,15 +59,10 @@ void EditTitle(Program& program, std::string& title, int maxLength) {
 
 // The second menu line; Enter, Esc, H, P, R and V go back to the options.
 void RunTitlesMenu(Program& program) {
-  auto& c = program.console;
   auto& plot = program.settings.plot;
   for (;;) {
-    c.GotoXY(1, 1);
-    c.Write(kTitlesMenu);
-    c.GotoXY(1, 1);
-    const auto key = static_cast<uint8_t>(std::toupper(c.ReadKey()));
-    c.ClearToEndOfLine();
-    c.GotoXY(1, 1);
+    const uint8_t key = ReadMenuKey(program, kTitlesMenu);
+    program.console.GotoXY(1, 1);
     switch (key) {
       case 'P': EditTitle(program, plot.plotName, config::kMaxPlotNameLength); return;
       case 'H': EditTitle(program, plot.xaxisName, config::kMaxXaxisNameLength); return;
@@ -83,20 +77,14 @@ void RunTitlesMenu(Program& program) {
 
 void SetUpPrinter(Program& program) {
   ShowWorkScreen(program);
-  printer::RunPrinterSetup(program.console, program.run, program.settings.printer, program.printerPorts);
+  printer::RunPrinterSetup(program.console, program.settings.printer, program.printerPorts);
   ShowMenuLineScreen(program);
 }
 
 void RunOption(Program& program, uint8_t key) {
   switch (key) {
-    case 'H':
-      program.run.horzGridEvery = std::max<int16_t>(AskGridInterval(program, kHorzGridPrompt), 0);
-      program.run.vertGridEvery = 0;
-      break;
-    case 'V':
-      program.run.vertGridEvery = std::max<int16_t>(AskGridInterval(program, kVertGridPrompt), 0);
-      program.run.horzGridEvery = 0;
-      break;
+    case 'H': SetGrids(program, std::max<int16_t>(AskGridInterval(program, kHorzGridPrompt), 0), 0); break;
+    case 'V': SetGrids(program, 0, std::max<int16_t>(AskGridInterval(program, kVertGridPrompt), 0)); break;
     case 'A': {
       const int16_t horz = AskGridInterval(program, kHorzGridPrompt);
       const int16_t vert = AskGridInterval(program, kVertGridPrompt);
@@ -157,14 +145,9 @@ void RunGraphDisplay(Program& program) {
 }
 
 void RunGraphOptionsMenu(Program& program) {
-  auto& c = program.console;
   ShowMenuLineScreen(program);
   for (;;) {
-    c.GotoXY(1, 1);
-    c.Write(kGraphMenu);
-    c.GotoXY(1, 1);
-    const auto key = static_cast<uint8_t>(std::toupper(c.ReadKey()));
-    c.ClearToEndOfLine();
+    const uint8_t key = ReadMenuKey(program, kGraphMenu);
     if (key == 'G' || key == kEnter) {
       Plot(program);
       break;

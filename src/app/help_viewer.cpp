@@ -66,8 +66,8 @@ void ReportUnreadable(Program& program, const std::string& message) {
 std::string WhyUnreadable(const platform::LineReader& lines, const fs::path& path) {
   const std::string name = platform::Utf8ToCp437(path.string());
   if (lines.Status() == platform::LineReader::Result::TooLong) {
-    const std::string text = "ERROR: " + name + " line " + std::to_string(lines.LineNumber()) + ": " +
-                             platform::LineReader::TooLongReason();
+    const std::string text =
+        "ERROR: " + console::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason());
     return console::FitQuoting(text, name, console::RoomFrom(1));
   }
   return UnreadableHelpMessage(name);

@@ -44,7 +44,7 @@ struct Program {
   // Opens LPT1 or LPT2 (port 1 or 2); tests replace it so that no real printer is touched.
   platform::PrinterDevice (*openParallelPrinter)(int port) = platform::ParallelPrinter;
   // The ports the screen dump and the setup dialog use; LPT1 and LPT2 open through the seam above.
-  printer::PrinterPorts printerPorts{openParallelPrinter};
+  printer::PrinterPorts printerPorts{[this](int port) { return openParallelPrinter(port); }};
   int configurationSaves = 0;  // how often this run wrote the configuration file
 };
 

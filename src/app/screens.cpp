@@ -1,5 +1,6 @@
 #include "app/screens.h"
 
+#include <cctype>
 #include <string>
 
 #include "console/number_format.h"
@@ -101,6 +102,16 @@ void ShowTermsScreen(Program& program) {
   for (const char* line : kTermsText) c.WriteLine(line);
   c.Write(std::string(80, kFullBlock));
   ShowStatusLine(program);
+}
+
+uint8_t ReadMenuKey(Program& program, std::string_view menu) {
+  auto& c = program.console;
+  c.GotoXY(1, 1);
+  c.Write(menu);
+  c.GotoXY(1, 1);
+  const auto key = static_cast<uint8_t>(std::toupper(c.ReadKey()));
+  c.ClearToEndOfLine();
+  return key;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/display_text.h"
 #include "console/number_format.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
@@ -82,10 +83,10 @@ class Reader {
   char Peek() { return line_[pos_]; }
   char Next() {
     const char c = line_[pos_++];
-    if (c == '\n') ++line_number_;
+    if (c == '\n') ++lineNumber_;
     return c;
   }
-  int Line() const { return line_number_; }
+  int Line() const { return lineNumber_; }
 
   void SkipRestOfLine() {
     while (!AtEnd() && Next() != '\n') {
@@ -130,7 +131,7 @@ class Reader {
   platform::LineReader& lines_;
   std::string line_;
   size_t pos_ = 0;
-  int line_number_ = 1;
+  int lineNumber_ = 1;
 };
 
 std::optional<int64_t> ParseWholeNumber(const std::string& word) {
@@ -287,15 +288,14 @@ void LoadConfiguration(platform::Console& console, Settings& settings) {
     case platform::LineReader::Result::Failed:
       FileFailure("cannot read " + name + ": " + lines.Reason(), platform::exit_code::kDiskRead);
     case platform::LineReader::Result::TooLong:
-      FileFailure(name + " line " + std::to_string(lines.LineNumber()) + ": " + platform::LineReader::TooLongReason(),
+      FileFailure(console::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason()),
                   platform::exit_code::kDiskRead);
     default:
       break;
   }
   if (error) {
-    FileFailure(name + " line " + std::to_string(error->line) + ": cannot read \"" +
-                    platform::Utf8ToCp437(error->value) + "\" as a value",
-                platform::exit_code::kInvalidNumber);
+    const std::string reason = "cannot read \"" + platform::Utf8ToCp437(error->value) + "\" as a value";
+    FileFailure(console::LineMessage(name, error->line, reason), platform::exit_code::kInvalidNumber);
   }
 }
 

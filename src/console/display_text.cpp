@@ -1,6 +1,7 @@
 #include "console/display_text.h"
 
 #include <algorithm>
+#include <string>
 
 namespace console {
 
@@ -25,6 +26,10 @@ std::string FitQuoting(std::string_view text, std::string_view name, size_t widt
   const std::string shortened =
       std::string(text.substr(0, at)) + ShortenName(name, nameWidth) + std::string(text.substr(at + name.size()));
   return CutToWidth(shortened, width);
+}
+
+std::string LineMessage(std::string_view name, int line, std::string_view reason) {
+  return std::string(name) + " line " + std::to_string(line) + ": " + std::string(reason);
 }
 
 void WriteShownLine(platform::Console& console, std::string_view text) {

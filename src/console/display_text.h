@@ -32,6 +32,9 @@ std::string ShortenName(std::string_view name, size_t width);
 // first (down to kShortestName characters), then the end of the text is cut.
 std::string FitQuoting(std::string_view text, std::string_view name, size_t width);
 
+// What went wrong at one line of a file: "<name> line <line>: <reason>".
+std::string LineMessage(std::string_view name, int line, std::string_view reason);
+
 // A line that quotes outside text, every byte shown as its glyph, then the line end.
 void WriteShownLine(platform::Console& console, std::string_view text);
 

@@ -31,6 +31,27 @@ void EditText(platform::Console& console, bool enhancedKeyboard, std::string& te
 // Cursor to (column, row), clear to the end of the line, two BELs whatever the bell setting.
 void ClearLineAndBeep(platform::Console& console, int column, int row);
 
+// PromptReal / PromptInteger until allowed(answer) holds; a refused answer clears the row
+// with two bells and the question is asked again there.
+template <typename Allowed>
+double PromptRealUntil(platform::Console& console, int column, int row, std::string_view prompt, LineEnd end,
+                       Allowed allowed) {
+  for (;;) {
+    const double answer = PromptReal(console, column, row, prompt, end);
+    if (allowed(answer)) return answer;
+    ClearLineAndBeep(console, column, row);
+  }
+}
+template <typename Allowed>
+int16_t PromptIntegerUntil(platform::Console& console, int column, int row, std::string_view prompt, LineEnd end,
+                           Allowed allowed) {
+  for (;;) {
+    const int16_t answer = PromptInteger(console, column, row, prompt, end);
+    if (allowed(answer)) return answer;
+    ClearLineAndBeep(console, column, row);
+  }
+}
+
 // Chooses the keyboard service: the terminal always tells grey cursor keys apart.
 bool SelectKeyboardService();
 

@@ -105,6 +105,63 @@ std::optional<std::string> ReadFailure(platform::LineReader::Result result, cons
   return std::nullopt;
 }
 
+// Line 1: the number of points, 0..512.
+std::optional<DataFileError> ReadCount(platform::LineReader& lines, int16_t& count) {
+  std::string line;
+  const platform::LineReader::Result result = lines.Next(line);
+  if (auto failure = ReadFailure(result, lines)) return DataFileError{lines.LineNumber(), std::move(*failure)};
+  FieldReader fields(result == platform::LineReader::Result::Line ? platform::WithoutLineEnd(line) : "");
+  const std::string_view field = fields.Next();
+  if (field.empty()) return DataFileError{1, "the number of points is missing"};
+  const auto value = ParseWholeNumber(field);
+  if (!value) return DataFileError{1, "the number of points " + Quoted(field) + " is not a whole number"};
+  if (*value < 0 || *value > kMaxPoints) {
+    return DataFileError{1, "the number of points " + std::string(field) + " is outside 0.." +
+                                std::to_string(kMaxPoints)};
+  }
+  count = static_cast<int16_t>(*value);
+  return std::nullopt;
+}
+
+// Line 2: the header, of which the first kHeaderKept characters are kept.
+std::optional<DataFileError> ReadHeader(platform::LineReader& lines, std::string& header) {
+  std::string line;
+  const platform::LineReader::Result result = lines.Next(line);
+  if (auto failure = ReadFailure(result, lines)) return DataFileError{lines.LineNumber(), std::move(*failure)};
+  if (result == platform::LineReader::Result::Line) {
+    header = std::string(platform::WithoutLineEnd(line).substr(0, kHeaderKept));
+  }
+  return std::nullopt;
+}
+
+// The point lines, each index at most once, up to the one whose index is count; nothing after
+// it is read.
+std::optional<DataFileError> ReadPoints(platform::LineReader& lines, int count, std::vector<FilePoint>& points) {
+  std::bitset<kMaxPoints + 1> given;
+  std::string line;
+  for (;;) {
+    const platform::LineReader::Result result = lines.Next(line);
+    if (auto failure = ReadFailure(result, lines)) return DataFileError{lines.LineNumber(), std::move(*failure)};
+    if (result != platform::LineReader::Result::Line) break;
+    const int n = lines.LineNumber();
+    if (n > kMaxFileLines) {
+      return DataFileError{n, "no point " + std::to_string(count) + " in the first " + std::to_string(kMaxFileLines) +
+                                  " lines"};
+    }
+    const std::string_view text = platform::WithoutLineEnd(line);
+    if (IsBlankLine(text)) continue;
+    FilePoint point;
+    if (auto reason = ReadPointLine(text, count, point)) return DataFileError{n, std::move(*reason)};
+    if (given[static_cast<size_t>(point.index)]) {
+      return DataFileError{n, "point " + std::to_string(point.index) + " given twice"};
+    }
+    given[static_cast<size_t>(point.index)] = true;
+    points.push_back(point);
+    if (point.index == count) return std::nullopt;
+  }
+  return DataFileError{std::max(lines.LineNumber(), 2) + 1, "the file ends before point " + std::to_string(count)};
+}
+
 // ---- the Save and FileInput commands ----
 
 // O or A after the overwrite question, or 0 when Enter or Esc cancels.
@@ -170,51 +227,10 @@ std::string FormatDataFile(const DataSet& data, const FitLines* fit) {
 
 DataFileContents ReadDataFile(platform::LineReader& lines) {
   DataFileContents contents;
-  auto fail = [&contents](int line, std::string reason) {
-    contents.error = DataFileError{line, std::move(reason)};
-    return contents;
-  };
-  std::string line;
-  platform::LineReader::Result result = lines.Next(line);
-  if (auto failure = ReadFailure(result, lines)) return fail(lines.LineNumber(), std::move(*failure));
-
-  FieldReader countFields(result == platform::LineReader::Result::Line ? platform::WithoutLineEnd(line) : "");
-  const std::string_view countField = countFields.Next();
-  if (countField.empty()) return fail(1, "the number of points is missing");
-  const auto count = ParseWholeNumber(countField);
-  if (!count) return fail(1, "the number of points " + Quoted(countField) + " is not a whole number");
-  if (*count < 0 || *count > kMaxPoints) {
-    return fail(1, "the number of points " + std::string(countField) + " is outside 0.." + std::to_string(kMaxPoints));
-  }
-  contents.count = static_cast<int16_t>(*count);
-
-  result = lines.Next(line);
-  if (auto failure = ReadFailure(result, lines)) return fail(lines.LineNumber(), std::move(*failure));
-  if (result == platform::LineReader::Result::Line) {
-    contents.header = std::string(platform::WithoutLineEnd(line).substr(0, kHeaderKept));
-  }
-  if (contents.count == 0) return contents;
-
-  std::bitset<kMaxPoints + 1> given;
-  for (;;) {
-    result = lines.Next(line);
-    if (auto failure = ReadFailure(result, lines)) return fail(lines.LineNumber(), std::move(*failure));
-    if (result != platform::LineReader::Result::Line) break;
-    const int n = lines.LineNumber();
-    if (n > kMaxFileLines) {
-      return fail(n, "no point " + std::to_string(contents.count) + " in the first " + std::to_string(kMaxFileLines) +
-                         " lines");
-    }
-    const std::string_view text = platform::WithoutLineEnd(line);
-    if (IsBlankLine(text)) continue;
-    FilePoint point;
-    if (auto reason = ReadPointLine(text, contents.count, point)) return fail(n, std::move(*reason));
-    if (given[static_cast<size_t>(point.index)]) return fail(n, "point " + std::to_string(point.index) + " given twice");
-    given[static_cast<size_t>(point.index)] = true;
-    contents.points.push_back(point);
-    if (point.index == contents.count) return contents;
-  }
-  return fail(std::max(lines.LineNumber(), 2) + 1, "the file ends before point " + std::to_string(contents.count));
+  contents.error = ReadCount(lines, contents.count);
+  if (!contents.error) contents.error = ReadHeader(lines, contents.header);
+  if (!contents.error && contents.count > 0) contents.error = ReadPoints(lines, contents.count, contents.points);
+  return contents;
 }
 
 DataFileContents ParseDataFile(std::string_view bytes) {
@@ -237,7 +253,7 @@ std::string ReadingMessage(std::string_view name) {
 }
 
 std::string LoadErrorText(std::string_view name, const DataFileError& error) {
-  return std::string(name) + " line " + std::to_string(error.line) + ": " + error.reason;
+  return console::LineMessage(name, error.line, error.reason);
 }
 
 std::string ErrorMessage(std::string_view what, std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one table of measured points (X, F(X)), indexed 1..512 as the user sees them.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -15,6 +16,9 @@ struct DataSet {
   int16_t count = 0;
   bool present = false;
 };
+
+// How many points the table holds, as a bound safe to index x and f with.
+inline int UsedPointCount(const DataSet& data) { return std::clamp<int>(data.count, 0, kMaxPoints); }
 
 // Sets every X and F(X) to zero; count and present stay.
 void ClearData(DataSet& data);

@@ -233,7 +233,7 @@ void ShowCaution(platform::Console& console, int order, int coefficient, double 
 
 void FitPolynomial(platform::Console& console, const console::RunState& run, const data::DataSet& data,
                    int termCount, FitModel& fit, bool& failed) {
-  const auto points = static_cast<size_t>(std::clamp<int>(data.count, 0, data::kMaxPoints));
+  const auto points = static_cast<size_t>(data::UsedPointCount(data));
   const FitResult result = SolveFit(std::span(data.x).subspan(1, points), std::span(data.f).subspan(1, points), termCount);
   if (points > 0) {
     fit.Xavg = result.model.Xavg;

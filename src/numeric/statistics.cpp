@@ -158,7 +158,7 @@ void WriteReport(platform::Console& c, int count, const MomentsResult& x, const 
 }  // namespace
 
 void ShowStatistics(platform::Console& console, const console::RunState& run, data::DataSet& data, FitModel& fit) {
-  const auto n = static_cast<size_t>(std::clamp<int>(data.count, 0, data::kMaxPoints));
+  const auto n = static_cast<size_t>(data::UsedPointCount(data));
   if (n < 2) {
     console.WriteLine();
     console.Write(run.bellSequence);

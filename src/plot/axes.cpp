@@ -45,11 +45,6 @@ AxisSpan DataExtremes(std::span<const double> values, int n, bool& isLog) {
   return span;
 }
 
-void DrawSegment(PlotCanvas& c, double x1, double y1, double x2, double y2) {
-  draw::MoveToWorld(c.draw, c.graphics, x1, y1);
-  draw::LineToWorld(c.draw, c.graphics, x2, y2);
-}
-
 // The screen's fixed form, as short as possible: rounded half up, no "-" before a zero.
 std::string FixedText(double value, int decimals) {
   return console::FormatFixed(value, 0, std::clamp(decimals, 0, kMaxDecimals));
@@ -60,7 +55,7 @@ std::string ShortScientificText(double value) { return console::FormatScientific
 
 void DrawLinearXAxis(PlotCanvas& c, double step, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xMin, w.yCross, w.xMax, w.yCross);
+  DrawWorldLine(c, w.xMin, w.yCross, w.xMax, w.yCross);
   step = ReachableStep(step, w.xMax - w.xMin, PlotWidthPixels(w));
   w.xTickCount = step > 0 ? ToCount((w.xMax - w.xMin) / step) : 0;
   w.xTickStep = step;
@@ -70,7 +65,7 @@ void DrawLinearXAxis(PlotCanvas& c, double step, int side) {
 
 void DrawLinearYAxis(PlotCanvas& c, double step, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xCross, w.yMin, w.xCross, w.yMax);
+  DrawWorldLine(c, w.xCross, w.yMin, w.xCross, w.yMax);
   step = ReachableStep(step, w.yMax - w.yMin, PlotHeightPixels(w));
   w.yTickCount = step > 0 ? ToCount((w.yMax - w.yMin) / step) : 0;
   w.yTickStep = step;
@@ -93,7 +88,7 @@ void DecadeTicks(double low, double decadeWidth, int decades, int pixels, double
 
 void DrawLogXAxis(PlotCanvas& c, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xMin, w.yMin, w.xMax, w.yMin);
+  DrawWorldLine(c, w.xMin, w.yMin, w.xMax, w.yMin);
   const int decades = std::max(w.xHighExponent - w.xLowExponent, 1);
   w.xTickCount = static_cast<int16_t>(std::min(decades, 32767));
   w.xTickStep = (w.xMax - w.xMin) / decades;
@@ -104,7 +99,7 @@ void DrawLogXAxis(PlotCanvas& c, int side) {
 
 void DrawLogYAxis(PlotCanvas& c, int side) {
   PlotWindow& w = c.window;
-  DrawSegment(c, w.xMin, w.yMin, w.xMin, w.yMax);
+  DrawWorldLine(c, w.xMin, w.yMin, w.xMin, w.yMax);
   const int decades = std::max(w.yHighExponent - w.yLowExponent, 1);
   w.yTickCount = static_cast<int16_t>(std::min(decades, 32767));
   w.yTickStep = (w.yMax - w.yMin) / decades;
@@ -146,11 +141,9 @@ void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const do
     y = {nice.low, nice.high};
     yStep = nice.step;
   }
-  AxisCrossing cross = AutoAxisCrossing(x, y, w.logX, w.logY);
+  const AxisCrossing cross = AutoAxisCrossing(x, y, w.logX, w.logY);
   SetPlotScale(w, x.low, y.low, x.high, y.high);
-  if (w.logX) cross.xCross = w.xMin;
-  if (w.logY) cross.yCross = w.yMin;
-  SetAxisCrossing(w, cross.xCross, cross.yCross);
+  CrossAxesAt(w, cross);
   DrawYAxis(c, yStep, cross.ySide);
   DrawXAxis(c, xStep, cross.xSide);
   const int nX = PlotWidthPixels(w) > 400 ? 10 : 20;
@@ -179,12 +172,12 @@ void DrawYAxis(PlotCanvas& c, double step, int side) {
 
 void XTickMark(PlotCanvas& c, double x, double y, double length) {
   if (x < c.window.xMin || x > c.window.xMax) return;
-  DrawSegment(c, x, y, x, y - length);
+  DrawWorldLine(c, x, y, x, y - length);
 }
 
 void YTickMark(PlotCanvas& c, double x, double y, double length) {
   if (y < c.window.yMin || y > c.window.yMax) return;
-  DrawSegment(c, x, y, x - length, y);
+  DrawWorldLine(c, x, y, x - length, y);
 }
 
 void LabelXAxis(PlotCanvas& c, int n, int side) {
@@ -225,8 +218,8 @@ void LabelYAxis(PlotCanvas& c, int n, int side) {
 
 void PutXLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int side) {
   const PlotWindow& w = c.window;
-  const std::string text = FormatAxisNumber(value, w.xMin, w.xMax, w.xLabelStep, isLog);
   if (x < w.xMin || x > w.xMax) return;
+  const std::string text = FormatAxisNumber(value, w.xMin, w.xMax, w.xLabelStep, isLog);
   const double height = w.yMax - w.yMin;
   XTickMark(c, x, y, height * 0.03 * SideSign(side));
   draw::MoveToWorld(c.draw, c.graphics, x, y - height * 0.035 * SideSign(side));
@@ -235,8 +228,8 @@ void PutXLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int 
 
 void PutYLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int side) {
   const PlotWindow& w = c.window;
-  const std::string text = FormatAxisNumber(value, w.yMin, w.yMax, w.yLabelStep, isLog);
   if (y < w.yMin || y > w.yMax) return;
+  const std::string text = FormatAxisNumber(value, w.yMin, w.yMax, w.yLabelStep, isLog);
   const double width = w.xMax - w.xMin;
   YTickMark(c, x, y, width * 0.015 * SideSign(side));
   draw::MoveToWorld(c.draw, c.graphics, x - width * 0.02 * SideSign(side), y);

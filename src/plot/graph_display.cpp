@@ -39,18 +39,16 @@ struct WorkingArrays {
   int count = 0;
 };
 
-int PointCount(const data::DataSet& data) { return std::clamp<int>(data.count, 0, data::kMaxPoints); }
-
 WorkingArrays CopyPoints(const data::DataSet& data) {
   WorkingArrays arrays;
-  arrays.count = PointCount(data);
+  arrays.count = data::UsedPointCount(data);
   std::copy_n(data.x.begin() + 1, arrays.count, arrays.xs.begin());
   std::copy_n(data.f.begin() + 1, arrays.count, arrays.ys.begin());
   return arrays;
 }
 
 void DataExtremes(const data::DataSet& data, PlotScales& scales) {
-  const int n = PointCount(data);
+  const int n = data::UsedPointCount(data);
   if (n == 0) {
     scales.minX = scales.maxX = scales.minY = scales.maxY = 0;
     return;
@@ -81,14 +79,9 @@ void ShowLimitError(GraphContext& context, std::string_view message) {
   if (colour) c.TextColor(kYellow);
 }
 
-// A limit typed at (column, row), asked again on a cleared row with two bells while it lies
-// outside the range.
+// A limit typed at (column, row), asked again while it lies outside the range.
 double AskLimit(GraphContext& context, int column, int row, std::string_view prompt, console::LineEnd end) {
-  for (;;) {
-    const double value = console::PromptReal(context.console, column, row, prompt, end);
-    if (LimitInRange(value)) return value;
-    console::ClearLineAndBeep(context.console, column, row);
-  }
+  return console::PromptRealUntil(context.console, column, row, prompt, end, LimitInRange);
 }
 
 // "Min X: ... Max X: ... change?"; on Y both limits are typed on one row.
@@ -145,12 +138,7 @@ void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
   const PlotScales& s = context.scales;
   PlotWindow& w = context.window;
   SetPlotScale(w, s.minX, s.minY, s.maxX, s.maxY);
-  // A logarithmic axis is crossed at its lower decade, as on the automatic scale: zero has no
-  // place on it, and its full-window world is not in data units.
-  AxisCrossing cross = ChosenLimitsCrossing(s);
-  if (w.logX) cross.xCross = w.xMin;
-  if (w.logY) cross.yCross = w.yMin;
-  SetAxisCrossing(w, cross.xCross, cross.yCross);
+  CrossAxesAt(w, ChosenLimitsCrossing(s));
   DrawXAxis(canvas, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide);
   DrawYAxis(canvas, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide);
   LabelXAxis(canvas, kChosenXLabelEvery, kLowSide);
@@ -164,8 +152,8 @@ void DrawGrids(GraphContext& context, PlotCanvas& canvas) {
   if (context.run.vertGridEvery > 0) DrawYGrid(canvas, context.run.vertGridEvery);
 }
 
-// Screen position of a limit through the plot-area mapping; on a logarithmic axis a limit
-// without a logarithm stands at the axis's lower decade.
+// Screen position of a limit through the plot-area mapping; a limit the logarithmic axis
+// cannot show stands where fallback does (the decade limit at that end of the axis).
 int16_t PixelOf(std::optional<double> position, std::optional<double> fallback) {
   return static_cast<int16_t>(std::clamp(draw::ToPixel(position ? *position : fallback.value_or(0)), -32767, 32767));
 }

@@ -32,6 +32,23 @@ double HighestLogX(const PlotScales& scales, const PlotWindow& window) {
   return HasLogarithm(scales.maxX) ? scales.maxX : window.xMax;
 }
 
+// Blinks the cursor at (px, py) until a key moves or ends it; without a row, F(x) has no
+// place on this axis and there is no cursor to show.
+CursorKey WaitForCursorKey(GraphContext& context, const CursorSprite& sprite, int px, std::optional<int> py) {
+  platform::Console& console = context.console;
+  for (;;) {
+    if (py) {
+      do {
+        BlinkCursor(context.graphics, console, sprite, px, *py);
+      } while (!console.KeyPressed());
+    } else {
+      console.WaitForKey();
+    }
+    const CursorKey key = CursorKeyFor(console.ReadKey());
+    if (key.ends || key.step != 0) return key;
+  }
+}
+
 }  // namespace
 
 CursorKey CursorKeyFor(uint8_t ch) {
@@ -125,17 +142,7 @@ void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {
     console.GotoXY(kReadoutColumn, kReadoutRow);
     console.Write(CursorReadout(x, y));
 
-    CursorKey key;
-    do {
-      if (py) {
-        do {
-          BlinkCursor(context.graphics, console, sprite, px, *py);
-        } while (!console.KeyPressed());
-      } else {
-        console.WaitForKey();  // F(x) has no place on this axis: no cursor to show
-      }
-      key = CursorKeyFor(console.ReadKey());
-    } while (!key.ends && key.step == 0);
+    const CursorKey key = WaitForCursorKey(context, sprite, px, py);
     if (key.ends) return;
 
     px = numeric::ClampInt(px + key.step, scales.pxMinX, scales.pxMaxX);

@@ -40,11 +40,6 @@ void PlotAreaViewport(PlotCanvas& c) {
   draw::SetDeviceViewport(c.draw, c.graphics, w.plotLeft, w.plotTop, w.plotRight, w.plotBottom);
 }
 
-void GridLine(PlotCanvas& c, double x1, double y1, double x2, double y2) {
-  draw::MoveToWorld(c.draw, c.graphics, x1, y1);
-  draw::LineToWorld(c.draw, c.graphics, x2, y2);
-}
-
 // Grid positions: every s from the crossing on a linear axis; on a logarithmic one the
 // decade lines above the crossing, as many as the axis has decades, up to its upper limit.
 template <typename Line>
@@ -86,7 +81,7 @@ void DrawXGrid(PlotCanvas& c, int n) {
   if (n < 1) return;
   w.xLabelStep = n * w.xTickStep;
   GridPositions(w.logX, w.xCross, w.xLabelStep, w.xMin, w.xMax, w.xTickCount,
-                [&](double x) { GridLine(c, x, w.yMin, x, w.yMax); });
+                [&](double x) { DrawWorldLine(c, x, w.yMin, x, w.yMax); });
 }
 
 void DrawYGrid(PlotCanvas& c, int n) {
@@ -95,7 +90,7 @@ void DrawYGrid(PlotCanvas& c, int n) {
   if (n < 1) return;
   w.yLabelStep = n * w.yTickStep;
   GridPositions(w.logY, w.yCross, w.yLabelStep, w.yMin, w.yMax, w.yTickCount,
-                [&](double y) { GridLine(c, w.xMin, y, w.xMax, y); });
+                [&](double y) { DrawWorldLine(c, w.xMin, y, w.xMax, y); });
 }
 
 void EnterPlotArea(PlotCanvas& c) {
@@ -186,7 +181,7 @@ int SecondAverageStyle(int movAvg1, int movAvg2, const config::PlotSettings& set
 
 void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::PlotSettings& settings,
                         int movAvg1, int movAvg2) {
-  const int count = std::clamp<int>(data.count, 0, data::kMaxPoints);
+  const int count = data::UsedPointCount(data);
   const std::span<const double> xs = std::span<const double>(data.x).subspan(1, static_cast<std::size_t>(count));
   CurveArray ys{};
   const auto curve = [&](int points, int colour, int style) {

@@ -107,6 +107,10 @@ void SetAxisCrossing(PlotWindow& window, double xCross, double yCross) {
   window.yCross = yCross;
 }
 
+void CrossAxesAt(PlotWindow& window, const AxisCrossing& crossing) {
+  SetAxisCrossing(window, window.logX ? window.xMin : crossing.xCross, window.logY ? window.yMin : crossing.yCross);
+}
+
 NiceRange NiceAxisRange(double low, double high) {
   if (!std::isfinite(low) || !std::isfinite(high)) return {low, high, 0};
   const bool negLow = low < 0;
@@ -201,14 +205,11 @@ draw::WorldWindow FullWindowLimits(const PlotWindow& w) {
 }
 
 draw::WorldWindow PlotAreaLimits(const PlotWindow& w) {
-  if (w.logX || w.logY) {
-    const double x0 = w.logX ? w.xLowExponent : w.xMin;
-    const double x1 = w.logX ? w.xHighExponent : w.xMax;
-    const double y0 = w.logY ? w.yLowExponent : w.yMin;
-    const double y1 = w.logY ? w.yHighExponent : w.yMax;
-    return draw::MakeWorldWindow(x0, y0, x1, y1);
-  }
-  return draw::MakeWorldWindow(w.xMin, w.yMin, w.xMax, w.yMax);
+  const double x0 = w.logX ? w.xLowExponent : w.xMin;
+  const double x1 = w.logX ? w.xHighExponent : w.xMax;
+  const double y0 = w.logY ? w.yLowExponent : w.yMin;
+  const double y1 = w.logY ? w.yHighExponent : w.yMax;
+  return draw::MakeWorldWindow(x0, y0, x1, y1);
 }
 
 std::optional<double> ScreenXOf(const PlotWindow& w, double x) {
@@ -256,6 +257,11 @@ void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bott
 
 void SelectFullWindowMapping(PlotCanvas& canvas) {
   draw::UseWorldWindow(canvas.draw, FullWindowLimits(canvas.window));
+}
+
+void DrawWorldLine(PlotCanvas& canvas, double x1, double y1, double x2, double y2) {
+  draw::MoveToWorld(canvas.draw, canvas.graphics, x1, y1);
+  draw::LineToWorld(canvas.draw, canvas.graphics, x2, y2);
 }
 
 }  // namespace plot

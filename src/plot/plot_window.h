@@ -108,6 +108,9 @@ void SetAxisTypes(PlotWindow& window, int xType, int yType);
 // logarithmic one (the lower decade always below the upper one).
 void SetPlotScale(PlotWindow& window, double xLow, double yLow, double xHigh, double yHigh);
 void SetAxisCrossing(PlotWindow& window, double xCross, double yCross);
+// SetAxisCrossing with the crossing's positions, except that a logarithmic axis is crossed at
+// its lower decade: zero has no place on it, and its full-window world is not in data units.
+void CrossAxesAt(PlotWindow& window, const AxisCrossing& crossing);
 // Rounds a data range to tidy limits that never touch the data, and picks the tick step.
 NiceRange NiceAxisRange(double low, double high);
 
@@ -159,5 +162,7 @@ double DataYAtScreenY(const PlotWindow& window, double row);
 void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom);
 // Makes the full-window limits the drawing layer's world window over the current viewport.
 void SelectFullWindowMapping(PlotCanvas& canvas);
+// A line from (x1, y1) to (x2, y2) in the drawing layer's current world window.
+void DrawWorldLine(PlotCanvas& canvas, double x1, double y1, double x2, double y2);
 
 }  // namespace plot

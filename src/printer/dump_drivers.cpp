@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "console/number_format.h"
+
 namespace printer {
 
 namespace {
@@ -149,8 +151,7 @@ DumpOutcome SendRaster(std::string_view start, const DumpJob& job, ByteSink& sin
   const DotSource& dots = job.dots;
   outcome.status = SendString(sink, start);
   const int bytesPerRow = (dots.Ncols() + 7) / 8;
-  const std::string count = std::to_string(bytesPerRow);
-  const std::string header = "\x1b*b" + std::string(count.size() < 2 ? 1 : 0, ' ') + count + "W";
+  const std::string header = "\x1b*b" + console::FormatInteger(bytesPerRow, 2) + "W";
 
   // Dot u of a row samples Trunc(x), x a running sum of 1/Hm from 8j/Hm for its byte j.
   std::vector<int> across(static_cast<size_t>(bytesPerRow) * 8);

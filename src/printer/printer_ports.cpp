@@ -1,6 +1,8 @@
 #include "printer/printer_ports.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <limits>
 
 namespace printer {
@@ -10,10 +12,8 @@ namespace {
 constexpr int16_t kSpeeds[] = {110, 150, 300, 600, 1200, 2400, 4800, 9600};
 
 int SpeedIndex(int16_t speed) {
-  for (int i = 0; i < 8; ++i) {
-    if (kSpeeds[i] == speed) return i;
-  }
-  return -1;
+  const auto* found = std::find(std::begin(kSpeeds), std::end(kSpeeds), speed);
+  return found == std::end(kSpeeds) ? -1 : static_cast<int>(found - std::begin(kSpeeds));
 }
 
 uint8_t ParityCode(char parity) {
@@ -55,7 +55,7 @@ uint16_t PrinterPorts::SendString(int16_t port, std::string_view text, PortWaite
 
 uint16_t PrinterPorts::ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter) {
   std::optional<platform::PrinterDevice>& device = parallel_[index];
-  if (!device) device.emplace(parallelOpener_ ? (*parallelOpener_)(index + 1) : platform::ParallelPrinter(index + 1));
+  if (!device) device.emplace(parallelOpener_(index + 1));
   // A busy printer is asked again after every millisecond, up to the busy time-out.
   for (int waited = 0;; ++waited) {
     switch (device->TryWriteByte(byte)) {
@@ -75,7 +75,6 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
   if (const int16_t bad = CheckSerialParameters(portIndex, speed, parity, stopBits, dataBits)) return bad;
   link_.reset();  // puts the device's own settings back before it is opened again
-  serial_.serialReady = false;
   const platform::SerialLineSettings line{speed, parity, stopBits, dataBits};
   platform::SerialOpenResult opened =
       openSerialLink(paths.serialDevices[portIndex], paths.serialSpools[portIndex], line);
@@ -85,7 +84,6 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   }
   link_ = std::move(opened.link);
   serial_ = SerialState{};
-  serial_.serialReady = true;
   // The device opens with DTR and RTS raised; OUT2 completes the sending state.
   serial_.modemControl = modem_control::kSending;
   return serial_open::kOpened;
@@ -112,7 +110,7 @@ void PrinterPorts::DrainReceived() {
 }
 
 uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
-  if (!serial_.serialReady) return serial_status::kNotOpen;
+  if (!SerialReady()) return serial_status::kNotOpen;
   DrainReceived();
   SetModemControl(modem_control::kSending);
   for (int32_t waits = 0;;) {

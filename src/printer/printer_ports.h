@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ports/printer_device.h"
 #include "platform/ports/serial_device.h"
@@ -69,7 +70,6 @@ class PortWaiter {
 };
 
 struct SerialState {
-  bool serialReady = false;
   std::array<uint8_t, kReceiveRingSize> ring{};
   uint16_t head = 0;
   uint16_t count = 0;  // received since the port was opened; stops at its largest value
@@ -84,13 +84,13 @@ struct PortPaths {
 
 class PrinterPorts {
  public:
-  using ParallelOpener = platform::PrinterDevice (*)(int port);
+  using ParallelOpener = std::function<platform::PrinterDevice(int port)>;
   using SerialOpener = std::function<platform::SerialOpenResult(
       const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&)>;
 
   PrinterPorts() = default;
-  // Opens LPT1 and LPT2 through *opener, read at each job, so that a caller may swap it.
-  explicit PrinterPorts(const ParallelOpener& opener) : parallelOpener_(&opener) {}
+  // Opens LPT1 and LPT2 (port 1 or 2) through opener, at the first byte of each job.
+  explicit PrinterPorts(ParallelOpener opener) : parallelOpener_(std::move(opener)) {}
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
 
@@ -103,6 +103,8 @@ class PrinterPorts {
   void EndJob();
 
   const SerialState& Serial() const { return serial_; }
+  // The serial port has been opened and can be sent to.
+  bool SerialReady() const { return link_ != nullptr; }
   // Why the port last failed, one line (empty when nothing failed).
   const std::string& LastError() const { return lastError_; }
   // Where the open serial port's bytes go; empty before it is opened.
@@ -118,7 +120,7 @@ class PrinterPorts {
   void DrainReceived();
   void SetModemControl(uint8_t value);
 
-  const ParallelOpener* parallelOpener_ = nullptr;
+  ParallelOpener parallelOpener_ = platform::ParallelPrinter;
   std::array<std::optional<platform::PrinterDevice>, 2> parallel_;
   std::unique_ptr<platform::SerialLink> link_;
   SerialState serial_;

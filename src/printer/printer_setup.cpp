@@ -19,15 +19,10 @@ void WriteLines(platform::Console& console, std::initializer_list<std::string_vi
   for (std::string_view line : lines) console.WriteLine(line);
 }
 
-// The integer question at (1, row) until the answer is allowed; a refused one clears the row
-// with two bells.
+// The integer question at (1, row) until the answer is allowed.
 template <typename Allowed>
 int16_t AskInteger(platform::Console& console, int row, std::string_view prompt, Allowed allowed) {
-  for (;;) {
-    const int16_t answer = console::PromptInteger(console, 1, row, prompt, console::LineEnd::Stay);
-    if (allowed(answer)) return answer;
-    console::ClearLineAndBeep(console, 1, row);
-  }
+  return console::PromptIntegerUntil(console, 1, row, prompt, console::LineEnd::Stay, allowed);
 }
 
 int16_t AskRange(platform::Console& console, int row, std::string_view prompt, int low, int high) {
@@ -36,11 +31,7 @@ int16_t AskRange(platform::Console& console, int row, std::string_view prompt, i
 
 // Magnifications above the bound would overflow the printers' 16-bit dot counts.
 double AskMagnification(platform::Console& console, int row, std::string_view prompt) {
-  for (;;) {
-    const double answer = console::PromptReal(console, 1, row, prompt, console::LineEnd::Stay);
-    if (MagnificationAllowed(answer)) return answer;
-    console::ClearLineAndBeep(console, 1, row);
-  }
+  return console::PromptRealUntil(console, 1, row, prompt, console::LineEnd::Stay, MagnificationAllowed);
 }
 
 void AskDriver(platform::Console& console, PrinterSettings& settings) {
@@ -173,8 +164,7 @@ void AskLayout(platform::Console& console, PrinterSettings& s) {
 
 }  // namespace
 
-void RunPrinterSetup(platform::Console& console, const console::RunState& /*run*/, PrinterSettings& settings,
-                     PrinterPorts& ports) {
+void RunPrinterSetup(platform::Console& console, PrinterSettings& settings, PrinterPorts& ports) {
   AskDriver(console, settings);
   console.ClearScreen();
   settings.prt = static_cast<int16_t>(AskRange(console, 1, "Select Printer Port: 1=LPT1, 2=LPT2, 3=COM1/2: ", 1, 3) - 1);

@@ -2,7 +2,6 @@
 // The printer setup dialog: driver, port, serial line, print mode, magnifications,
 // reverse, orientation and form feed.
 
-#include "console/run_state.h"
 #include "platform/text/console.h"
 #include "printer/printer_ports.h"
 #include "printer/printer_settings.h"
@@ -11,7 +10,6 @@ namespace printer {
 
 // Runs on the cleared full-screen work screen and fills settings; opens the serial port
 // when the user chooses it. The caller restores the menu-line screen afterwards.
-void RunPrinterSetup(platform::Console& console, const console::RunState& run,
-                     PrinterSettings& settings, PrinterPorts& ports);
+void RunPrinterSetup(platform::Console& console, PrinterSettings& settings, PrinterPorts& ports);
 
 }  // namespace printer

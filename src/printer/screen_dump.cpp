@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/display_text.h"
 #include "printer/dump_drivers.h"
 
 namespace printer {
@@ -10,7 +11,6 @@ namespace printer {
 namespace {
 
 constexpr uint8_t kEsc = 27;
-constexpr size_t kMessageWidth = 79;  // one row, without wrapping
 
 // Waits of a port, watching the keyboard: Esc abandons the print; other keys typed while a
 // byte waits are dropped. Ports that never wait (a spool file, a parallel printer that
@@ -76,8 +76,9 @@ void ShowFailureLine(DumpContext& context, const std::string& message) {
   console.GotoXY(1, 1);
   console.ClearToEndOfLine();
   console.Write(context.bellSequence);
-  const size_t width = onPicture ? static_cast<size_t>(graphics.TextSink().TextColumns()) - 1 : kMessageWidth;
-  console.Write(std::string_view(message).substr(0, std::min(width, kMessageWidth)));
+  const size_t row = console::RoomFrom(1);
+  const size_t width = onPicture ? static_cast<size_t>(graphics.TextSink().TextColumns()) - 1 : row;
+  console.Write(console::CutToWidth(message, std::min(width, row)));
   console.Delay(kFailureMessageMs);
   if (onPicture) graphics.PutImage(0, 0, under, platform::PutMode::Copy);
 }

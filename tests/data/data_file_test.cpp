@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "console/number_format.h"
 #include "platform/text/key_codes.h"
@@ -28,18 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 DataSet ThreePoints() {
   DataSet data;
@@ -114,7 +101,7 @@ TEST(ParseDataFileTest, SavedFilesLoadBackToNineDigits) {
 }
 
 TEST(ParseDataFileTest, BlanksTabsExtraColumnsAndStopAtTheCount) {
-  const DataFileContents loaded = ParseDataFile(ReadBytes(QUORVEL_TEST_DATA_DIR "/files/hand_written.dat"));
+  const DataFileContents loaded = ParseDataFile(scenario::ReadFileBytes(QUORVEL_TEST_DATA_DIR "/files/hand_written.dat"));
   ASSERT_FALSE(loaded.error) << loaded.error->reason;
   EXPECT_EQ(loaded.count, 4);
   EXPECT_EQ(loaded.header, "X\tF(X)\tand a comment column");
@@ -127,7 +114,7 @@ TEST(ParseDataFileTest, BlanksTabsExtraColumnsAndStopAtTheCount) {
 }
 
 TEST(ParseDataFileTest, OnlyTheFirstBlockIsRead) {
-  const DataFileContents loaded = ParseDataFile(ReadBytes(QUORVEL_TEST_DATA_DIR "/files/two_blocks.dat"));
+  const DataFileContents loaded = ParseDataFile(scenario::ReadFileBytes(QUORVEL_TEST_DATA_DIR "/files/two_blocks.dat"));
   ASSERT_FALSE(loaded.error);
   EXPECT_EQ(loaded.count, 2);
   ASSERT_EQ(loaded.points.size(), 2u);
@@ -141,7 +128,7 @@ TEST(ParseDataFileTest, SampleFilesAreCanonical) {
   for (const auto& entry : fs::directory_iterator(QUORVEL_SOURCE_DIR "/share/samples")) {
     SCOPED_TRACE(entry.path().string());
     ++samples;
-    const std::string bytes = ReadBytes(entry.path());
+    const std::string bytes = scenario::ReadFileBytes(entry.path());
     const DataFileContents loaded = ParseDataFile(bytes);
     ASSERT_FALSE(loaded.error) << loaded.error->reason;
     DataSet data;
@@ -260,7 +247,7 @@ class DataFileCommandTest : public ::testing::Test {
 
 TEST_F(DataFileCommandTest, SaveAppendsDatAndSaysWhere) {
   Save("points\r");
-  EXPECT_EQ(ReadBytes("points.dat"), kPlainFile);
+  EXPECT_EQ(scenario::ReadFileBytes("points.dat"), kPlainFile);
   EXPECT_THAT(Screen(), HasSubstr("Enter filename (d:xxxxxxxx.xxx) points\n\nData saved in file: points.dat"));
 }
 
@@ -272,9 +259,9 @@ TEST_F(DataFileCommandTest, EmptyNameWritesNothing) {
 TEST_F(DataFileCommandTest, ExistingFileEnterOrEscLeavesItByteForByte) {
   const std::string original = "not a data file\r\n\x1A";
   for (const char* cancel : {"\r", "\x1b"}) {
-    WriteBytes("KEEP.DAT", original);
+    scenario::WriteFileBytes("KEEP.DAT", original);
     Save(std::string("keep.dat\r") + "x" + cancel);
-    EXPECT_EQ(ReadBytes("KEEP.DAT"), original);
+    EXPECT_EQ(scenario::ReadFileBytes("KEEP.DAT"), original);
     EXPECT_THAT(Screen(), HasSubstr("File = keep.dat already exists: OverWrite, Append, C/R?"));
     EXPECT_THAT(Screen(), Not(HasSubstr("Data saved")));
   }
@@ -282,14 +269,14 @@ TEST_F(DataFileCommandTest, ExistingFileEnterOrEscLeavesItByteForByte) {
 }
 
 TEST_F(DataFileCommandTest, OverwriteAndAppend) {
-  WriteBytes("OLD.DAT", "old\r\n");
+  scenario::WriteFileBytes("OLD.DAT", "old\r\n");
   Save("OLD.DAT\ro");
-  EXPECT_EQ(ReadBytes("OLD.DAT"), kPlainFile);
+  EXPECT_EQ(scenario::ReadFileBytes("OLD.DAT"), kPlainFile);
   EXPECT_THAT(Screen(), HasSubstr("C/R?O\n\nData saved in file: OLD.DAT"));
 
   const FitLines fit = OrderTwoFit();
   Save("old.dat\rA", &fit);
-  EXPECT_EQ(ReadBytes("OLD.DAT"), std::string(kPlainFile) + kFitFile);
+  EXPECT_EQ(scenario::ReadFileBytes("OLD.DAT"), std::string(kPlainFile) + kFitFile);
   // A later load reads the first block only.
   const DataSet loaded = Load("OLD.DAT\rN");
   EXPECT_EQ(loaded.count, 3);
@@ -298,18 +285,18 @@ TEST_F(DataFileCommandTest, OverwriteAndAppend) {
 
 // The manual warns of it: End arrives as 0 and 79, and 79 is the letter O.
 TEST_F(DataFileCommandTest, EndAtTheQuestionAnswersOverwrite) {
-  WriteBytes("OLD.DAT", "old\r\n");
+  scenario::WriteFileBytes("OLD.DAT", "old\r\n");
   backend_.Type("old.dat\r");
   backend_.Press(platform::keys::kEnd);
   SaveDataFile(console_, run_, ThreePoints(), nullptr);
-  EXPECT_EQ(ReadBytes("OLD.DAT"), kPlainFile);
+  EXPECT_EQ(scenario::ReadFileBytes("OLD.DAT"), kPlainFile);
 }
 
 TEST_F(DataFileCommandTest, FileThatCannotBeWrittenIsReportedAndKept) {
-  WriteBytes("RO.DAT", "read-only\r\n");
+  scenario::WriteFileBytes("RO.DAT", "read-only\r\n");
   fs::permissions("RO.DAT", fs::perms::owner_read);
   Save("RO.DAT\rO");
-  EXPECT_EQ(ReadBytes("RO.DAT"), "read-only\r\n");
+  EXPECT_EQ(scenario::ReadFileBytes("RO.DAT"), "read-only\r\n");
   EXPECT_THAT(Screen(), HasSubstr("ERROR: cannot write RO.DAT: the file is read-only"));
 
   Save("*.dat\r");
@@ -322,7 +309,7 @@ TEST_F(DataFileCommandTest, FileThatCannotBeWrittenIsReportedAndKept) {
 }
 
 TEST_F(DataFileCommandTest, LoadWithListing) {
-  WriteBytes("IN.DAT", kFitFile);
+  scenario::WriteFileBytes("IN.DAT", kFitFile);
   const DataSet data = Load("missing\rin\ry");
   EXPECT_TRUE(data.present);
   EXPECT_EQ(data.count, 3);
@@ -339,7 +326,7 @@ TEST_F(DataFileCommandTest, LoadWithListing) {
 }
 
 TEST_F(DataFileCommandTest, LoadWithoutListingNamesTheFile) {
-  WriteBytes("IN.DAT", kPlainFile);
+  scenario::WriteFileBytes("IN.DAT", kPlainFile);
   const DataSet data = Load("IN.DAT\rn");
   EXPECT_EQ(data.count, 3);
   EXPECT_THAT(Screen(), HasSubstr("List contents (Y/N)?N\n\nReading data from : IN.DAT\n"));
@@ -353,7 +340,7 @@ TEST_F(DataFileCommandTest, EmptyNameKeepsTheCountButClearsPresent) {
 }
 
 TEST_F(DataFileCommandTest, BadFileIsReportedAndNothingIsTaken) {
-  WriteBytes("BAD.DAT", "3\r\nh\r\n1 1 1\r\n2 2 2\r\n9 9 9\r\n");
+  scenario::WriteFileBytes("BAD.DAT", "3\r\nh\r\n1 1 1\r\n2 2 2\r\n9 9 9\r\n");
   const DataSet data = Load("bad.dat\rY");
   EXPECT_FALSE(data.present);
   EXPECT_EQ(data.count, 0);
@@ -386,7 +373,7 @@ TEST_F(DataFileCommandTest, RepeatedPointsAreRefusedAndGapsLoadWithACaution) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.substr(0, 40));
-    WriteBytes("case.dat", c.bytes);
+    scenario::WriteFileBytes("case.dat", c.bytes);
     const DataSet data = Load("case.dat\rN");
     EXPECT_EQ(data.present, c.loads);
     EXPECT_EQ(data.count, c.count);
@@ -400,7 +387,7 @@ TEST_F(DataFileCommandTest, RepeatedPointsAreRefusedAndGapsLoadWithACaution) {
     }
   }
   // The gap's points are (0, 0), as points skipped at the keyboard are.
-  WriteBytes("case.dat", "3\r\nh\r\n1 1 1\r\n3 3 3\r\n");
+  scenario::WriteFileBytes("case.dat", "3\r\nh\r\n1 1 1\r\n3 3 3\r\n");
   const DataSet gap = Load("case.dat\rN");
   EXPECT_EQ(gap.x[2], 0.0);
   EXPECT_EQ(gap.f[2], 0.0);
@@ -474,7 +461,7 @@ TEST_F(DataFileCommandTest, HugeFilesCostNeitherTimeNorMemory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(c.name, c.start);
+    scenario::WriteFileBytes(c.name, c.start);
     if (c.size > 0) {
       ASSERT_EQ(truncate(c.name.c_str(), c.size), 0);
     }
@@ -495,22 +482,22 @@ TEST_F(DataFileCommandTest, HugeFilesCostNeitherTimeNorMemory) {
 // file the link points to is written, the link and every planted entry stay as they were.
 TEST_F(DataFileCommandTest, SavesGoThroughLinksAndPastPlantedEntries) {
   fs::create_directories("shared");
-  WriteBytes("shared/real.dat", "old\r\n");
+  scenario::WriteFileBytes("shared/real.dat", "old\r\n");
   fs::create_symlink("shared/real.dat", "link.dat");
-  WriteBytes("VICTIM", "victim");
+  scenario::WriteFileBytes("VICTIM", "victim");
   for (const char* planted : {"link.dat.tmp~", "shared/real.dat.tmp~", "new.dat.tmp~"}) {
     fs::create_symlink(fs::absolute("VICTIM"), planted);
   }
-  WriteBytes("shared/.real.dat.tmp~", "an ordinary file");
+  scenario::WriteFileBytes("shared/.real.dat.tmp~", "an ordinary file");
   Save("link.dat\rO");
-  EXPECT_EQ(ReadBytes("shared/real.dat"), kPlainFile);
+  EXPECT_EQ(scenario::ReadFileBytes("shared/real.dat"), kPlainFile);
   Save("LINK.DAT\rA");
-  EXPECT_EQ(ReadBytes("shared/real.dat"), std::string(kPlainFile) + kPlainFile);
+  EXPECT_EQ(scenario::ReadFileBytes("shared/real.dat"), std::string(kPlainFile) + kPlainFile);
   Save("new.dat\r");
-  EXPECT_EQ(ReadBytes("new.dat"), kPlainFile);
+  EXPECT_EQ(scenario::ReadFileBytes("new.dat"), kPlainFile);
   EXPECT_TRUE(fs::is_symlink("link.dat"));
-  EXPECT_EQ(ReadBytes("VICTIM"), "victim");
-  EXPECT_EQ(ReadBytes("shared/.real.dat.tmp~"), "an ordinary file");
+  EXPECT_EQ(scenario::ReadFileBytes("VICTIM"), "victim");
+  EXPECT_EQ(scenario::ReadFileBytes("shared/.real.dat.tmp~"), "an ordinary file");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 6);
   EXPECT_EQ(std::distance(fs::directory_iterator("shared"), {}), 3);
   EXPECT_THAT(Screen(), Not(HasSubstr("ERROR")));

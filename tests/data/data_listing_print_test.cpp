@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/text/scripted_backend.h"
 #include "support/temporary_directory.h"
@@ -65,10 +63,8 @@ TEST_F(PrintDataListingTest, SpoolFileGetsTheListingAndTheScreenNothing) {
   PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
   PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
   printer.Close();
-  std::ifstream in("LPT1.PRN", std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), FormatDataListing(TwoPoints(), nullptr) + FormatDataListing(TwoPoints(), nullptr));
+  const std::string listing = FormatDataListing(TwoPoints(), nullptr);
+  EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), listing + listing);
   EXPECT_EQ(backend_.Transcript(), "");
 }
 

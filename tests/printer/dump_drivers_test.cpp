@@ -10,15 +10,6 @@
 namespace printer {
 namespace {
 
-PrinterSettings Settings(int16_t drv, int16_t res, double xm = 1.0, double ym = 1.0) {
-  PrinterSettings s;
-  s.drv = drv;
-  s.res = res;
-  s.xm = xm;
-  s.ym = ym;
-  return s;
-}
-
 std::string Dump(const TestScreen& screen, const PrinterSettings& settings) {
   ByteRecorder recorder;
   EncodeScreen(screen.graphics, settings, recorder);

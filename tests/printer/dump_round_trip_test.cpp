@@ -121,11 +121,7 @@ TEST(DumpRoundTripTest, EveryDriverGivesBackTheSampledScreen) {
     for (int16_t landscape : {0, 1}) {
       for (int16_t reverse : {0, 1}) {
         for (Magnification m : {Magnification{1, 1}, Magnification{2, 0.5}, Magnification{0.5, 4}}) {
-          PrinterSettings s;
-          s.drv = dm.drv;
-          s.res = dm.res;
-          s.xm = m.hm;
-          s.ym = m.vm;
+          PrinterSettings s = Settings(dm.drv, dm.res, m.hm, m.vm);
           s.dr = landscape;
           s.rv = reverse;
           ByteRecorder recorder;
@@ -198,11 +194,7 @@ TEST(DumpRoundTripTest, InexactMagnificationsSampleByRunningSums) {
   for (const DriverMode& dm : modes) {
     for (int16_t landscape : {0, 1}) {
       for (Magnification m : {Magnification{3, 3}, Magnification{0.7, 1.5}, Magnification{1.1, 10}}) {
-        PrinterSettings s;
-        s.drv = dm.drv;
-        s.res = dm.res;
-        s.xm = m.hm;
-        s.ym = m.vm;
+        PrinterSettings s = Settings(dm.drv, dm.res, m.hm, m.vm);
         s.dr = landscape;
         ByteRecorder recorder;
         EncodeScreen(screen.graphics, s, recorder);

@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/ports/serial_device.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/graphics.h"
 #include "printer/byte_sink.h"
+#include "printer/printer_settings.h"
 
 namespace printer {
 
@@ -37,6 +39,41 @@ class ByteRecorder : public ByteSink {
 
  private:
   std::function<uint16_t(size_t)> statusOf_;
+};
+
+// Settings of a dump with this driver, mode and magnifications, the rest as they start.
+inline PrinterSettings Settings(int16_t drv, int16_t res, double xm = 1.0, double ym = 1.0) {
+  PrinterSettings s;
+  s.drv = drv;
+  s.res = res;
+  s.xm = xm;
+  s.ym = ym;
+  return s;
+}
+
+// A serial line that takes every byte at once into written, with the handshake lines given
+// and nothing ever received; afterWrite runs after each byte (a test types a key there).
+class RecordingLink : public platform::SerialLink {
+ public:
+  explicit RecordingLink(std::string& written, platform::ModemLines modem = {},
+                         std::function<void()> afterWrite = {})
+      : written_(written), modem_(modem), afterWrite_(std::move(afterWrite)) {}
+  platform::ModemLines Modem() override { return modem_; }
+  bool TransmitterReady() override { return true; }
+  bool WriteByte(uint8_t byte) override {
+    written_.push_back(static_cast<char>(byte));
+    if (afterWrite_) afterWrite_();
+    return true;
+  }
+  size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
+  void SetRts(bool) override {}
+  std::string Destination() const override { return "COM1"; }
+  std::string LastError() const override { return {}; }
+
+ private:
+  std::string& written_;
+  platform::ModemLines modem_;
+  std::function<void()> afterWrite_;
 };
 
 inline std::string Bytes(std::initializer_list<int> values) {

@@ -118,7 +118,7 @@ TEST_F(SerialPortTest, OpenSerialPortResultCodes) {
   // The last good call opened COM2 with odd parity; a lower-case letter counts.
   EXPECT_EQ(opened_.back(), "/dev/ttyS1 COM2.PRN");
   EXPECT_EQ(line_.settings.parity, 'O');
-  EXPECT_TRUE(ports_.Serial().serialReady);
+  EXPECT_TRUE(ports_.SerialReady());
 }
 
 TEST_F(SerialPortTest, BadArgumentsLeaveTheOpenPortAsItWas) {
@@ -127,7 +127,7 @@ TEST_F(SerialPortTest, BadArgumentsLeaveTheOpenPortAsItWas) {
   EXPECT_EQ(ports_.SerialSendByte('a', waiter_), serial_status::kSent);
   EXPECT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 6), serial_open::kBadDataBits);
   EXPECT_EQ(opened_.size(), 1u);
-  EXPECT_TRUE(ports_.Serial().serialReady);
+  EXPECT_TRUE(ports_.SerialReady());
   EXPECT_EQ(ports_.Serial().count, 3);
   EXPECT_EQ(ports_.SerialSendByte('b', waiter_), serial_status::kSent);
   EXPECT_EQ(line_.written, "ab");
@@ -138,7 +138,7 @@ TEST_F(SerialPortTest, ADeviceThatFailsIsReported) {
     return platform::SerialOpenResult{nullptr, "cannot configure /dev/ttyS0: Invalid argument"};
   };
   EXPECT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kDeviceFailed);
-  EXPECT_FALSE(ports_.Serial().serialReady);
+  EXPECT_FALSE(ports_.SerialReady());
   EXPECT_EQ(ports_.LastError(), "cannot configure /dev/ttyS0: Invalid argument");
 }
 
@@ -344,19 +344,13 @@ TEST(SerialDeviceTest, ASpoolThatIsAFifoFailsItsFirstByte) {
   EXPECT_EQ(ports.LastError(), "COM1.PRN is not a regular file");
 }
 
-fs::path& FifoPrinterPath() {
-  static fs::path path;
-  return path;
-}
-platform::PrinterDevice FifoPrinter(int) { return platform::PrinterDevice(FifoPrinterPath(), "LPT1.PRN"); }
 platform::PrinterDevice SpoolPrinter(int port) {
   return platform::PrinterDevice("/nonexistent/quorvel-test-lp", "LPT" + std::to_string(port) + ".PRN");
 }
 
 TEST(ParallelPortTest, PortsOutsideTheTableAreLpt1) {
   scenario::TemporaryDirectory directory;
-  const PrinterPorts::ParallelOpener opener = SpoolPrinter;
-  PrinterPorts ports(opener);
+  PrinterPorts ports(SpoolPrinter);
   CountingWaiter waiter;
   EXPECT_EQ(ports.SendString(0, "a", waiter), 0x90);
   EXPECT_EQ(ports.SendString(7, "b", waiter), 0x90);
@@ -369,11 +363,10 @@ TEST(ParallelPortTest, PortsOutsideTheTableAreLpt1) {
 
 TEST(ParallelPortTest, ABusyPrinterTimesOutAfterItsWaits) {
   scenario::TemporaryDirectory directory;
-  FifoPrinterPath() = directory.Path() / "lp0";
-  ASSERT_EQ(::mkfifo(FifoPrinterPath().c_str(), 0600), 0);
-  const int reader = ::open(FifoPrinterPath().c_str(), O_RDONLY | O_NONBLOCK);  // a printer that never reads
-  const PrinterPorts::ParallelOpener opener = FifoPrinter;
-  PrinterPorts ports(opener);
+  const fs::path fifo = directory.Path() / "lp0";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a printer that never reads
+  PrinterPorts ports([&fifo](int) { return platform::PrinterDevice(fifo, "LPT1.PRN"); });
   ports.parallelBusyTimeoutMs = 25;
   CountingWaiter waiter;
   size_t accepted = 0;

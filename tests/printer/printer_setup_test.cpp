@@ -49,7 +49,7 @@ class Dialog {
   bool Run(std::string_view keys) {
     backend.Type(keys);
     try {
-      RunPrinterSetup(console, run, settings, ports);
+      RunPrinterSetup(console, settings, ports);
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;
@@ -63,7 +63,6 @@ class Dialog {
 
   platform::ScriptedBackend backend;
   platform::Console console{backend};
-  console::RunState run;
   PrinterSettings settings;
   PrinterPorts ports;
   FakeOpens opens;
@@ -239,7 +238,7 @@ TEST(PrinterSetupTest, TheSerialQuestions) {
   EXPECT_EQ(accepted.settings.parity, 'E');
   EXPECT_EQ(accepted.settings.stopBits, 2);
   EXPECT_EQ(accepted.settings.wordLength, 7);
-  EXPECT_TRUE(accepted.ports.Serial().serialReady);
+  EXPECT_TRUE(accepted.ports.SerialReady());
 }
 
 TEST(PrinterSetupTest, APortThatDoesNotOpenIsReportedAndAskedAgain) {

@@ -25,25 +25,6 @@ platform::PrinterDevice SpoolPrinter(int port) {
   return platform::PrinterDevice("/nonexistent/quorvel-test-lp", "LPT" + std::to_string(port) + ".PRN");
 }
 
-// A serial printer whose handshake never says ready.
-class DeadLink : public platform::SerialLink {
- public:
-  explicit DeadLink(std::string& written) : written_(written) {}
-  platform::ModemLines Modem() override { return {false, true}; }
-  bool TransmitterReady() override { return true; }
-  bool WriteByte(uint8_t byte) override {
-    written_.push_back(static_cast<char>(byte));
-    return true;
-  }
-  size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
-  void SetRts(bool) override {}
-  std::string Destination() const override { return "COM1"; }
-  std::string LastError() const override { return {}; }
-
- private:
-  std::string& written_;
-};
-
 class ScreenDumpTest : public ::testing::Test {
  protected:
   ScreenDumpTest() {
@@ -55,9 +36,11 @@ class ScreenDumpTest : public ::testing::Test {
     DumpContext context{screen_.graphics, console_, ports_, "\a\a"};
     return DumpScreen(context, settings);
   }
+  // A serial printer whose handshake never says ready (CTS stays low).
   void UseDeadSerialPrinter() {
     ports_.openSerialLink = [this](const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&) {
-      return platform::SerialOpenResult{std::make_unique<DeadLink>(serialBytes_), {}};
+      const platform::ModemLines notReady{.cts = false, .dsr = true};
+      return platform::SerialOpenResult{std::make_unique<RecordingLink>(serialBytes_, notReady), {}};
     };
     ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
   }
@@ -73,8 +56,7 @@ class ScreenDumpTest : public ::testing::Test {
   platform::ScriptedBackend keys_;
   platform::Console console_{keys_};
   TestScreen screen_{640, 48};  // 80 text columns, as on the real screen
-  const PrinterPorts::ParallelOpener opener_ = SpoolPrinter;
-  PrinterPorts ports_{opener_};
+  PrinterPorts ports_{SpoolPrinter};
   std::string serialBytes_;
 };
 
@@ -153,32 +135,15 @@ TEST_F(ScreenDumpTest, AFifoNamedLpt1PrnIsRefusedAtOnce) {
 }
 
 // A serial printer that takes every byte at once: still a millisecond a byte, so a big plot
-// takes minutes. The user presses Esc once escAfter bytes are out.
-class ReadyLink : public platform::SerialLink {
- public:
-  ReadyLink(std::string& written, platform::ScriptedBackend& keys, size_t escAfter)
-      : written_(written), keys_(keys), escAfter_(escAfter) {}
-  platform::ModemLines Modem() override { return {}; }
-  bool TransmitterReady() override { return true; }
-  bool WriteByte(uint8_t byte) override {
-    written_.push_back(static_cast<char>(byte));
-    if (written_.size() == escAfter_) keys_.Type("\x1b");
-    return true;
-  }
-  size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
-  void SetRts(bool) override {}
-  std::string Destination() const override { return "COM1"; }
-  std::string LastError() const override { return {}; }
-
- private:
-  std::string& written_;
-  platform::ScriptedBackend& keys_;
-  size_t escAfter_;
-};
-
+// takes minutes. The user presses Esc once 40 bytes are out.
 TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
-  ports_.openSerialLink = [this](const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&) {
-    return platform::SerialOpenResult{std::make_unique<ReadyLink>(serialBytes_, keys_, 40), {}};
+  const auto escAfter40 = [this] {
+    if (serialBytes_.size() == 40) keys_.Type("\x1b");
+  };
+  ports_.openSerialLink = [this, escAfter40](const std::filesystem::path&, const std::string&,
+                                             const platform::SerialLineSettings&) {
+    auto link = std::make_unique<RecordingLink>(serialBytes_, platform::ModemLines{}, escAfter40);
+    return platform::SerialOpenResult{std::move(link), {}};
   };
   ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
   PrinterSettings s;

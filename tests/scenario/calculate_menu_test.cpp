@@ -32,12 +32,6 @@ std::vector<double> Quadratic(int count) {
   return f;
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(CalculateMenu, ShowsItsMenuLineAndRedrawsItForOtherKeys) {
   Scenario s;
   s.Type(EnterPoints({1, 2, 3}) + "CZ");

@@ -79,12 +79,6 @@ std::string GraphicsText(const platform::Framebuffer& fb, int column, int row, i
   return text;
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 void Repeat(uint16_t code, int times, Scenario& s) {
   for (int i = 0; i < times; ++i) s.Press(code);
 }

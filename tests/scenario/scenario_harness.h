@@ -34,6 +34,13 @@ inline std::string EnterPairs(const std::vector<std::pair<double, double>>& poin
   return keys;
 }
 
+// How often what occurs in text, overlapping occurrences included.
+inline int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 class Scenario {
  public:
   explicit Scenario(int colours = 16, platform::GraphicsHardware hardware = {})

@@ -14,6 +14,16 @@
 
 namespace platform {
 
+namespace {
+
+// Why a write that took no byte failed: the system's reason, or no progress without one.
+std::string WriteFailure(const std::filesystem::path& destination, ssize_t written) {
+  return "cannot write " + destination.string() + ": " +
+         (written < 0 ? std::strerror(errno) : "the device takes no more bytes");
+}
+
+}  // namespace
+
 int OpenSpoolFile(const std::filesystem::path& path, std::string& error) {
   const std::string notRegular = path.string() + " is not a regular file";
   struct stat info {};
@@ -89,8 +99,7 @@ WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
     if (written == 1) return WriteOutcome::Written;
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return WriteOutcome::Busy;
-    lastError_ = "cannot write " + destination_.string() + ": " +
-                 (written < 0 ? std::strerror(errno) : "the device takes no more bytes");
+    lastError_ = WriteFailure(destination_, written);
     return WriteOutcome::Failed;
   }
 }
@@ -122,8 +131,7 @@ uint8_t PrinterDevice::Write(std::string_view bytes) {
       continue;
     }
     // No progress without an error is an error too, never a loop without end.
-    lastError_ = "cannot write " + destination_.string() + ": " +
-                 (written < 0 ? std::strerror(errno) : "the device takes no more bytes");
+    lastError_ = WriteFailure(destination_, written);
     return printer_status::kIoError;
   }
   return printer_status::kReady;

@@ -10,10 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <memory>
-#include <sstream>
 #include <vector>
 #include "support/temporary_directory.h"
 
@@ -23,11 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Read(const fs::path& path) { return scenario::ReadFileBytes(path); }
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+void Write(const fs::path& path, const std::string& bytes) { scenario::WriteFileBytes(path, bytes); }
 
 // A fresh directory that is the current one while the test runs.
 class FileSystemTest : public ::testing::Test {
