@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/files/file_system.h"
+#include "platform/crash_restore.h"
 #include "platform/ports/printer_device.h"
 
 namespace platform {
@@ -57,8 +58,11 @@ bool WriteOneByte(int fd, uint8_t byte) {
 
 class TerminalLink : public SerialLink {
  public:
-  TerminalLink(int fd, std::filesystem::path path, termios saved) : fd_(fd), path_(std::move(path)), saved_(saved) {}
+  TerminalLink(int fd, std::filesystem::path path, termios saved) : fd_(fd), path_(std::move(path)), saved_(saved) {
+    RememberLineSettings(fd_, saved_);
+  }
   ~TerminalLink() override {
+    ForgetLineSettings(fd_);
     ::tcsetattr(fd_, TCSANOW, &saved_);
     ::close(fd_);
   }

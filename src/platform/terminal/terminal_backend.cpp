@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/cp437.h"
+#include "platform/crash_restore.h"
 #include "platform/terminal/terminal_keys.h"
 
 namespace platform {
@@ -46,6 +47,7 @@ void OnBreakSignal(int) { g_breakRequested = 1; }
 
 void OnCrashSignal(int sig) {
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  RestoreRememberedLines();
   if (g_kittyImageShown) {
     [[maybe_unused]] auto deleted = write(STDOUT_FILENO, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
   }

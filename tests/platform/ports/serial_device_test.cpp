@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/crash_restore.h"
+#include "support/pseudo_terminal.h"
+
 namespace platform {
 namespace {
 
@@ -38,6 +41,34 @@ TEST(SerialTermiosTest, LineParametersBecomeTerminalFlags) {
     EXPECT_EQ(t.c_iflag & (IXON | ICRNL), 0u);
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
   }
+}
+
+
+// A crash never runs the line's destructor: the crash handler puts the device's settings
+// back from what the open line remembered, and forgets a line once it is closed.
+TEST(SerialLinkTest, ACrashPutsTheDeviceSettingsBackWhileTheLineIsOpen) {
+  scenario::PseudoTerminal device;
+  const termios original = device.Settings();
+  const speed_t before = cfgetospeed(&original);
+  {
+    const SerialOpenResult opened = OpenSerialLink(device.SlavePath(), "COM1.PRN", {2400, 'N', 2, 8});
+    ASSERT_TRUE(opened.link) << opened.error;
+    const termios configured = device.Settings();
+    ASSERT_EQ(cfgetospeed(&configured), B2400);
+    ASSERT_NE(before, B2400);
+
+    RestoreRememberedLines();
+    const termios restored = device.Settings();
+    EXPECT_EQ(cfgetospeed(&restored), before);
+  }
+  termios changed = device.Settings();
+  cfsetospeed(&changed, B300);
+  const int fd = open(device.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_EQ(tcsetattr(fd, TCSANOW, &changed), 0);
+  close(fd);
+  RestoreRememberedLines();
+  const termios after = device.Settings();
+  EXPECT_EQ(cfgetospeed(&after), B300);  // closed lines are left alone
 }
 
 }  // namespace
