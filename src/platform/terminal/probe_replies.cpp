@@ -173,7 +173,8 @@ DisplayChoice ChooseDisplay(const ProbeReplies& replies, const TerminalGeometry&
                             bool multiplexer, std::string_view override) {
   DisplayChoice choice;
   const bool linuxConsole = term == "linux" || term.starts_with("linux-");
-  if (linuxConsole || !replies.answeredDa1) choice.glyphs = BlockGlyphs::HalfBlocks;
+  if (!replies.answeredDa1) choice.glyphs = BlockGlyphs::HalfBlocks;
+  if (linuxConsole) choice.glyphs = BlockGlyphs::ConsoleHalfBlocks;
   if (Lower(override, "kitty")) {
     choice.kind = PresenterKind::Kitty;
   } else if (Lower(override, "sixel")) {

@@ -131,7 +131,7 @@ TEST(ProbeReplies, ChoiceOfPresenter) {
       {xterm, cells, "xterm", false, "", {PresenterKind::Sixel, BlockGlyphs::Quadrants}},
       {xterm, cells, "screen", true, "", {PresenterKind::Sixel, BlockGlyphs::Quadrants}},  // tmux with sixel
       {plain, cells, "xterm", false, "", {PresenterKind::Blocks, BlockGlyphs::Quadrants}},
-      {plain, noCells, "linux", false, "", {PresenterKind::Blocks, BlockGlyphs::HalfBlocks}},
+      {plain, noCells, "linux", false, "", {PresenterKind::Blocks, BlockGlyphs::ConsoleHalfBlocks}},
       {silent, noCells, "vt100", false, "", {PresenterKind::Blocks, BlockGlyphs::HalfBlocks}},
       {plain, noCells, "xterm", false, "Sixel", {PresenterKind::Sixel, BlockGlyphs::Quadrants}},
       {kitty, cells, "xterm-kitty", false, "blocks", {PresenterKind::Blocks, BlockGlyphs::Quadrants}},
