@@ -55,6 +55,8 @@ void ProbeReplyParser::Feed(std::string_view bytes) {
 }
 
 void ProbeReplyParser::Feed(char ch) {
+  // An Esc breaks off an unfinished sequence (a lone Esc key) and begins the next one.
+  if (ch == kEsc && (state_ == State::Escape || state_ == State::Csi)) Flush();
   switch (state_) {
     case State::Ground:
       if (ch == kEsc) {
