@@ -8,8 +8,6 @@ pid=$(pgrep -n -f "^$BINARY\$" || true)
 [ -n "$pid" ] || fail "program process not found"
 kill -SEGV "$pid"
 wait_for "EXITED:139"
-for _ in $(seq 1 100); do [ -s "$WORK/stty.after" ] && break; sleep 0.05; done
-grep -qE '(^| )icanon' "$WORK/stty.after" || fail "terminal left without canonical mode"
-grep -qE '(^| )echo( |$)' "$WORK/stty.after" || fail "terminal left without echo"
+check_modes_restored
 pane | grep -qF "HIT RETURN FOR COMMAND MENU" && fail "still on the alternate screen"
 echo PASS

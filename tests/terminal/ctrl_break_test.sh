@@ -13,6 +13,5 @@ wait_for "EXITED:0"
 pane | grep -qF "TERMINATING DUE TO USER CTRL-BREAK" || fail "no Ctrl-Break line"
 pane | grep -qF "Configuration Saved" || fail "configuration not saved"
 [ -f "$WORK/Quorvel.CFG" ] || fail "Quorvel.CFG not written"
-for _ in $(seq 1 100); do [ -s "$WORK/stty.after" ] && break; sleep 0.05; done
-grep -qE '(^| )icanon' "$WORK/stty.after" || fail "terminal left without canonical mode"
+check_modes_restored
 echo PASS

@@ -19,4 +19,5 @@ kill -TERM "$pid"
 wait_for "EXITED:0"
 pane | grep -qF "TERMINATING DUE TO USER CTRL-BREAK" || fail "SIGTERM did not end through the exit handler"
 pane | grep -qF "Configuration Saved" || fail "configuration not saved"
+check_modes_restored
 echo PASS

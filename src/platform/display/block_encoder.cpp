@@ -15,9 +15,16 @@ constexpr std::array<const char*, 16> kQuadrants = {
     "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588",
 };
 
-void AppendSgrColour(std::string& out, int base, int colour) {
+void AppendSgrColour(std::string& out, int base, int colour, bool console) {
   const int ansi = kAnsiOf[colour & 0x0F];
-  out += std::to_string(ansi < 8 ? base + ansi : base + 60 + ansi - 8);
+  if (!console) {
+    out += std::to_string(ansi < 8 ? base + ansi : base + 60 + ansi - 8);
+  } else if (base == 40) {
+    out += std::to_string(base + (ansi & 7));
+  } else {
+    // 90-97 would leave bold on for the dark colours that follow.
+    out += (ansi < 8 ? "22;" : "1;") + std::to_string(base + (ansi & 7));
+  }
 }
 
 struct CellLook {
@@ -43,10 +50,22 @@ CellLook LookOf(const std::array<uint8_t, 4>& pixels, int count, const InkOrder&
   return look;
 }
 
+bool Bright(uint8_t colour) { return colour >= 8; }
+
+// The Linux console's backgrounds are the dark eight: a bright colour goes in the foreground
+// where the cell allows (two bright colours in one cell cannot both stay bright).
+CellLook ForConsole(CellLook look, unsigned wholeCell) {
+  if (!Bright(look.background)) return look;
+  if (look.mask == 0) return {look.background, look.background, wholeCell};
+  if (Bright(look.foreground)) return look;
+  return {look.background, look.foreground, wholeCell & ~look.mask};
+}
+
 }  // namespace
 
 std::string EncodeBlocks(const Framebuffer& pixels, int column, int row, BlockGlyphs glyphs, const InkOrder& ink) {
   const bool quadrants = glyphs == BlockGlyphs::Quadrants;
+  const bool console = glyphs == BlockGlyphs::ConsoleHalfBlocks;
   const int cellWidth = quadrants ? 2 : 1;
   const int columns = pixels.Width() / cellWidth;
   const int rows = pixels.Height() / 2;
@@ -68,17 +87,18 @@ std::string EncodeBlocks(const Framebuffer& pixels, int column, int row, BlockGl
         cell = {pixels.Pixel(x, y), pixels.Pixel(x, y + 1), 0, 0};
         count = 2;
       }
-      const CellLook look = LookOf(cell, count, ink);
+      const CellLook cellLook = LookOf(cell, count, ink);
+      const CellLook look = console ? ForConsole(cellLook, 3) : cellLook;
       const bool needsForeground = look.mask != 0;
       if (look.background != shownBackground || (needsForeground && look.foreground != shownForeground)) {
         out += "\x1b[";
         if (needsForeground && look.foreground != shownForeground) {
-          AppendSgrColour(out, 30, look.foreground);
+          AppendSgrColour(out, 30, look.foreground, console);
           shownForeground = look.foreground;
           if (look.background != shownBackground) out += ';';
         }
         if (look.background != shownBackground) {
-          AppendSgrColour(out, 40, look.background);
+          AppendSgrColour(out, 40, look.background, console);
           shownBackground = look.background;
         }
         out += 'm';

@@ -1,6 +1,7 @@
 #pragma once
 // The picture as coloured block characters: quadrants (2x2 pixels a cell) or half blocks
-// (1x2, the glyphs the PC code page has too), 16 colours by the SGR codes.
+// (1x2, the glyphs the PC code page has too), 16 colours by the SGR codes (on the Linux
+// console, eight backgrounds and bold for the bright foregrounds).
 
 #include <string>
 

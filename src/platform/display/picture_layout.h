@@ -10,7 +10,9 @@
 namespace platform {
 
 enum class PresenterKind { Kitty, Sixel, Blocks };
-enum class BlockGlyphs { Quadrants, HalfBlocks };
+// ConsoleHalfBlocks: half blocks in the Linux console's colours (eight backgrounds, the bright
+// foregrounds by bold).
+enum class BlockGlyphs { Quadrants, HalfBlocks, ConsoleHalfBlocks };
 
 // What the terminal offers: its size in cells, the cell size in pixels (0 when unknown)
 // and the largest picture it accepts (0 when it sets no limit).

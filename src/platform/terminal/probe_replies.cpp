@@ -55,6 +55,8 @@ void ProbeReplyParser::Feed(std::string_view bytes) {
 }
 
 void ProbeReplyParser::Feed(char ch) {
+  // An Esc breaks off an unfinished sequence (a lone Esc key) and begins the next one.
+  if (ch == kEsc && (state_ == State::Escape || state_ == State::Csi)) Flush();
   switch (state_) {
     case State::Ground:
       if (ch == kEsc) {
@@ -173,7 +175,8 @@ DisplayChoice ChooseDisplay(const ProbeReplies& replies, const TerminalGeometry&
                             bool multiplexer, std::string_view override) {
   DisplayChoice choice;
   const bool linuxConsole = term == "linux" || term.starts_with("linux-");
-  if (linuxConsole || !replies.answeredDa1) choice.glyphs = BlockGlyphs::HalfBlocks;
+  if (!replies.answeredDa1) choice.glyphs = BlockGlyphs::HalfBlocks;
+  if (linuxConsole) choice.glyphs = BlockGlyphs::ConsoleHalfBlocks;
   if (Lower(override, "kitty")) {
     choice.kind = PresenterKind::Kitty;
   } else if (Lower(override, "sixel")) {

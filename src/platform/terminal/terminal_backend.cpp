@@ -34,11 +34,16 @@ volatile std::sig_atomic_t g_breakRequested = 0;
 // Saved at start so that a crash handler can put the terminal back with async-safe calls.
 struct termios g_savedTermios;
 volatile std::sig_atomic_t g_termiosSaved = 0;
-// A kitty image is on the screen: a crash must take it away too.
+// A picture is on the screen (a kitty image too): a crash must take it away.
+volatile std::sig_atomic_t g_pictureShown = 0;
 volatile std::sig_atomic_t g_kittyImageShown = 0;
 
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1049l\r\n";
+// Colours off, cursor shown and its shape back, cursor keys and keypad in normal mode, out of
+// the alternate screen.
+constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\r\n";
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
+// Where there is no alternate screen (the Linux console) a picture would stay: cleared.
+constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 
 // How long the rest of an escape sequence may take to arrive after its Esc.
 constexpr int kSequenceGapMs = 10;
@@ -50,6 +55,9 @@ void OnCrashSignal(int sig) {
   RestoreRememberedLines();
   if (g_kittyImageShown) {
     [[maybe_unused]] auto deleted = write(STDOUT_FILENO, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
+  }
+  if (g_pictureShown) {
+    [[maybe_unused]] auto cleared = write(STDOUT_FILENO, kClearScreen, sizeof kClearScreen - 1);
   }
   [[maybe_unused]] auto ignored = write(STDOUT_FILENO, kRestoreSequence, sizeof kRestoreSequence - 1);
   std::signal(sig, SIG_DFL);
@@ -458,6 +466,7 @@ void TerminalBackend::StartPicture() {
   refresh();
   curs_set(0);
   presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry());
+  g_pictureShown = 1;
   if (choice_.kind == PresenterKind::Kitty) g_kittyImageShown = 1;
   WritePicture(presenter_->Begin(*picture_, NowMilliseconds()));
 }
@@ -470,6 +479,7 @@ void TerminalBackend::SetGraphicsMode(bool on) {
   if (on || !presenter_) return;
   WritePicture(presenter_->End());
   g_kittyImageShown = 0;
+  g_pictureShown = 0;
   presenter_.reset();
   bkgdset(A_NORMAL | ' ');
   // Curses knows nothing of the picture: the text screen (or the too-small note) is drawn

@@ -22,6 +22,9 @@ struct TerminalProbe {
 // Waits at most this long for the answers. Local terminals answer in a few milliseconds;
 // this leaves room for a slow remote link and costs a silent terminal little.
 inline constexpr int kProbeTimeoutMs = 400;
+// A reply begun before the time-out is read to its end for at most this much longer, so that
+// none of its bytes is left for the keyboard.
+inline constexpr int kReplyGraceMs = 100;
 
 TerminalProbe ProbeTerminal(int timeoutMs = kProbeTimeoutMs);
 

@@ -42,10 +42,16 @@ TEST(SixelEncoder, TinyImagesGiveExactBytes) {
   for (const auto& c : cases) EXPECT_EQ(EncodeSixel(c.image, VgaPalette()), c.expected);
 }
 
-TEST(BlockEncoder, QuadrantsAndHalfBlocksGiveExactBytes) {
-  InkOrder ink;  // colour 0 last: the background
+// Colour 15 first in ink order, colour 0 last: the background.
+InkOrder HighColoursFirst() {
+  InkOrder ink;
   for (int i = 0; i < 16; ++i) ink.order[i] = static_cast<uint8_t>(15 - i);
   for (int i = 0; i < 16; ++i) ink.rank[ink.order[i]] = static_cast<uint8_t>(i);
+  return ink;
+}
+
+TEST(BlockEncoder, QuadrantsAndHalfBlocksGiveExactBytes) {
+  const InkOrder ink = HighColoursFirst();
 
   // A 2x1-cell quadrant picture: a green diagonal on black, then a plain blue cell.
   const Framebuffer quads = FromRows({"2011", "0211"});
@@ -58,6 +64,31 @@ TEST(BlockEncoder, QuadrantsAndHalfBlocksGiveExactBytes) {
   // Half blocks: top pixel bright white over blue, then blue over black.
   EXPECT_EQ(EncodeBlocks(FromRows({"f1", "10"}), 0, 0, BlockGlyphs::HalfBlocks, ink),
             "\x1b[1;1H\x1b[97;44m\u2580\x1b[34;40m\u2580\x1b[0m");
+}
+
+TEST(BlockEncoder, LinuxConsoleHalfBlocksKeepBrightColoursInTheForeground) {
+  // The Linux console takes 90-97 as bold that stays on for later 30-37 colours, and shows
+  // 100-107 as the dark backgrounds: bright colours go by bold, in the foreground.
+  InkOrder later;  // higher colour numbers later in ink order: they become backgrounds
+  for (int i = 0; i < 16; ++i) later.order[i] = later.rank[i] = static_cast<uint8_t>(i);
+  const InkOrder earlier = HighColoursFirst();
+
+  const struct {
+    Framebuffer image;
+    const InkOrder& ink;
+    std::string expected;
+  } cases[] = {
+      // Bright white over blue, then blue over black: the bold goes off again for the blue.
+      {FromRows({"f1", "10"}), earlier, "\x1b[1;1H\x1b[1;37;44m\u2580\x1b[22;34;40m\u2580\x1b[0m"},
+      // All bright white: a full block, not a space on a (dark) background; yellow over bright
+      // blue: one of two bright colours must go dark; black: a space.
+      {FromRows({"fe0", "f90"}), earlier, "\x1b[1;1H\x1b[1;37;47m\u2588\x1b[1;33;44m\u2580\x1b[40m \x1b[0m"},
+      // Blue over bright white, white the background in ink order: swapped, white drawn.
+      {FromRows({"1", "f"}), later, "\x1b[1;1H\x1b[1;37;44m\u2584\x1b[0m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeBlocks(c.image, 0, 0, BlockGlyphs::ConsoleHalfBlocks, c.ink), c.expected);
+  }
 }
 
 std::string Uncompressed(const std::string& base64Payload, std::size_t size) {

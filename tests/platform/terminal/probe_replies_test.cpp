@@ -67,6 +67,8 @@ TEST(ProbeReplies, KeysTypedMeanwhileAndGarbageGoToTheKeyboard) {
       {"k\x1b[?62;c", "k", true},                            // a key before the answer
       {"\x1b[A\x1b[?62;c q", "\x1b[A q", true},              // an arrow key, a key after
       {"\x1b" "x\x1b[?62;c", "\x1bx", true},                 // Alt-x
+      {"\x1b\x1b[?62;c", "\x1b", true},                      // Esc typed just before the answer
+      {"\x1b[1\x1b[?62;c", "\x1b[1", true},                  // a sequence broken off by the answer
       {"\x1b[?62;\x01" "c", "\x1b[?62;\x01" "c", false},        // broken reply
       {"", "", false},                                       // no answer at all
       {"\x1b[?6", "\x1b[?6", false},                         // cut off by the time-out
@@ -131,7 +133,7 @@ TEST(ProbeReplies, ChoiceOfPresenter) {
       {xterm, cells, "xterm", false, "", {PresenterKind::Sixel, BlockGlyphs::Quadrants}},
       {xterm, cells, "screen", true, "", {PresenterKind::Sixel, BlockGlyphs::Quadrants}},  // tmux with sixel
       {plain, cells, "xterm", false, "", {PresenterKind::Blocks, BlockGlyphs::Quadrants}},
-      {plain, noCells, "linux", false, "", {PresenterKind::Blocks, BlockGlyphs::HalfBlocks}},
+      {plain, noCells, "linux", false, "", {PresenterKind::Blocks, BlockGlyphs::ConsoleHalfBlocks}},
       {silent, noCells, "vt100", false, "", {PresenterKind::Blocks, BlockGlyphs::HalfBlocks}},
       {plain, noCells, "xterm", false, "Sixel", {PresenterKind::Sixel, BlockGlyphs::Quadrants}},
       {kitty, cells, "xterm-kitty", false, "blocks", {PresenterKind::Blocks, BlockGlyphs::Quadrants}},

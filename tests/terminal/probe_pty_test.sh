@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The start-up probe against a terminal that answers slowly or not at all (a pseudo-terminal
+# driven from here): silence costs at most the time-out; a signal during the probe leaves the
+# terminal modes as they were; a reply cut in two by the time-out leaves none of its bytes for
+# the keyboard.
+set -euo pipefail
+BINARY=$(readlink -f "$1")
+WORK=$(mktemp -d /tmp/quorvel-probe-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+exec python3 - "$BINARY" <<'PYTHON'
+import fcntl, os, pty, select, signal, subprocess, sys, termios, time
+
+BINARY = sys.argv[1]
+TIMEOUT = 0.4  # the probe's time-out
+QUERY_END = b"\x1b[c"  # DA1, the last query
+
+
+def start():
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, b"\x19\x00\x50\x00\x00\x00\x00\x00")  # 25 x 80
+    def controlling():
+        os.setsid()
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    child = subprocess.Popen([BINARY], stdin=slave, stdout=slave, stderr=slave, preexec_fn=controlling,
+                             env=dict(os.environ, TERM="xterm-256color"))
+    os.close(slave)
+    return master, child
+
+
+def read_until(master, wanted, seconds):
+    data = b""
+    end = time.monotonic() + seconds
+    while wanted not in data and time.monotonic() < end:
+        if select.select([master], [], [], max(0, end - time.monotonic()))[0]:
+            try:
+                data += os.read(master, 4096)
+            except OSError:
+                break
+    return data
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def stop(child):
+    child.kill()
+    child.wait()
+
+
+# Silence: the program goes on after at most the time-out.
+master, child = start()
+if QUERY_END not in read_until(master, QUERY_END, 5):
+    fail("no probe queries")
+asked = time.monotonic()
+if not read_until(master, b"\x1b", 3):
+    fail("nothing after the probe")
+waited = time.monotonic() - asked
+stop(child)
+if waited > TIMEOUT + 0.3:
+    fail("a silent terminal cost %.2f s" % waited)
+print("silent terminal: %.0f ms" % (waited * 1000))
+
+# SIGTERM while the probe waits: it ends the program, the modes are back.
+master, child = start()
+before = termios.tcgetattr(master)
+read_until(master, QUERY_END, 5)
+time.sleep(0.1)
+child.send_signal(signal.SIGTERM)
+try:
+    child.wait(timeout=5)
+except subprocess.TimeoutExpired:
+    stop(child)
+    fail("SIGTERM during the probe did not end the program")
+after = termios.tcgetattr(master)
+if after[:4] != before[:4]:
+    fail("terminal modes differ after SIGTERM during the probe: lflag %o, was %o" % (after[3], before[3]))
+
+# A reply begun before the time-out and ended after it: "4c" would be two bells and the
+# Calculate command's "no data" error.
+master, child = start()
+read_until(master, QUERY_END, 5)
+time.sleep(TIMEOUT - 0.07)
+os.write(master, b"\x1b[?62;")
+time.sleep(0.1)
+os.write(master, b"4c")
+shown = read_until(master, b"You must first enter", 1.5)
+stop(child)
+if b"You must first enter" in shown or b"\x07" in shown:
+    fail("the rest of a reply cut by the time-out reached the keyboard")
+print("PASS")
+PYTHON
