@@ -15,30 +15,7 @@ for _ in $(seq 1 100); do
   kill -0 "$TERMINAL_PID" 2>/dev/null || skip "kitty could not start here: $(tail -1 "$WORK/kitty.log")"
   sleep 0.1
 done
-wait_report shown
-[ "$(report_value kind)" = kitty ] || fail "presenter is $(report_value kind), not kitty"
-read -r _ _ width _ _ _ <<<"$(report_value layout)"
-[ "$width" = 640 ] || fail "expected the picture at 640 wide, got $width"
-sleep 1
-screenshot shown.png
-check_picture shown.png
-
-# A smaller window: the picture comes again, shrunk to the new size.
-xdotool windowsize "$(xdotool search --sync --pid "$TERMINAL_PID" | head -1)" 600 400
-sleep 1
-press l
-wait_report relayout
-read -r _ _ width _ _ _ <<<"$(report_value layout)"
-[ "$width" -lt 640 ] || fail "after the resize the picture is still $width wide"
-sleep 1
-screenshot resized.png
-check_picture resized.png
-press x
-wait_report text
-sleep 1
-screenshot text.png
-check_no_picture text.png
-press x
+check_viewer_session kitty 1
 echo "kitty: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
 wait "$TERMINAL_PID" || true
 

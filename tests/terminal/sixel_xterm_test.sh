@@ -14,31 +14,7 @@ run_xterm() {
 }
 
 run_xterm 80x30 -fa 'DejaVu Sans Mono' -fs 13
-wait_report shown
-[ "$(report_value kind)" = sixel ] || fail "presenter is $(report_value kind), not sixel"
-read -r _ _ width _ _ _ <<<"$(report_value layout)"
-[ "$width" = 640 ] || fail "expected the picture at 640 wide, got $width"
-sleep 0.5
-screenshot shown.png
-check_picture shown.png
-
-# A smaller window: the picture comes again, shrunk to the new size.
-xdotool windowsize "$(xdotool search --sync --pid "$TERMINAL_PID" | head -1)" 600 400
-sleep 1
-press l
-wait_report relayout
-read -r _ _ width height _ _ <<<"$(report_value layout)"
-[ "$width" -lt 640 ] || fail "after the resize the picture is still $width wide"
-sleep 0.5
-screenshot resized.png
-check_picture resized.png
-
-press x
-wait_report text
-sleep 0.5
-screenshot text.png
-check_no_picture text.png
-press x
+check_viewer_session sixel 0.5
 wait "$TERMINAL_PID" || true
 TERMINAL_PID=""
 echo "sixel: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"

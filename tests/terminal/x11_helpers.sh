@@ -95,6 +95,37 @@ check_no_picture() {
   [ "${blue%.*}" = "0" ] || fail "$blue pixels of the picture remain in text mode"
 }
 
+# The viewer's session in a terminal already started: the picture whole at 640 wide, shown
+# again shrunk after the window is made smaller, and gone from the screen back in text mode.
+# settle is how long the terminal may take to draw a picture.
+check_viewer_session() {
+  local kind=$1 settle=$2 width
+  wait_report shown
+  [ "$(report_value kind)" = "$kind" ] || fail "presenter is $(report_value kind), not $kind"
+  read -r _ _ width _ _ _ <<<"$(report_value layout)"
+  [ "$width" = 640 ] || fail "expected the picture at 640 wide, got $width"
+  sleep "$settle"
+  screenshot shown.png
+  check_picture shown.png
+
+  xdotool windowsize "$(xdotool search --sync --pid "$TERMINAL_PID" | head -1)" 600 400
+  sleep 1
+  press l
+  wait_report relayout
+  read -r _ _ width _ _ _ <<<"$(report_value layout)"
+  [ "$width" -lt 640 ] || fail "after the resize the picture is still $width wide"
+  sleep "$settle"
+  screenshot resized.png
+  check_picture resized.png
+
+  press x
+  wait_report text
+  sleep "$settle"
+  screenshot text.png
+  check_no_picture text.png
+  press x
+}
+
 # Differing pixels between the picture region of a screenshot, at offset (dx, dy) past the
 # layout's cell, and the presenter's scaled picture.
 region_difference() {
