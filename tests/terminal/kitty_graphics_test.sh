@@ -24,11 +24,7 @@ rm -f "$WORK/report"
 kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=31c \
   -o font_family='DejaVu Sans Mono' -o font_size=11 "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 >"$WORK/kitty.log" 2>&1 &
 TERMINAL_PID=$!
-check_blink
-wait_report text
-rate=$(report_value blink_bytes_per_second)
-[ "$rate" -lt 20000 ] || fail "idle blink writes $rate bytes a second"
-echo "kitty idle blink: $rate bytes/s"
+check_blink kitty
 wait "$TERMINAL_PID" || true
 
 rm -f "$WORK/report"

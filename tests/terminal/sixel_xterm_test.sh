@@ -37,11 +37,7 @@ rm -f "$WORK/report"
 xterm -geometry 80x30+0+0 -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
   -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 &
 TERMINAL_PID=$!
-check_blink
-wait_report text
-rate=$(report_value blink_bytes_per_second)
-[ "$rate" -lt 20000 ] || fail "idle blink writes $rate bytes a second"
-echo "sixel idle blink: $rate bytes/s"
+check_blink sixel
 wait "$TERMINAL_PID" || true
 
 rm -f "$WORK/report"

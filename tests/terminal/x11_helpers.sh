@@ -138,7 +138,7 @@ region_difference() {
 
 # While the viewer blinks its 13x13 cursor: every screenshot is the picture with the cursor
 # wholly on (169 pixels differ) or wholly off (none), with nothing else touched, and both
-# are seen.
+# are seen. Then the idle blink's bytes a second, named by the presenter $1, stay few.
 check_blink() {
   for _ in $(seq 1 200); do
     grep -q '^frame_bytes ' "$WORK/report" 2>/dev/null && break
@@ -167,6 +167,11 @@ check_blink() {
   done
   [ "$shots" -ge 5 ] || fail "only $shots screenshots during the blink"
   [[ " $seen " == *" 0 "* && " $seen " == *" 169 "* ]] || fail "the cursor did not blink: $seen"
+  wait_report text
+  local rate
+  rate=$(report_value blink_bytes_per_second)
+  [ "$rate" -lt 20000 ] || fail "idle blink writes $rate bytes a second"
+  echo "$1 idle blink: $rate bytes/s"
 }
 
 # The viewer of the current terminal, by its report path.
