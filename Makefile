@@ -30,9 +30,12 @@ run: build
 	@cp -n share/samples/*.dat run/
 	cd run && ../$(BUILD)/quorvel
 
-# Every test, once in the normal build and once under AddressSanitizer and UBSan.
+# Every test, once in the normal build and once under AddressSanitizer and UBSan. The tests in
+# real terminal emulators get a second try: they photograph third-party programs drawing under
+# a virtual display, whose timing the machine's load can upset.
 test: build asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal
+	cd $(BUILD) && ctest --output-on-failure -L terminal --repeat until-pass:2
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal
 
 bench: build

@@ -19,10 +19,10 @@ check_viewer_session kitty 1
 echo "kitty: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
 wait "$TERMINAL_PID" || true
 
-# The idle blink of a 13x13 cursor, toggled every 20 ms for two seconds.
+# A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.
 rm -f "$WORK/report"
 kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=31c \
-  -o font_family='DejaVu Sans Mono' -o font_size=11 "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 >"$WORK/kitty.log" 2>&1 &
+  -o font_family='DejaVu Sans Mono' -o font_size=11 -o cursor_blink_interval=0 "$VIEWER" blink "$GOLDEN" "$WORK/report" 20000 >"$WORK/kitty.log" 2>&1 &
 TERMINAL_PID=$!
 check_blink kitty
 wait "$TERMINAL_PID" || true

@@ -2,7 +2,9 @@
 // and graphics library, for the terminal tests that photograph the terminal.
 //   picture_viewer show PNG REPORT        the picture until a key, then text until a key
 //                                         (l while the picture shows: report the layout again)
-//   picture_viewer blink PNG REPORT MS    the picture with a blinking 13x13 cursor for MS ms
+//   picture_viewer blink PNG REPORT MS    the picture with a 13x13 cursor: toggled every 300 ms
+//                                         until a key (at most MS ms), then blinking for three
+//                                         seconds as the interpolation cursor does
 // REPORT gets the presenter, the layout and the measured figures; REPORT.png the picture as
 // the presenter scaled it.
 
@@ -79,10 +81,24 @@ int main(int argc, char** argv) {
   report.flush();
 
   if (mode == "blink" && argc >= 5) {
-    const int duration = std::stoi(argv[4]);
+    // Slowly first, so that a screenshot sees each state whatever the terminal's own frame
+    // rate: a terminal that draws less often than the fast blink toggles may show one state only.
+    const int limit = std::stoi(argv[4]);
+    const int64_t slowStart = terminal.NowMilliseconds();
+    bool on = false;
+    while (terminal.NowMilliseconds() - slowStart < limit && !console.KeyPressed()) {
+      XorCursor(screen, 320, 240);
+      on = !on;
+      console.Delay(300);
+    }
+    if (on) XorCursor(screen, 320, 240);
+    if (console.KeyPressed()) console.ReadKey();
+    report << "slow_blink_over\n";
+    report.flush();
+
     const uint64_t before = terminal.PictureBytes();
     const int64_t start = terminal.NowMilliseconds();
-    while (terminal.NowMilliseconds() - start < duration) {
+    while (terminal.NowMilliseconds() - start < 3000) {
       XorCursor(screen, 320, 240);
       console.Delay(20);
       XorCursor(screen, 320, 240);

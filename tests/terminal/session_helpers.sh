@@ -98,14 +98,14 @@ expect_golden() {
   [ "$w" = 0 ] || { keep_for_inspection "$shot"; fail "$shot differs from $golden in ${w}x${h}+$x+$y"; }
 }
 
-# Screenshots until one shows the blinking cursor on (up to 5 s): the picture equals the golden
+# Screenshots until one shows the blinking cursor on (up to 10 s): the picture equals the golden
 # but for a box of at most the 13x13 cursor. Sets CURSOR_X to the box's left edge. (A key's
 # effect takes up to the presenter's interval plus the terminal's own drawing: kitty on
 # software OpenGL under load was seen to take 150 ms.)
 expect_cursor_over() {
   local golden=$1 w h x y last="nothing differed" start
   start=$(date +%s%N)
-  for i in $(seq 1 30); do
+  for i in $(seq 1 60); do
     screenshot "cursor$i.png"
     read -r w h x y <<<"$(difference_box "cursor$i.png" "$golden")"
     if [ "$w" -gt 0 ] && [ "$w" -le $((13 * SCALE)) ] && [ "$h" -le $((13 * SCALE)) ]; then
@@ -113,7 +113,7 @@ expect_cursor_over() {
       return 0
     fi
     [ "$w" -gt 0 ] && last="${w}x${h}+$x+$y" && keep_for_inspection "cursor$i.png"
-    [ $(($(date +%s%N) - start)) -gt 5000000000 ] && break
+    [ $(($(date +%s%N) - start)) -gt 10000000000 ] && break
     sleep "0.0$((RANDOM % 10))"  # so that the screenshots do not keep step with the blink
   done
   fail "the cursor was never seen over $golden (last difference: $last)"

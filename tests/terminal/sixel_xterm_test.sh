@@ -32,10 +32,10 @@ press x
 echo "sixel shrunk: ${width}x${height}, frame $(report_value frame_bytes) bytes"
 wait "$TERMINAL_PID" || true
 
-# The idle blink of a 13x13 cursor, toggled every 20 ms for two seconds.
+# A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.
 rm -f "$WORK/report"
 xterm -geometry 80x30+0+0 -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-  -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 6000 &
+  -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 20000 &
 TERMINAL_PID=$!
 check_blink sixel
 wait "$TERMINAL_PID" || true

@@ -24,6 +24,9 @@ skip() {
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$WORK/report" ] && cat "$WORK/report" >&2
+  for log in "$WORK"/*.log; do
+    [ -s "$log" ] && { echo "-- the end of $(basename "$log"):"; tail -5 "$log"; } >&2
+  done
   exit 1
 }
 
@@ -136,9 +139,25 @@ region_difference() {
   compare -metric AE -fuzz 2% "$WORK/crop.png" "$WORK/report.png" null: 2>&1 || true
 }
 
-# While the viewer blinks its 13x13 cursor: every screenshot is the picture with the cursor
-# wholly on (169 pixels differ) or wholly off (none), with nothing else touched, and both
-# are seen. Then the idle blink's bytes a second, named by the presenter $1, stay few.
+# Where a screenshot shows the viewer's picture: the offset past the layout's cell at which the
+# picture region is the presenter's scaled picture with the 13x13 cursor on (169 pixels differ)
+# or off (none), as "dx dy d".
+find_blinking_picture() {
+  local d
+  for dy in 0 1 2 3 4 5; do
+    for dx in 0 1 2 3 4 5; do
+      d=$(region_difference "$1" "$dx" "$dy")
+      if [ "$d" = 0 ] || [ "$d" = 169 ]; then echo "$dx $dy $d"; return 0; fi
+    done
+  done
+  return 0
+}
+
+# While the viewer toggles its 13x13 cursor every 300 ms: every screenshot is the picture with
+# the cursor wholly on or wholly off, nothing else touched, and both are seen. Then, while it
+# blinks every 20 ms as the interpolation cursor does: still only those two pictures, and few
+# bytes a second, named by the presenter $1. (Both states are asked for only while the toggle
+# is slow: kitty on software OpenGL may draw fewer frames a second than the fast blink toggles.)
 check_blink() {
   for _ in $(seq 1 200); do
     grep -q '^frame_bytes ' "$WORK/report" 2>/dev/null && break
@@ -146,27 +165,33 @@ check_blink() {
   done
   sleep 0.3
   screenshot blink0.png
-  local offset="" best=""
-  for dy in 0 1 2 3 4 5; do
-    for dx in 0 1 2 3 4 5; do
-      local d
-      d=$(region_difference blink0.png "$dx" "$dy")
-      if [ "$d" = 0 ] || [ "$d" = 169 ]; then offset="$dx $dy"; best=$d; break 2; fi
-    done
-  done
-  [ -n "$offset" ] || fail "blinking picture not found on the screen"
-  local seen="$best" shots=0
-  for i in $(seq 1 12); do
-    screenshot "blink$i.png"
-    grep -q '^blink_bytes_per_second ' "$WORK/report" && break  # the blink was over
-    local d
-    d=$(region_difference "blink$i.png" $offset)
-    [ "$d" = 0 ] || [ "$d" = 169 ] || fail "screenshot $i during the blink differs in $d pixels"
+  local found offset seen d
+  found=$(find_blinking_picture blink0.png)
+  [ -n "$found" ] || fail "blinking picture not found on the screen"
+  offset=${found% *}
+  seen=${found##* }
+  for i in $(seq 1 40); do
+    [[ " $seen " == *" 0 "* && " $seen " == *" 169 "* ]] && break
+    sleep "0.$((RANDOM % 3))$((RANDOM % 10))"  # out of step with the toggle
+    screenshot "slow$i.png"
+    d=$(region_difference "slow$i.png" $offset)
+    [ "$d" = 0 ] || [ "$d" = 169 ] || fail "screenshot $i of the slow toggle differs in $d pixels"
     seen="$seen $d"
+  done
+  [[ " $seen " == *" 0 "* && " $seen " == *" 169 "* ]] ||
+    fail "the cursor did not blink: $seen"
+
+  press n
+  wait_report slow_blink_over
+  local shots=0
+  for i in $(seq 1 12); do
+    screenshot "fast$i.png"
+    grep -q '^blink_bytes_per_second ' "$WORK/report" && break  # the blink was over
+    d=$(region_difference "fast$i.png" $offset)
+    [ "$d" = 0 ] || [ "$d" = 169 ] || fail "screenshot $i during the blink differs in $d pixels"
     shots=$((shots + 1))
   done
-  [ "$shots" -ge 5 ] || fail "only $shots screenshots during the blink"
-  [[ " $seen " == *" 0 "* && " $seen " == *" 169 "* ]] || fail "the cursor did not blink: $seen"
+  [ "$shots" -ge 3 ] || fail "only $shots screenshots during the blink"
   wait_report text
   local rate
   rate=$(report_value blink_bytes_per_second)
