@@ -71,10 +71,13 @@ CursorSprite CreateCursorSprite(platform::Graphics& graphics) {
   const int left = cx - sprite.halfWidth, right = cx + sprite.halfWidth;
   const int top = cy - sprite.halfHeight, bottom = cy + sprite.halfHeight;
   sprite.imageSize = graphics.ImageSize(left, top, right, bottom);
+  // Put back as it was, not cleared to colour 0: on a coloured plot background a cleared
+  // block would stay in the picture, as nothing later draws over the screen centre.
+  const platform::Image underneath = graphics.GetImage(left, top, right, bottom);
   graphics.Line(left, bottom, right, top);
   graphics.Line(left, top, right, bottom);
   sprite.image = graphics.GetImage(left, top, right, bottom);
-  graphics.PutImage(left, top, sprite.image, platform::PutMode::Xor);
+  graphics.PutImage(left, top, underneath, platform::PutMode::Copy);
   return sprite;
 }
 

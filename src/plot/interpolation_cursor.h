@@ -31,8 +31,8 @@ struct CursorKey {
 // typed); Enter, Esc and upper-case Q end the cursor; every other character does nothing.
 CursorKey CursorKeyFor(uint8_t ch);
 
-// Draws the diagonals at the screen centre in the current colour and captures them; the block
-// is then cleared to colour 0 by putting the capture back with exclusive-or.
+// Draws the diagonals at the screen centre in the current colour and captures them over what
+// the screen showed there; then puts the block back as it was before the diagonals.
 CursorSprite CreateCursorSprite(platform::Graphics& graphics);
 // The cursor centred on (px, py) for one blink, then the screen as it was.
 void BlinkCursor(platform::Graphics& graphics, platform::Console& console, const CursorSprite& sprite, int px,

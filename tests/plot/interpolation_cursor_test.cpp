@@ -134,14 +134,17 @@ TEST(CursorSprite, TheBlinkShowsTheCursorForTwentyMillisecondsAndRestoresTheScre
   graphics.RegisterDriver("EGAVGA");
   draw::DrawState state;
   ASSERT_EQ(draw::OpenGraphics(state, graphics, ""), platform::GraphicsResult::Ok);
+  graphics.SetFillStyle(platform::fill_style::kSolid, 2);
+  graphics.Bar(0, 0, 639, 479);  // a coloured plot background
+  const platform::Framebuffer background = fb;
   graphics.SetColor(15);
   CursorSprite sprite = CreateCursorSprite(graphics);
   EXPECT_EQ(sprite.image.width, 13);
   EXPECT_EQ(sprite.image.height, 13);
   EXPECT_EQ(sprite.image.pixels[0], 15);       // a corner of the diagonals
   EXPECT_EQ(sprite.image.pixels[6 * 13 + 6], 15);  // the centre
-  EXPECT_EQ(sprite.image.pixels[1], 0);
-  EXPECT_EQ(fb.Pixel(319, 239), 0);  // the capture is cleared from the screen
+  EXPECT_EQ(sprite.image.pixels[1], 2);            // over the background
+  EXPECT_TRUE(fb == background);  // the screen is left as it was
 
   graphics.SetFillStyle(platform::fill_style::kSolid, 1);
   graphics.Bar(0, 0, 639, 479);

@@ -476,6 +476,35 @@ TEST(InterpolationCursor, TheBlinkLeavesThePictureAsItWas) {
   EXPECT_EQ(differences, 0);
 }
 
+// The cursor image is made at the screen centre before the points are drawn; making it leaves
+// no trace there on a coloured plot background either.
+TEST(InterpolationCursor, LeavesNoHoleInAColouredPlotBackground) {
+  for (const uint16_t background : {1, 7}) {
+    config::PlotSettings plot;
+    plot.colorBackground = background;
+    plot.plotName = " ";  // as the graphical interpolation sets it
+    Scenario withCursor;
+    UseSettings(withCursor, plot);
+    withCursor.Type(EnterPairs(TwentyPoints()) + kFitCubic + kGraphicalInterpolation + "Q");
+    withCursor.Run();
+    Scenario plain;
+    UseSettings(plain, plot);
+    plain.Type(EnterPairs(TwentyPoints()) + kFitCubic + kPlot);
+    plain.Run();
+    ASSERT_TRUE(withCursor.keys.GraphicsMode());
+    ASSERT_TRUE(plain.keys.GraphicsMode());
+    // Below the read-out line the two pictures are the same.
+    const platform::Framebuffer& a = withCursor.program.framebuffer;
+    const platform::Framebuffer& b = plain.program.framebuffer;
+    int differences = 0;
+    for (int y = 3 * 16; y < a.Height(); ++y) {
+      for (int x = 0; x < a.Width(); ++x) differences += a.Pixel(x, y) != b.Pixel(x, y);
+    }
+    EXPECT_EQ(differences, 0) << "background " << background;
+    EXPECT_EQ(a.Pixel(a.Width() / 2 - 1, a.Height() / 2 - 1), background);
+  }
+}
+
 // ---- Data that are hard to plot ------------------------------------------------------------
 
 struct HardCase {
