@@ -103,6 +103,25 @@ TEST(PrinterScenario, EscWhileTheSlowPrinterWaitsAbandonsThePrintAndSaysSo) {
   ::close(printer);
 }
 
+// The print switch set and the menu left with Q: the graphical interpolation prints too, once
+// its cursor has ended (the read-out of the last cursor position is in the printout), and it
+// leaves the switch on; only a plot from the Graph options menu clears it.
+TEST(PrinterScenario, ThePrintSwitchLeftOnAlsoPrintsTheGraphicalInterpolation) {
+  const std::string setUpAndLeave = "GC0\r1\r0\r1\r1\r0\r0\r0\rPQ";
+  Scenario s;
+  s.Type(EnterPairs(Points()) + setUpAndLeave + "CL2\rN" + "CIG\r" + "MMQ");
+  s.Run();
+  ASSERT_TRUE(s.keys.GraphicsMode());
+  EXPECT_EQ(s.File("LPT1.PRN"), DumpOfScreen(s, s.program.settings.printer));
+  EXPECT_TRUE(s.program.run.printAfterDisplay);
+
+  Scenario next;  // Enter closes it; a plot from the menu, closed by Enter too
+  next.Type(EnterPairs(Points()) + setUpAndLeave + "CL2\rN" + "CIG\r" + "MMQ" + "\r" + "G\r\r" + "\r");
+  next.Run();
+  EXPECT_EQ(next.File("LPT1.PRN").size(), 2 * s.File("LPT1.PRN").size());
+  EXPECT_FALSE(next.program.run.printAfterDisplay);
+}
+
 TEST(PrinterScenario, OutOfRangeSettingsFromTheConfigurationFile) {
   printer::PrinterSettings odd;
   odd.drv = 9;   // prints as the Epson MX
