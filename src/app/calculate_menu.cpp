@@ -94,6 +94,8 @@ void SmoothingAction(Program& program) {
     numeric::SmoothArray(c, Column(program, false));
   }
   if (answer != 'N') c.WriteLine("Smoothing Complete!");
+  // The fit stays in force over the smoothed points; what it says about each point follows them.
+  if (program.run.fitValid) numeric::UpdatePointValues(program.fit, Column(program, false), Column(program, true));
   ShowStatusLine(program);
 }
 

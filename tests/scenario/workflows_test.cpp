@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "console/number_format.h"
 #include "numeric/fit_report.h"
+#include "platform/text/key_codes.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {
@@ -51,6 +54,32 @@ TEST(FitThenStatistics, EachPointKeepsItsOwnCalculatedValueAndError) {
   EXPECT_EQ(std::vector<std::string>(printed.begin(), printed.begin() + 6),
             std::vector<std::string>(after.begin(), after.begin() + 6));
 }
+
+// Smoothing keeps the fit, and the point lines then compare the fitted curve with the
+// smoothed points: the calculated value is the curve's at the point's X, the error is that of
+// the point as it now stands.
+class FitThenSmoothing : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FitThenSmoothing, PointLinesCompareTheFitWithTheSmoothedPoints) {
+  Scenario s;
+  s.Type(EnterPairs(kUnsorted) + "CL2\rn" + "CM" + GetParam() + "Ssmoothed\r" + "P");
+  s.Run();
+  ASSERT_TRUE(s.program.run.fitValid);
+  const std::vector<std::string> saved = LinesOf(s.File("smoothed.dat"), 3);
+  const std::vector<std::string> printed = LinesOf(s.File("LPT1.PRN"), 4);
+  const data::DataSet& data = s.program.data;
+  for (int i = 1; i <= data.count; ++i) {
+    const std::string& line = saved[static_cast<size_t>(i - 1)];
+    const double calculated = numeric::EvaluateFit(s.program.fit, data.x[i]);
+    EXPECT_EQ(line.substr(0, 4 + 18 + 18), console::FormatInteger(i, 3) + " " + console::Sci17(data.x[i]) + " " +
+                                              console::Sci17(data.f[i]) + " ") << "point " << i;
+    EXPECT_EQ(line.substr(40, 17), console::Sci17(calculated)) << "point " << i;
+    EXPECT_NEAR(std::stod(line.substr(57)), 100.0 * (calculated - data.f[i]) / data.f[i], 0.0051) << "point " << i;
+    EXPECT_EQ(printed[static_cast<size_t>(i - 1)], line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FitThenSmoothing, ::testing::Values("F3\r", "X3\r", "B3\r5\r"));
 
 }  // namespace
 }  // namespace scenario
