@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/number_format.h"
 #include "numeric/fit_report.h"
-#include "platform/text/key_codes.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {
