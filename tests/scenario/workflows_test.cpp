@@ -15,7 +15,6 @@
 namespace scenario {
 namespace {
 
-using ::testing::HasSubstr;
 using Points = std::vector<std::pair<double, double>>;
 
 // Points out of X order, near F = 2 + 3X - 0.5X^2.
