@@ -85,6 +85,7 @@ void SmoothingAction(Program& program) {
   ShowWorkScreen(program);
   const uint8_t answer = AskSmoothingColumns(c);
   c.WriteLine();
+  const data::DataSet unsmoothed = program.data;
   if (answer == 'F' || answer == 'B') {
     c.WriteLine("Smoothing F(x)");
     numeric::SmoothArray(c, Column(program, true));
@@ -94,6 +95,10 @@ void SmoothingAction(Program& program) {
     numeric::SmoothArray(c, Column(program, false));
   }
   if (answer != 'N') c.WriteLine("Smoothing Complete!");
+  // The fit stays in force over the smoothed points; what it says about each point follows them.
+  const bool smoothed = program.data.x != unsmoothed.x || program.data.f != unsmoothed.f;
+  if (program.run.fitValid && smoothed)
+    numeric::UpdatePointValues(program.fit, Column(program, false), Column(program, true));
   ShowStatusLine(program);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +12,11 @@
 
 namespace numeric {
 
-void SortByX(std::span<double> x, std::span<double> f) {
-  const size_t n = std::min(x.size(), f.size());
+void SortByX(std::span<double> x, std::span<double> f) { SortByXCarrying(x, {f}); }
+
+void SortByXCarrying(std::span<double> x, std::initializer_list<std::span<double>> carried) {
+  size_t n = x.size();
+  for (const std::span<double>& column : carried) n = std::min(n, column.size());
   size_t gap = n;
   while (gap > 1) {
     gap /= 2;
@@ -22,7 +26,7 @@ void SortByX(std::span<double> x, std::span<double> f) {
       for (size_t d = 0; d + gap < n; ++d) {
         if (x[d] > x[d + gap]) {
           std::swap(x[d], x[d + gap]);
-          std::swap(f[d], f[d + gap]);
+          for (const std::span<double>& column : carried) std::swap(column[d], column[d + gap]);
           exchanged = true;
         }
       }
@@ -166,9 +170,16 @@ void ShowStatistics(platform::Console& console, const console::RunState& run, da
     return;
   }
   // Sorted copies: the data set takes the new order only when the statistics succeed.
-  std::vector<double> x(data.x.begin() + 1, data.x.begin() + 1 + static_cast<std::ptrdiff_t>(n));
-  std::vector<double> f(data.f.begin() + 1, data.f.begin() + 1 + static_cast<std::ptrdiff_t>(n));
-  SortByX(x, f);
+  // The fit's calculated values and residuals belong to their points and move with them, so
+  // that a report, file or listing after the statistics pairs each point with its own values.
+  const auto points = [n](const auto& column) {
+    return std::vector<double>(column.begin() + 1, column.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+  };
+  std::vector<double> x = points(data.x);
+  std::vector<double> f = points(data.f);
+  std::vector<double> calc = points(fit.calc);
+  std::vector<double> residual = points(fit.residual);
+  SortByXCarrying(x, {f, calc, residual});
   const MomentsResult mx = ComputeMoments(x);
   const MomentsResult mf = ComputeMoments(f);
   const CovarianceResult pair = ComputeCovariance(x, f);
@@ -179,6 +190,8 @@ void ShowStatistics(platform::Console& console, const console::RunState& run, da
   }
   std::copy(x.begin(), x.end(), data.x.begin() + 1);
   std::copy(f.begin(), f.end(), data.f.begin() + 1);
+  std::copy(calc.begin(), calc.end(), fit.calc.begin() + 1);
+  std::copy(residual.begin(), residual.end(), fit.residual.begin() + 1);
   fit.Xavg = mx.moments.mean;
   fit.Favg = mf.moments.mean;
   if (mx.status == MomentsStatus::kZeroVariance) WriteZeroVarianceMessage(console, run);

@@ -2,6 +2,7 @@
 // Descriptive statistics of the two data columns, the sort by X that precedes them, and two
 // small helpers the plot uses.
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -45,6 +46,8 @@ inline constexpr std::string_view kStatisticsOverflowMessage =
 // Shell sort with halving gaps, ascending by x; every exchange is applied to f as well.
 // Equal x values are never exchanged.
 void SortByX(std::span<double> x, std::span<double> f);
+// The same exchanges, carrying every other column along with X.
+void SortByXCarrying(std::span<double> x, std::initializer_list<std::span<double>> carried);
 
 MomentsResult ComputeMoments(std::span<const double> values);
 CovarianceResult ComputeCovariance(std::span<const double> x, std::span<const double> f);
