@@ -128,21 +128,21 @@ bool ReviewChosenLimits(GraphContext& context) {
 
 // A logarithmic axis is kept only when some data value has a logarithm, whichever the scale;
 // otherwise this display draws that axis linear.
-void ChooseAxisTypes(const GraphContext& context, const WorkingArrays& points, PlotWindow& window) {
+void ChooseAxisTypes(GraphContext& context, const WorkingArrays& points) {
   const auto xs = std::span<const double>(points.xs).first(points.count);
   const auto ys = std::span<const double>(points.ys).first(points.count);
-  SetAxisTypes(window, EffectiveAxisType(context.plot.xatype, xs), EffectiveAxisType(context.plot.yatype, ys));
+  SetAxisTypes(context.window, EffectiveAxisType(context.plot.xatype, xs), EffectiveAxisType(context.plot.yatype, ys));
 }
 
 // False, with the error on the text screen, when the automatic scale of these data cannot be
-// mapped onto the screen, or its highest decade (1E308) lies below the data: the X axis is
+// mapped onto the screen, or a logarithmic axis ends (at 1E308) below the data: the X axis is
 // tested first.
 bool AutoScaleFits(GraphContext& context, const WorkingArrays& points) {
   PlotWindow probe = context.window;
   const draw::ScreenMax screen = draw::GetScreenMax(context.graphics);
   SetWindowRectangle(probe, 0, 0, screen.x, screen.y);
-  ChooseAxisTypes(context, points, probe);
-  const AutoScale a = AutoScaleLimits(points.xs, points.ys, points.count, probe.logX, probe.logY);
+  const AutoScale a =
+      AutoScaleLimits(points.xs, points.ys, points.count, context.plot.xatype == 1, context.plot.yatype == 1);
   SetAxisTypes(probe, a.logX ? 1 : 0, a.logY ? 1 : 0);
   SetPlotScale(probe, a.x.low, a.y.low, a.x.high, a.y.high);
   if (!XAxisMappable(probe) || a.x.high > probe.xMax) {
@@ -251,7 +251,7 @@ void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1
 
   draw::SetLineStyle(g, line_style::kSolid, 0, line_style::kNormalWidth);
   draw::SetDrawColor(g, plot.colorAxis);
-  ChooseAxisTypes(context, points, context.window);
+  ChooseAxisTypes(context, points);
   std::optional<CursorSprite> cursor;
   if (context.run.graphicalInterpolation) cursor = CreateCursorSprite(g);
 

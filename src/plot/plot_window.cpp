@@ -206,7 +206,7 @@ double Midpoint(double low, double high) {
 
 AxisSpan WidenNarrowSpan(double low, double high) {
   constexpr double kNarrowest = 1e-12;      // of the larger magnitude of the two ends
-  constexpr double kSmallestSpan = 1e-300;  // a finer span overflows the pixel scale
+  constexpr double kSmallestSpan = 1e-300;  // the pixel scale overflows a little below 1E-305
   const auto narrow = [](AxisSpan s) {
     const double span = s.high - s.low;
     return !(span > std::max(std::fabs(s.low), std::fabs(s.high)) * kNarrowest) || !(span > kSmallestSpan);

@@ -1,8 +1,10 @@
 // Seeded random sessions with the graph display: strange data sets (huge, tiny, equal,
 // duplicate, mixed signs, up to 512 points), every axis type, grid, marker and overlay, chosen
 // limits that are equal, inverted or out of range, long titles, and the interpolation cursor
-// pushed to both ends. Each session must come back with a finite, upright scale, nothing
-// drawn by the points or the curves outside the plot area, and no NaN on the screen.
+// pushed to both ends. Each session must come back in milliseconds with a finite, upright
+// scale that the drawing layer took, the data inside the automatic limits, the cursor between
+// the X limits, nothing drawn by the points or the curves outside the plot area, and no NaN on
+// the screen.
 
 #include <gtest/gtest.h>
 
@@ -75,16 +77,17 @@ std::string Number(double v) {
   return text;
 }
 
-// A chosen limit: ordinary, equal to the other, inverted, out of range, or at the edge.
+// A chosen limit: ordinary, equal to the other, inverted, out of range, at the edge of the
+// range, or one the screen cannot tell from its neighbour.
 std::string Limit(Dice& dice) {
   switch (dice.Below(8)) {
     case 0: return "0\r";
     case 1: return "5\r";
-    case 6: return "5e-324\r";
-    case 7: return "5.0000000000000009\r";
     case 2: return "-2147483647\r";
     case 3: return "2147483647\r";
     case 4: return "1e300\r3\r";  // refused, then 3
+    case 5: return "5e-324\r";
+    case 6: return "5.0000000000000009\r";
     default: return Number(dice.Between(-100, 100)) + "\r";
   }
 }
@@ -112,7 +115,7 @@ std::string GraphOptions(Dice& dice) {
 }
 
 std::string CursorKeys(Dice& dice) {
-  static const char kMoves[] = {'M', 't', 'K', 's', 'x', '\0'};
+  static constexpr char kMoves[] = "MtKsx";  // right, Ctrl+right, left, Ctrl+left, nothing
   std::string keys;
   const int count = dice.Below(80);
   for (int i = 0; i < count; ++i) {
@@ -124,7 +127,10 @@ std::string CursorKeys(Dice& dice) {
 
 std::string Title(Dice& dice, int maxLength) {
   std::string t(static_cast<size_t>(dice.OneIn(2) ? maxLength : dice.Below(maxLength + 1)), ' ');
-  for (char& ch : t) ch = static_cast<char>(dice.OneIn(4) ? 'W' : 33 + dice.Below(94));
+  for (char& ch : t) {
+    ch = static_cast<char>(dice.OneIn(4) ? 0x57 : 1 + dice.Below(255));
+    if (ch == 10 || ch == 13) ch = 0x57;
+  }
   return t;
 }
 
@@ -137,17 +143,18 @@ struct Session {
 Session RandomSession(uint64_t seed) {
   Dice dice(seed);
   Session s;
-  const int sizes[] = {1, 2, 3, 5, 20, 512};
-  const int n = dice.OneIn(3) ? 1 + dice.Below(60) : sizes[dice.Below(6)];
+  const int sizes[] = {0, 1, 2, 3, 5, 20, 512};
+  const int n = dice.OneIn(3) ? 1 + dice.Below(60) : sizes[dice.Below(7)];
   s.x = Column(dice, n);
   s.f = Column(dice, n);
   config::PlotSettings& p = s.plot;
   p.xatype = static_cast<int16_t>(dice.Below(3) == 0 ? 0 : dice.Below(2));
   p.yatype = static_cast<int16_t>(dice.Below(2));
-  p.marker = static_cast<int16_t>(dice.Below(6) - 1);
-  p.gridLineType = static_cast<int16_t>(dice.Below(4));
-  p.bandStyle1 = static_cast<int16_t>(dice.Below(4));
-  p.bandStyle2 = static_cast<int16_t>(dice.Below(4));
+  // Styles and markers as a hand-edited configuration file may hold them.
+  p.marker = static_cast<int16_t>(dice.OneIn(8) ? -32768 : dice.Below(6) - 1);
+  p.gridLineType = static_cast<int16_t>(dice.Below(7) - 1);
+  p.bandStyle1 = static_cast<int16_t>(dice.Below(7) - 1);
+  p.bandStyle2 = static_cast<int16_t>(dice.Below(7) - 1);
   p.colorPoint = kPointColour;
   p.colorFit = kFitColour;
   p.colorBand = kBandColour;
@@ -157,15 +164,15 @@ Session RandomSession(uint64_t seed) {
   p.xaxisName = Title(dice, config::kMaxXaxisNameLength);
   p.yaxisName = Title(dice, config::kMaxYaxisNameLength);
 
-  const int overlay = dice.Below(4);
-  const bool fitted = overlay == 0 && n >= 2;
+  const int overlay = dice.Below(6);  // 0..2 a fit, 3 moving averages, otherwise none
+  const bool fitted = overlay <= 2 && n >= 2;
   if (fitted) s.keys += "CL" + std::to_string(1 + dice.Below(std::min(n - 1, 11))) + "\rN";
-  if (overlay == 1) {
+  if (overlay == 3) {
     const int big = n + 5;
     s.keys += "CA" + std::to_string(dice.Below(n + 1)) + "\r" + std::to_string(dice.OneIn(3) ? big : dice.Below(n + 1)) +
               "\r" + (dice.OneIn(3) ? std::to_string(n) + "\r" : "");
   }
-  if (fitted && dice.OneIn(2)) {
+  if (fitted && !dice.OneIn(3)) {
     s.keys += "CIG" + ScaleAnswers(dice) + CursorKeys(dice);
   } else {
     s.keys += "G" + GraphOptions(dice) + "\r" + ScaleAnswers(dice);
@@ -201,6 +208,16 @@ int PointsOutsideTheAxes(const Session& s, const plot::PlotWindow& w) {
   return outside;
 }
 
+// The X of every cursor read-out on the screen's transcript.
+std::vector<double> ReadoutXs(const std::string& transcript) {
+  std::vector<double> xs;
+  const std::string mark = " X = ";
+  for (size_t at = transcript.find(mark); at != std::string::npos; at = transcript.find(mark, at + 1)) {
+    xs.push_back(std::strtod(transcript.substr(at + mark.size(), 23).c_str(), nullptr));
+  }
+  return xs;
+}
+
 // Pixels in a point's or a curve's colour that lie outside the plot area.
 int PixelsOutsidePlotArea(const platform::Framebuffer& fb, const plot::PlotWindow& w) {
   int outside = 0;
@@ -230,6 +247,7 @@ TEST(PlotFuzz, RandomSessionsComeBackWithASaneDisplay) {
   double slowest = 0;
   int slowestSeed = 0;
   int plotted = 0;
+  int cursors = 0;
   for (int seed = first; seed < first + cases; ++seed) {
     const Session session = RandomSession(static_cast<uint64_t>(seed));
     const auto start = std::chrono::steady_clock::now();
@@ -264,6 +282,16 @@ TEST(PlotFuzz, RandomSessionsComeBackWithASaneDisplay) {
     EXPECT_TRUE(w.logX || std::isfinite(sc.xPerPixel));
     EXPECT_TRUE(w.logY || std::isfinite(sc.yPerPixel));
     EXPECT_EQ(sc.chosen ? 0 : PointsOutsideTheAxes(session, w), 0);
+    // The cursor stays between the X limits (or the decade limits that stand in for a limit
+    // a logarithmic axis cannot show).
+    const double lowest = w.logX ? std::min(sc.minX, w.xMin) : sc.minX;
+    const double highest = w.logX ? std::max(sc.maxX, w.xMax) : sc.maxX;
+    const double slack = 1e-14 * std::max(std::fabs(lowest), std::fabs(highest));
+    const std::vector<double> readouts = ReadoutXs(s.Transcript());
+    cursors += readouts.empty() ? 0 : 1;
+    for (double x : readouts) {
+      EXPECT_TRUE(x >= lowest - slack && x <= highest + slack) << x << " outside " << lowest << ".." << highest;
+    }
     const int outside = PixelsOutsidePlotArea(s.program.framebuffer, w);
     EXPECT_EQ(outside, 0);
     if (pictures) {
@@ -272,7 +300,8 @@ TEST(PlotFuzz, RandomSessionsComeBackWithASaneDisplay) {
                                  error);
     }
   }
-  std::printf("%d of %d sessions plotted; slowest: seed %d, %.3f s\n", plotted, cases, slowestSeed, slowest);
+  std::printf("%d of %d sessions plotted, %d with the cursor; slowest: seed %d, %.3f s\n", plotted, cases, cursors,
+              slowestSeed, slowest);
 }
 
 }  // namespace
