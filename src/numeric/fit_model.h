@@ -32,7 +32,8 @@ struct FitModel {
   std::array<double, data::kMaxPoints + 1> residual{};  // scaled calculated minus measured
 };
 
-// The fitted F(X) at X in user units. Not finite when the arithmetic overflows.
+// The fitted F(X) at X in user units. Not finite when F(X) lies beyond the doubles (or its
+// terms beyond even binary128).
 double EvaluateFit(const FitModel& fit, double x);
 
 // Coefficient Ak of F(X) = A0 + A1*X + A2*X*X + ... in user units (k = 0..termCount-1),

@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kMaxDecimals = 20;
 constexpr int kShortScientificWidth = 10;  // the scientific form with two significant digits
+// From 1E17 on, a number written in full has more digits than a double holds: those beyond
+// are noise (1E23 would read 99999999999999991611392), so such labels take the scientific form.
+constexpr int kExactDigits = 17;
 
 double SideSign(int side) { return side == kLowSide ? 1.0 : -1.0; }
 
@@ -124,28 +127,33 @@ void DrawTitle(PlotCanvas& c, std::string_view text, int direction, double x, do
 
 }  // namespace
 
+AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, bool logX, bool logY) {
+  AutoScale a;
+  a.logX = logX;
+  a.logY = logY;
+  const auto axis = [n](std::span<const double> values, bool& isLog, AxisSpan& span, double& step) {
+    const AxisSpan extremes = DataExtremes(values, n, isLog);
+    span = WidenZeroSpan(extremes.low, extremes.high);
+    if (isLog) return;
+    const NiceRange nice = NiceAxisRange(span.low, span.high);
+    span = {nice.low, nice.high};
+    step = nice.step;
+  };
+  axis(xs, a.logX, a.x, a.xStep);
+  axis(ys, a.logY, a.y, a.yStep);
+  return a;
+}
+
 void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n) {
   PlotWindow& w = c.window;
-  AxisSpan x = DataExtremes(xs, n, w.logX);
-  AxisSpan y = DataExtremes(ys, n, w.logY);
-  x = WidenZeroSpan(x.low, x.high);
-  y = WidenZeroSpan(y.low, y.high);
-  double xStep = 0, yStep = 0;
-  if (!w.logX) {
-    const NiceRange nice = NiceAxisRange(x.low, x.high);
-    x = {nice.low, nice.high};
-    xStep = nice.step;
-  }
-  if (!w.logY) {
-    const NiceRange nice = NiceAxisRange(y.low, y.high);
-    y = {nice.low, nice.high};
-    yStep = nice.step;
-  }
-  const AxisCrossing cross = AutoAxisCrossing(x, y, w.logX, w.logY);
-  SetPlotScale(w, x.low, y.low, x.high, y.high);
+  const AutoScale a = AutoScaleLimits(xs, ys, n, w.logX, w.logY);
+  w.logX = a.logX;
+  w.logY = a.logY;
+  const AxisCrossing cross = AutoAxisCrossing(a.x, a.y, w.logX, w.logY);
+  SetPlotScale(w, a.x.low, a.y.low, a.x.high, a.y.high);
   CrossAxesAt(w, cross);
-  DrawYAxis(c, yStep, cross.ySide);
-  DrawXAxis(c, xStep, cross.xSide);
+  DrawYAxis(c, a.yStep, cross.ySide);
+  DrawXAxis(c, a.xStep, cross.xSide);
   const int nX = PlotWidthPixels(w) > 400 ? 10 : 20;
   const int nY = PlotHeightPixels(w) >= 75 ? 10 : 20;
   LabelYAxis(c, nY, cross.ySide);
@@ -252,7 +260,7 @@ std::string FormatAxisNumber(double value, double low, double high, double label
   if (m >= 3 && m <= 5) return withSuffix(1e3, 3, "k");
   if (m >= 6 && m <= 8) return withSuffix(1e6, 6, "m");
   if (m >= 9 && m <= 11) return withSuffix(1e9, 9, "b");
-  return d >= 0 ? FixedText(value, d) : ShortScientificText(value);
+  return d >= 0 && m < kExactDigits ? FixedText(value, d) : ShortScientificText(value);
 }
 
 void PutTitleText(PlotCanvas& c, double x, double y, std::string_view text, int horizontal, int vertical) {

@@ -19,8 +19,19 @@ namespace plot {
 inline constexpr std::array<double, 10> kDecadeTickFractions = {0,      0.301,  0.4771, 0.6021, 0.699,
                                                                 0.7782, 0.8451, 0.9031, 0.9542, 1.0};
 
-// Scales the plot to the first n points, sets the crossing and draws both axes with labels.
-// A logarithmic axis is scaled on the values it can show (those above zero).
+// The automatic scale of the first n points, worked out before anything is drawn: tidy limits
+// and the tick step on a linear axis, the extremes of the values it can show (those above
+// zero) on a logarithmic one, which SetPlotScale rounds to decades. A logarithmic axis without
+// any such value comes back linear.
+struct AutoScale {
+  AxisSpan x, y;
+  double xStep = 0, yStep = 0;
+  bool logX = false, logY = false;
+};
+AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, bool logX, bool logY);
+
+// Scales the plot to the first n points (AutoScaleLimits), sets the crossing and draws both
+// axes with labels.
 void AutoScaleAxes(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n);
 
 // A linear axis with ticks every step from the crossing, or a logarithmic one with ten ticks

@@ -96,11 +96,11 @@ void ReviewAxis(GraphContext& context, char axis, double& low, double& high) {
   high = AskLimit(context, c.WhereX() + 2, c.WhereY(), maxLabel, console::LineEnd::End);
 }
 
-// A lower limit above the upper one is swapped, equal limits are widened: every chosen range
-// reaches the mapping non-empty and upright.
+// A lower limit above the upper one is swapped, equal or nearly equal limits are widened:
+// every chosen range reaches the mapping non-empty, upright and wide enough to map.
 void Normalise(double& low, double& high) {
   if (low > high) std::swap(low, high);
-  const AxisSpan span = WidenZeroSpan(low, high);
+  const AxisSpan span = WidenNarrowSpan(low, high);
   low = span.low;
   high = span.high;
 }
@@ -132,6 +132,28 @@ void ChooseAxisTypes(GraphContext& context, const WorkingArrays& points) {
   const auto xs = std::span<const double>(points.xs).first(points.count);
   const auto ys = std::span<const double>(points.ys).first(points.count);
   SetAxisTypes(context.window, EffectiveAxisType(context.plot.xatype, xs), EffectiveAxisType(context.plot.yatype, ys));
+}
+
+// False, with the error on the text screen, when the automatic scale of these data cannot be
+// mapped onto the screen, or a logarithmic axis ends (at 1E308) below the data: the X axis is
+// tested first.
+bool AutoScaleFits(GraphContext& context, const WorkingArrays& points) {
+  PlotWindow probe = context.window;
+  const draw::ScreenMax screen = draw::GetScreenMax(context.graphics);
+  SetWindowRectangle(probe, 0, 0, screen.x, screen.y);
+  const AutoScale a =
+      AutoScaleLimits(points.xs, points.ys, points.count, context.plot.xatype == 1, context.plot.yatype == 1);
+  SetAxisTypes(probe, a.logX ? 1 : 0, a.logY ? 1 : 0);
+  SetPlotScale(probe, a.x.low, a.y.low, a.x.high, a.y.high);
+  if (!XAxisMappable(probe) || a.x.high > probe.xMax) {
+    ShowLimitError(context, kXTooLargeError);
+    return false;
+  }
+  if (!YAxisMappable(probe) || a.y.high > probe.yMax) {
+    ShowLimitError(context, kYTooLargeError);
+    return false;
+  }
+  return true;
 }
 
 void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
@@ -276,6 +298,7 @@ void ShowGraph(GraphContext& context, int movAvg1, int movAvg2) {
   if (context.scales.chosen && !ReviewChosenLimits(context)) return;
 
   const WorkingArrays points = CopyPoints(context.data);
+  if (!context.scales.chosen && !AutoScaleFits(context, points)) return;
   DrawPicture(context, points, movAvg1, movAvg2);
 
   if (context.run.printAfterDisplay) {

@@ -16,6 +16,10 @@ inline constexpr double kLimitRange = 2147483647.0;
 inline constexpr std::string_view kScalesQuestion = "Would you like to use existing plot scales (N/Y=CR)? ";
 inline constexpr std::string_view kXRangeError = "ERROR: The X variable must be within +/-2147483648 limits";
 inline constexpr std::string_view kYRangeError = "ERROR: The Y variable must be within +/-2147483648 limits";
+// Data the automatic scale cannot show: magnitudes near the largest doubles leave a linear
+// axis no room for its margins, and a logarithmic axis ends at 1E308.
+inline constexpr std::string_view kXTooLargeError = "ERROR: The X variable is too large to plot";
+inline constexpr std::string_view kYTooLargeError = "ERROR: The Y variable is too large to plot";
 
 // Graphics on, text output routed to the graphics screen, the plot margins set. When graphics
 // cannot be started: "Graphics Initialization Error: " with the reason, and the program ends.
@@ -23,7 +27,7 @@ void InitPlotGraphics(GraphContext& context);
 
 // Runs one display with the moving averages of movAvg1 and movAvg2 points (0: none). Returns
 // with the finished plot on the graphics screen, or, after a limit out of range, with the
-// error on the text screen.
+// error on the text screen; so does a data set too large for the automatic scale.
 void ShowGraph(GraphContext& context, int movAvg1, int movAvg2);
 
 // Whether a limit lies within +/-kLimitRange.

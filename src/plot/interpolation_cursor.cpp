@@ -136,7 +136,7 @@ void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {
   platform::Console& console = context.console;
   context.graphics.SetViewport(0, 0, context.graphics.MaxX(), context.graphics.MaxY(), true);
 
-  double x = (scales.minX + scales.maxX) / 2;
+  double x = Midpoint(scales.minX, scales.maxX);
   int px = CursorColumnOf(scales, context.window, x);
   if (context.window.logX && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
   for (;;) {

@@ -23,6 +23,24 @@ void UpdatePlotArea(PlotWindow& w) {
 
 constexpr int kHighestDecade = 308;
 
+// trunc(log10 m) for a finite m > 0, an exact power of ten counting as its exponent even when
+// the logarithm rounds just short of it.
+int ExponentOf(double m) {
+  double l = std::log10(m);
+  const double nearest = std::round(l);
+  if (std::fabs(l - nearest) < 1e-12) l = nearest;
+  return static_cast<int>(std::trunc(l));
+}
+
+// TruncLog10 for a decade limit: a magnitude below 1E-16 that is not 0 keeps its own exponent
+// (down to the lowest decade), so that tiny data get decades of their own instead of lying
+// below an axis that starts at 1E-17.
+int DecadeExponent(double value) {
+  const double m = std::fabs(value);
+  if (m > 0 && m < kTinyMagnitude) return std::max(ExponentOf(m), kLowestDecade + 1);
+  return TruncLog10(value);
+}
+
 struct Decades {
   int low = 0;
   int high = 0;
@@ -32,7 +50,7 @@ struct Decades {
 Decades DecadesAround(double low, double high) {
   const double a = low + low / 10000;
   const double b = high - high / 10000;
-  Decades d{TruncLog10(a), TruncLog10(b) + 1};
+  Decades d{DecadeExponent(a), DecadeExponent(b) + 1};
   if (d.low <= 0) d.low -= 1;
   d.high = std::min(d.high, kHighestDecade);  // 1E309 is no double
   if (d.low >= d.high) d.low = d.high - 1;
@@ -65,6 +83,13 @@ void LinearCrossing(AxisSpan span, double& cross, int& otherSide) {
     cross = span.high;
     otherSide = kHighSide;
   }
+}
+
+// A world range from low to high over this many pixels that a mapping can use.
+bool MappableRange(double low, double high, int pixels) {
+  const double range = high - low;
+  return std::isfinite(low) && std::isfinite(high) && range > 0 && std::isfinite(range) &&
+         std::isfinite(pixels / range);
 }
 
 }  // namespace
@@ -174,11 +199,29 @@ AxisSpan WidenZeroSpan(double low, double high) {
   return {std::max(low - quarter, -DBL_MAX), std::min(low + quarter, DBL_MAX)};
 }
 
+double Midpoint(double low, double high) {
+  const double sum = low + high;
+  return std::isfinite(sum) ? sum / 2 : low / 2 + high / 2;
+}
+
+AxisSpan WidenNarrowSpan(double low, double high) {
+  constexpr double kNarrowest = 1e-12;      // of the larger magnitude of the two ends
+  constexpr double kSmallestSpan = 1e-300;  // the pixel scale overflows a little below 1E-305
+  const auto narrow = [](AxisSpan s) {
+    const double span = s.high - s.low;
+    return !(span > std::max(std::fabs(s.low), std::fabs(s.high)) * kNarrowest) || !(span > kSmallestSpan);
+  };
+  if (!narrow({low, high})) return {low, high};
+  const double middle = Midpoint(low, high);
+  const AxisSpan widened = WidenZeroSpan(middle, middle);
+  return narrow(widened) ? AxisSpan{middle - 1, middle + 1} : widened;
+}
+
 double PowerOfTen(int exponent) {
   return exponent >= 0 ? std::pow(10.0, exponent) : 1.0 / std::pow(10.0, -exponent);
 }
 
-bool HasLogarithm(double value) { return std::isfinite(value) && value > 0; }
+bool HasLogarithm(double value) { return std::isfinite(value) && value >= kSmallestLogValue; }
 
 std::optional<double> AreaCoordinate(double value, bool isLog) {
   if (isLog) return HasLogarithm(value) ? std::optional<double>(std::log10(value)) : std::nullopt;
@@ -194,10 +237,19 @@ int TruncLog10(double value) {
   const double m = std::fabs(value);
   if (!(m >= kTinyMagnitude)) return -16;  // NaN too
   if (!std::isfinite(m)) return 308;
-  double l = std::log10(m);
-  const double nearest = std::round(l);
-  if (std::fabs(l - nearest) < 1e-12) l = nearest;
-  return static_cast<int>(std::trunc(l));
+  return ExponentOf(m);
+}
+
+bool XAxisMappable(const PlotWindow& w) {
+  const draw::WorldWindow area = PlotAreaLimits(w);
+  return MappableRange(w.fullXMin, w.fullXMax, w.winRight - w.winLeft) &&
+         MappableRange(area.xMin, area.xMax, w.plotRight - w.plotLeft);
+}
+
+bool YAxisMappable(const PlotWindow& w) {
+  const draw::WorldWindow area = PlotAreaLimits(w);
+  return MappableRange(w.fullYMin, w.fullYMax, w.winBottom - w.winTop) &&
+         MappableRange(area.yMin, area.yMax, w.plotBottom - w.plotTop);
 }
 
 draw::WorldWindow FullWindowLimits(const PlotWindow& w) {
@@ -242,8 +294,7 @@ double DataYAtScreenY(const PlotWindow& w, double row) {
   return w.logY ? std::pow(10.0, v) : v;
 }
 
-void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom) {
-  PlotWindow& w = canvas.window;
+void SetWindowRectangle(PlotWindow& w, int left, int top, int right, int bottom) {
   w.logX = false;
   w.logY = false;
   w.winLeft = static_cast<int16_t>(left);
@@ -252,6 +303,10 @@ void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bott
   w.winBottom = static_cast<int16_t>(bottom);
   UpdatePlotArea(w);
   SetWorldWindow(w, 0, 0, 1000, 1000);
+}
+
+void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom) {
+  SetWindowRectangle(canvas.window, left, top, right, bottom);
   draw::SetDeviceViewport(canvas.draw, canvas.graphics, left, top, right, bottom);
 }
 

@@ -25,6 +25,10 @@ inline constexpr double kMarginRight = 0.05;
 inline constexpr double kMarginBottom = 0.12;
 // Magnitudes below this have no usable logarithm and count as 1E-16.
 inline constexpr double kTinyMagnitude = 1e-16;
+// The lowest decade a logarithmic axis reaches, and the smallest value it shows: one decade
+// lower, the whole window's world range (in data units) would be too small for a pixel scale.
+inline constexpr int kLowestDecade = -305;
+inline constexpr double kSmallestLogValue = 1e-305;
 
 struct PlotWindow {
   // World coordinates of the whole window, derived from the plot limits and the margins.
@@ -97,6 +101,9 @@ struct NiceRange {
 
 // ---- Pure geometry and scales -------------------------------------------------------------
 
+// The window rectangle (screen pixels) and the plot area inside its margins; axes reset to
+// linear and world limits to 0..1000.
+void SetWindowRectangle(PlotWindow& window, int left, int top, int right, int bottom);
 // Stores the margins and recomputes the plot-area rectangle; world limits stay.
 void SetPlotMargins(PlotWindow& window, double left, double top, double right, double bottom);
 // Plot-area limits; the full-window limits follow so that the plot limits fall on the
@@ -125,10 +132,20 @@ AxisCrossing ChosenLimitsCrossing(const PlotScales& scales);
 
 // A range whose ends are equal gets room before it reaches a mapping: 25 % either side of a
 // non-zero value (as the one-point rule does), -1..1 around 0. Other ranges are returned as
-// they are. Both the automatic and the chosen-limits path pass their limits through here.
+// they are. The automatic scale passes the data extremes through here, the chosen-limits path
+// its limits through WidenNarrowSpan, which widens the same way.
 AxisSpan WidenZeroSpan(double low, double high);
 
-// A value a logarithmic axis can show: finite and above zero.
+// (low + high) / 2, also where the sum of two values near the largest doubles overflows.
+double Midpoint(double low, double high);
+
+// A chosen range whose ends the screen cannot tell apart (closer than a millionth of a
+// millionth of their size, or than the pixel scale can resolve) is widened like an empty one,
+// around its middle. Other ranges are returned as they are.
+AxisSpan WidenNarrowSpan(double low, double high);
+
+// A value a logarithmic axis can show: finite and no smaller than kSmallestLogValue (a
+// smaller one counts as zero there).
 bool HasLogarithm(double value);
 // A value in the plot-area mapping's units: itself (when finite) on a linear axis, its
 // logarithm on a logarithmic one; nothing for a value the axis cannot show.
@@ -141,6 +158,12 @@ int EffectiveAxisType(int axisType, std::span<const double> values);
 int TruncLog10(double value);
 // 10 to a whole power: the decade limits and log-axis labels, as exact as a double allows.
 double PowerOfTen(int exponent);
+
+// Whether the drawing layer can map the X (Y) axis of the plot as it is scaled: the whole
+// window's world limits on that axis, the range between them and its pixel scale are finite.
+// On a linear axis data near the largest doubles leave no room for the margins.
+bool XAxisMappable(const PlotWindow& window);
+bool YAxisMappable(const PlotWindow& window);
 
 // World windows of the two mappings. The plot area's uses the logarithms of the decade
 // limits on a logarithmic axis.
@@ -157,8 +180,7 @@ double DataYAtScreenY(const PlotWindow& window, double row);
 
 // ---- On the canvas ---------------------------------------------------------------------
 
-// The window rectangle (screen pixels): axes reset to linear, world limits 0..1000, the
-// drawing layer's viewport set to the window.
+// SetWindowRectangle, and the drawing layer's viewport set to the window.
 void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom);
 // Makes the full-window limits the drawing layer's world window over the current viewport.
 void SelectFullWindowMapping(PlotCanvas& canvas);

@@ -47,6 +47,25 @@ TEST(SolveFit, TwoPointsGiveTheLineThroughThemWithZeroErrors) {
   EXPECT_DOUBLE_EQ(EvaluateFit(r.model, 3.0), 5.0);
 }
 
+// Far from tiny data, X / xScale is beyond the doubles although F(X) is not: the value still
+// comes out (a constant stays constant, not NaN; a line keeps its slope).
+TEST(EvaluateFit, FarFromTinyDataTheValueIsStillADouble) {
+  struct Case {
+    std::vector<double> x, f;
+    double at, expected;
+  };
+  const Case cases[] = {
+      {{6e-300, 8.7e-300}, {5, 5}, 2e9, 5},
+      {{6e-300, 8.7e-300}, {-5e-324, -5e-324}, 2e9, -5e-324},
+      {{1e-300, 2e-300}, {1e-300, 2e-300}, 1e9, 1e9},
+  };
+  for (const Case& c : cases) {
+    const FitResult r = SolveFit(c.x, c.f, 2);
+    ASSERT_EQ(r.status, FitStatus::kFitted) << c.at;
+    EXPECT_DOUBLE_EQ(EvaluateFit(r.model, c.at), c.expected) << c.at;
+  }
+}
+
 // Exact polynomial data fitted with its own order: every coefficient comes back, residuals
 // vanish and the correlation is 1, whatever the sign or mean of the axes.
 struct ExactCase {

@@ -50,6 +50,13 @@ TEST(FormatAxisNumber, CompactLabelsWithSuffixes) {
       {-18.75, -20, 30, 6.25, false, "-18.8"},
       {0.125, 0, 1, 0.025, false, "0.13"},
       {2.25e15, 0, 5e15, 1, false, " 2.3E+0015"},
+      // Written in full up to sixteen digits before the point; beyond, a double has no more
+      // digits to show, and the label takes the scientific form.
+      {1e16, 1, 1e16, 0, true, "10000000000000000.0000000000000000"},
+      {1e17, 1, 1e17, 0, true, " 1.0E+0017"},
+      {1e23, 1, 1e23, 0, true, " 1.0E+0023"},
+      {1e308, 1, 1e308, 0, true, " 1.0E+0308"},
+      {-6e299, -1e300, 1e300, 2e299, false, "-6.0E+0299"},
   };
   for (const FormatCase& c : cases) {
     EXPECT_EQ(FormatAxisNumber(c.value, c.low, c.high, c.step, c.isLog), c.expected)

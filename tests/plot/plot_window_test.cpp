@@ -74,6 +74,8 @@ TEST(SetPlotScale, LogarithmicAxesTakeWholeDecades) {
   const Case cases[] = {
       {20, 5000, 10, 10000}, {1, 100, 0.1, 100},  {5, 50, 0.1, 100},    {0.5, 1, 0.1, 10},
       {0.01, 0.2, 0.01, 10}, {20, 101, 10, 1000}, {1000, 1000, 100, 1000},
+      // Data below 1E-16 keep decades of their own rather than lying under an axis from 1E-17.
+      {1e-20, 1e-18, 1e-20, 1e-17}, {4e-300, 7e-300, 1e-300, 1e-298},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
@@ -104,6 +106,14 @@ TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
     SetPlotScale(w, low, 0, 10, 1);
     EXPECT_LT(w.xLowExponent, w.xHighExponent) << low;
     EXPECT_LT(w.xMin, w.xMax) << low;
+  }
+  // Limits below the smallest value the axis shows stop at the lowest decade, whose window the
+  // drawing layer can still map.
+  for (const auto& [low, high] : {std::pair{5e-324, 10.0}, std::pair{1e-310, 1e-309}, std::pair{-24.0, 5e-324}}) {
+    PlotWindow w = LogWindow(true, false);
+    SetPlotScale(w, low, 0, high, 1);
+    EXPECT_GE(w.xLowExponent, kLowestDecade) << low << ".." << high;
+    EXPECT_TRUE(XAxisMappable(w)) << low << ".." << high;
   }
   // The largest doubles get the highest decade a double holds.
   PlotWindow w = LogWindow(true, false);
@@ -164,6 +174,7 @@ TEST(EffectiveAxisType, ALogAxisWithoutAnyPositiveValueIsDrawnLinear) {
   EXPECT_EQ(EffectiveAxisType(1, {}), 0);
   EXPECT_EQ(EffectiveAxisType(0, mixed), 0);
   EXPECT_EQ(EffectiveAxisType(7, none), 7);  // every other type is linear already
+  EXPECT_EQ(EffectiveAxisType(1, std::vector<double>{1e-310}), 0);  // below the lowest decade
 }
 
 TEST(TruncLog10, PowersOfTenCountAsTheirExponent) {

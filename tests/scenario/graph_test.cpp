@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -316,7 +317,8 @@ struct LimitCase {
 
 class TypedLimits : public ::testing::TestWithParam<LimitCase> {};
 
-// Reversed limits are swapped and equal ones widened, so that every range can be drawn.
+// Reversed limits are swapped, and equal ones or ones too close for the screen to tell apart
+// widened, so that every range can be drawn: the drawing layer takes the plot's mapping.
 TEST_P(TypedLimits, AreMadeDrawable) {
   const LimitCase& c = GetParam();
   Scenario s;
@@ -325,12 +327,67 @@ TEST_P(TypedLimits, AreMadeDrawable) {
   EXPECT_DOUBLE_EQ(s.program.plotScales.minX, c.low);
   EXPECT_DOUBLE_EQ(s.program.plotScales.maxX, c.high);
   EXPECT_TRUE(s.keys.GraphicsMode());
+  const plot::PlotWindow& w = s.program.plotWindow;
+  EXPECT_TRUE(w.fullXMin < w.xMin && w.xMax < w.fullXMax);
+  EXPECT_EQ(s.program.draw.xMin, w.fullXMin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedLimits,
                          ::testing::Values(LimitCase{"Y9\r2\r", 2, 9}, LimitCase{"Y4\r4\r", 3, 5},
                                            LimitCase{"Y-4\r-4\r", -5, -3}, LimitCase{"Y0\r0\r", -1, 1},
-                                           LimitCase{"N", 1, 20}));
+                                           LimitCase{"N", 1, 20}, LimitCase{"Y0\r5e-324\r", -1, 1},
+                                           LimitCase{"Y1\r1.0000000000000002\r", 0.75, 1.25},
+                                           LimitCase{"Y-1e-301\r1e-301\r", -1, 1}));
+
+// Data so large that the automatic scale cannot be mapped onto the screen: a linear axis needs
+// room for its margins beyond the rounded limits, a logarithmic one ends at 1E308. The error
+// stands on the text screen like a limit error, and the next key is the next command.
+struct TooLargeCase {
+  const char* name;
+  Points points;
+  int xatype;
+  int yatype;
+  std::string_view error;  // empty: the data are still plotted
+};
+
+class TooLarge : public ::testing::TestWithParam<TooLargeCase> {};
+
+TEST_P(TooLarge, ForTheAutomaticScaleIsAnError) {
+  const TooLargeCase& c = GetParam();
+  Scenario s;
+  UseAxisTypes(s, c.xatype, c.yatype);
+  s.Type(EnterPairs(c.points) + kPlot);
+  s.Run();
+  if (c.error.empty()) {
+    EXPECT_TRUE(s.keys.GraphicsMode());
+    const plot::PlotWindow& w = s.program.plotWindow;
+    EXPECT_EQ(s.program.draw.xMin, w.fullXMin);
+    EXPECT_EQ(s.program.draw.yMin, w.fullYMin);
+    return;
+  }
+  EXPECT_THAT(s.Screen(), HasSubstr("\n" + std::string(c.error) + "\n\nHIT ANY KEY TO CONTINUE"));
+  EXPECT_FALSE(s.keys.GraphicsMode());
+
+  Scenario next;
+  UseAxisTypes(next, c.xatype, c.yatype);
+  next.Type(EnterPairs(c.points) + kPlot + "\r");
+  next.Run();
+  EXPECT_THAT(next.Screen(), HasSubstr(kMainScreenBanner));
+}
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TooLarge,
+    ::testing::Values(TooLargeCase{"OnePointAtTheLowestDouble", {{-kLargest, 0}}, 0, 0, plot::kXTooLargeError},
+                      TooLargeCase{"XUpToTheLargestDouble", {{1.1e307, 1}, {1.6e308, 2}}, 0, 0, plot::kXTooLargeError},
+                      TooLargeCase{"YAcrossTheWholeRange", {{1, kLargest}, {2, -kLargest}}, 0, 0, plot::kYTooLargeError},
+                      TooLargeCase{"XAndYTheXFirst", {{kLargest, kLargest}, {1, 1}}, 0, 0, plot::kXTooLargeError},
+                      TooLargeCase{"XAboveTheTopDecade", {{1.5e308, 1}, {1, 2}}, 1, 0, plot::kXTooLargeError},
+                      TooLargeCase{"YAboveTheTopDecade", {{1, 1.5e308}, {2, 2}}, 0, 1, plot::kYTooLargeError},
+                      TooLargeCase{"LargeButMappable", {{-5e307, -5e307}, {5e307, 5e307}}, 0, 0, ""},
+                      TooLargeCase{"TopDecadeOnLogAxes", {{1e308, 9e307}, {1, 2}}, 1, 1, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChosenLimits, ASinglePointGetsRoomAroundIt) {
   Scenario s;
@@ -406,6 +463,18 @@ TEST(InterpolationCursor, StartsInTheMiddleAndStopsAtTheRightEnd) {
   EXPECT_EQ(Count(s.Transcript(), atEnd), 300 - steps + 1);
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60), atEnd);
   EXPECT_TRUE(s.keys.GraphicsMode());  // the plot waits for the key that closes it
+}
+
+// X limits whose sum is beyond the largest double: the cursor still starts at their middle.
+TEST(InterpolationCursor, StartsInTheMiddleOfLimitsNearTheLargestDoubles) {
+  Scenario s;
+  s.Type(EnterPairs({{8e307, 1}, {9e307, 2}, {1.1e308, 3}}) + "CL1\rN" + kGraphicalInterpolation + "Q");
+  s.Run();
+  ASSERT_TRUE(s.program.run.fitValid);
+  const plot::PlotScales& scales = s.program.plotScales;
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(9.5e307, s.program.fit)));
+  EXPECT_THAT(s.Transcript(), Not(HasSubstr("Infinity")));
+  EXPECT_NEAR(plot::CursorColumnOf(scales, s.program.plotWindow, 9.5e307), (scales.pxMinX + scales.pxMaxX) / 2, 1);
 }
 
 TEST(InterpolationCursor, CtrlLeftFifteenPixelsFromTheLeftEndReachesItExactly) {
