@@ -1,15 +1,19 @@
 #include "numeric/fit_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/quad.h"
 
 namespace numeric {
 
-// Worked in binary128 like the fit itself: an X far from the data (a chosen plot limit, a typed
-// value) can make x / xScale or its powers overflow a double although F(X) is a double, and a
-// term with a zero coefficient then gave 0 x infinity, NaN. A zero coefficient adds nothing.
-double EvaluateFit(const FitModel& fit, double x) {
+namespace {
+
+// The fitted value in scaled units, worked in binary128 like the fit itself: an X far from the
+// data (a chosen plot limit, a typed value) can make x / xScale or its powers overflow a double
+// although F(X) is a double, and a term with a zero coefficient then gave 0 x infinity, NaN.
+// A zero coefficient adds nothing.
+Quad ScaledValue(const FitModel& fit, double x) {
   const Quad xs = static_cast<Quad>(x) / fit.xScale;
   Quad sum = fit.coef[1];
   Quad p = 1;
@@ -17,10 +21,8 @@ double EvaluateFit(const FitModel& fit, double x) {
     p = p * xs;
     if (fit.coef[j] != 0) sum = sum + p * fit.coef[j];
   }
-  return static_cast<double>(sum * fit.fScale);
+  return sum;
 }
-
-namespace {
 
 // coef element k+1 times fScale / xScale^k, worked in binary128 so that no intermediate
 // power overflows or underflows; only a result outside the double range is not finite.
@@ -31,6 +33,17 @@ double ToUserUnits(double scaled, const FitModel& fit, int k) {
 }
 
 }  // namespace
+
+double EvaluateFit(const FitModel& fit, double x) { return static_cast<double>(ScaledValue(fit, x) * fit.fScale); }
+
+void UpdatePointValues(FitModel& fit, std::span<const double> x, std::span<const double> f) {
+  const size_t n = std::min({x.size(), f.size(), static_cast<size_t>(data::kMaxPoints)});
+  for (size_t i = 0; i < n; ++i) {
+    const Quad calc = ScaledValue(fit, x[i]);
+    fit.calc[i + 1] = static_cast<double>(calc);
+    fit.residual[i + 1] = static_cast<double>(calc - static_cast<Quad>(f[i]) / fit.fScale);
+  }
+}
 
 double UserCoefficient(const FitModel& fit, int k) { return ToUserUnits(fit.coef[k + 1], fit, k); }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "data/data_set.h"
 
@@ -35,6 +36,11 @@ struct FitModel {
 // The fitted F(X) at X in user units. Not finite when F(X) lies beyond the doubles (or its
 // terms beyond even binary128).
 double EvaluateFit(const FitModel& fit, double x);
+
+// Recomputes the per-point calculated values and residuals of an existing fit for the points
+// (x[i], f[i]) as they now stand, leaving the coefficients alone: smoothing changes the
+// columns under a fit that stays in force.
+void UpdatePointValues(FitModel& fit, std::span<const double> x, std::span<const double> f);
 
 // Coefficient Ak of F(X) = A0 + A1*X + A2*X*X + ... in user units (k = 0..termCount-1),
 // and its standard error in the same units.

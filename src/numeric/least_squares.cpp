@@ -213,21 +213,6 @@ FitResult SolveFit(std::span<const double> x, std::span<const double> f, int ter
   return result;
 }
 
-void UpdatePointValues(FitModel& fit, std::span<const double> x, std::span<const double> f) {
-  const size_t n = std::min({x.size(), f.size(), static_cast<size_t>(data::kMaxPoints)});
-  for (size_t i = 0; i < n; ++i) {
-    const Quad xs = static_cast<Quad>(x[i]) / fit.xScale;
-    Quad calc = 0;
-    Quad power = 1;
-    for (int j = 1; j <= fit.termCount; ++j) {
-      calc += static_cast<Quad>(fit.coef[static_cast<size_t>(j)]) * power;
-      power *= xs;
-    }
-    fit.calc[i + 1] = static_cast<double>(calc);
-    fit.residual[i + 1] = static_cast<double>(calc - static_cast<Quad>(f[i]) / fit.fScale);
-  }
-}
-
 namespace {
 
 void ShowCaution(platform::Console& console, int order, int coefficient, double error) {

@@ -39,11 +39,6 @@ inline constexpr std::string_view kFitOverflowMessage =
 // Pure: writes nothing anywhere.
 FitResult SolveFit(std::span<const double> x, std::span<const double> f, int termCount);
 
-// Recomputes the per-point calculated values and residuals of an existing fit for the points
-// (x[i], f[i]) as they now stand, leaving the coefficients alone: smoothing changes the
-// columns under a fit that stays in force.
-void UpdatePointValues(FitModel& fit, std::span<const double> x, std::span<const double> f);
-
 // The fit of the data set as the Calculate menu runs it: Xavg and Favg are stored first;
 // on success the whole model (termCount included) is replaced and each coefficient error of
 // 1.7E37 or more shows the caution block. On failure the message is written, failed is set
