@@ -37,6 +37,8 @@ volatile std::sig_atomic_t g_termiosSaved = 0;
 // A picture is on the screen (a kitty image too): a crash must take it away.
 volatile std::sig_atomic_t g_pictureShown = 0;
 volatile std::sig_atomic_t g_kittyImageShown = 0;
+// Set on SIGCONT: curses redraws its text screen when it is continued, but not the picture.
+volatile std::sig_atomic_t g_continued = 0;
 
 // Colours off, cursor shown and its shape back, cursor keys and keypad in normal mode, out of
 // the alternate screen.
@@ -49,6 +51,8 @@ constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 constexpr int kSequenceGapMs = 10;
 
 void OnBreakSignal(int) { g_breakRequested = 1; }
+
+void OnContinueSignal(int) { g_continued = 1; }
 
 void OnCrashSignal(int sig) {
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
@@ -69,6 +73,11 @@ void InstallSignalHandlers() {
   breakAction.sa_handler = OnBreakSignal;
   sigemptyset(&breakAction.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &breakAction, nullptr);
+
+  struct sigaction continueAction {};
+  continueAction.sa_handler = OnContinueSignal;
+  sigemptyset(&continueAction.sa_mask);
+  sigaction(SIGCONT, &continueAction, nullptr);
 
   struct sigaction crashAction {};
   crashAction.sa_handler = OnCrashSignal;
@@ -260,9 +269,16 @@ short TerminalBackend::ColourPair(uint8_t attr) {
   return next;
 }
 
+void TerminalBackend::RepaintIfContinued() {
+  if (!g_continued || !active_) return;
+  g_continued = 0;
+  HandleResize();
+}
+
 void TerminalBackend::Show(const TextScreen& screen) {
   if (!active_) return;
   lastScreen_ = &screen;
+  RepaintIfContinued();
   if (graphics_) {
     UpdatePicture();
     return;
@@ -368,6 +384,7 @@ InputState TerminalBackend::WaitForInput(int timeoutMs) {
     if (g_breakRequested) return InputState::BreakPending;
     if (!keys_.empty()) return InputState::KeyReady;
     if (!active_) return InputState::TimedOut;
+    if (g_continued && lastScreen_ != nullptr) Show(*lastScreen_);
     int slice = 50;
     if (graphics_) {
       UpdatePicture();  // a change held back by the rate limit goes out when due

@@ -74,6 +74,8 @@ class TerminalBackend : public ConsoleBackend {
   void StartPicture();
   void WritePicture(const std::string& bytes);
   void HandleResize();
+  // After the program was stopped from outside and continued: the screen again, picture and all.
+  void RepaintIfContinued();
   bool TooSmall() const;
   void ShowTooSmallMessage();
   short ColourPair(uint8_t attr);
