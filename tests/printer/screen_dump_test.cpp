@@ -155,5 +155,32 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
   EXPECT_EQ(keys_.NowMilliseconds(), 41 + kFailureMessageMs);
 }
 
+// A clock that runs on while nothing waits, as a real one does: each reading is 100 ms later.
+class RunningClockBackend : public platform::ScriptedBackend {
+ public:
+  int64_t NowMilliseconds() override { return ScriptedBackend::NowMilliseconds() + 100 * ++readings_; }
+
+ private:
+  int64_t readings_ = 0;
+};
+
+// A spool file never makes a byte wait, so a big dump (at Hm = Vm = 50, 96 MB and most of a
+// minute) would never see the keyboard: once the dump has run a while, Esc ends it.
+TEST(LongDumpTest, EscEndsADumpToASpoolFileOnceItHasRunAWhile) {
+  for (int16_t drv : {3, 0}) {  // a raster driver that never looks at the status, and an 8-pin one
+    scenario::TemporaryDirectory directory;
+    RunningClockBackend keys;
+    platform::Console console{keys};
+    TestScreen screen{640, 480};
+    screen.graphics.AttachConsole(&console);
+    PrinterPorts ports{SpoolPrinter};
+    keys.Type("\x1b");
+    DumpContext context{screen.graphics, console, ports, ""};
+    DumpScreen(context, Settings(drv, 0, 10.0, 10.0));  // 3.8 MB
+    EXPECT_EQ(keys.Transcript(), "Print abandoned: Esc pressed") << drv;
+    EXPECT_LT(std::filesystem::file_size("LPT1.PRN"), 100000u) << drv;
+  }
+}
+
 }  // namespace
 }  // namespace printer
