@@ -17,8 +17,8 @@ constexpr uint8_t kEsc = 27;
 // minutes long at a large magnification, can be abandoned at any byte. Ports that never
 // wait (a spool file, a parallel printer that takes every byte at once) leave the keyboard
 // alone while the dump is short, so keys typed ahead stay for after it; a dump that has
-// run for a while (a large magnification spools up to 96 MB, most of a minute) looks for
-// Esc every few thousand bytes.
+// run for a while (a large magnification makes up to 128 MB) looks for Esc every few
+// thousand bytes.
 class KeyboardWaiter : public PortWaiter {
  public:
   explicit KeyboardWaiter(platform::Console& console)
@@ -99,9 +99,10 @@ void ShowFailureLine(DumpContext& context, const std::string& message) {
   if (onPicture) graphics.PutImage(0, 0, under, platform::PutMode::Copy);
 }
 
-std::string FailureMessage(const KeyboardWaiter& waiter, const DumpOutcome& outcome, const PrinterPorts& ports) {
+std::string FailureMessage(const KeyboardWaiter& waiter, const DumpOutcome& outcome, bool ended,
+                           const PrinterPorts& ports) {
   if (waiter.Abandoned()) return "Print abandoned: Esc pressed";
-  if (!outcome.completed || IsFatalStatus(outcome.status)) {
+  if (!ended || !outcome.completed || IsFatalStatus(outcome.status)) {
     const std::string& why = ports.LastError();
     return "ERROR: Printer not ready, plot print abandoned" + (why.empty() ? std::string() : ": " + why);
   }
@@ -126,8 +127,8 @@ int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings) {
     KeyboardWaiter waiter(context.console);
     PortSink sink(context.ports, settings.prt, waiter);
     outcome = EncodeScreen(graphics, settings, sink);
-    context.ports.EndJob();
-    message = FailureMessage(waiter, outcome, context.ports);
+    const bool ended = context.ports.EndJob();
+    message = FailureMessage(waiter, outcome, ended, context.ports);
   }
   if (!message.empty()) ShowFailureLine(context, message);
   if (graphicsOn) graphics.SetViewport(saved.left, saved.top, saved.right, saved.bottom, saved.clip);

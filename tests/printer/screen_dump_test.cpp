@@ -13,6 +13,7 @@
 #include "platform/text/scripted_backend.h"
 #include "printer/dump_drivers.h"
 #include "printer/printer_fixtures.h"
+#include "support/file_size_limit.h"
 #include "support/temporary_directory.h"
 
 namespace printer {
@@ -153,6 +154,25 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
   EXPECT_EQ(serialBytes_.size(), 40u);  // the Esc is seen at the next byte's millisecond
   EXPECT_EQ(keys_.Transcript(), "\a\aPrint abandoned: Esc pressed");
   EXPECT_EQ(keys_.NowMilliseconds(), 41 + kFailureMessageMs);
+}
+
+// The disk fills up under the spool file: early in the dump, or with only its last bytes
+// left to write.
+TEST_F(ScreenDumpTest, ASpoolFileThatRunsOutOfRoomIsReported) {
+  PrinterSettings s;
+  s.drv = 3;
+  ByteRecorder expected;
+  EncodeScreen(screen_.graphics, s, expected);
+  for (rlim_t room : {rlim_t{100}, rlim_t{expected.bytes.size() - 1}}) {
+    std::filesystem::remove("LPT1.PRN");
+    keys_.ClearTranscript();
+    {
+      scenario::FileSizeLimit limit(room);
+      Dump(s);
+    }
+    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: cannot write LPT1.PRN: File too")
+        << room;
+  }
 }
 
 // A clock that runs on while nothing waits, as a real one does: each reading is 100 ms later.
