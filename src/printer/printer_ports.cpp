@@ -133,10 +133,10 @@ uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
   return serial_status::kSent;
 }
 
-bool PrinterPorts::EndJob() {
+bool PrinterPorts::EndJob(bool cutShort) {
   bool written = true;
   for (std::optional<platform::PrinterDevice>& device : parallel_) {
-    if (device && !device->Finish()) {
+    if (device && !device->Finish(!cutShort)) {
       lastError_ = device->LastError();
       written = false;
     }

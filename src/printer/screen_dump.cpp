@@ -127,7 +127,8 @@ int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings) {
     KeyboardWaiter waiter(context.console);
     PortSink sink(context.ports, settings.prt, waiter);
     outcome = EncodeScreen(graphics, settings, sink);
-    const bool ended = context.ports.EndJob();
+    const bool cutShort = waiter.Abandoned() || !outcome.completed || IsFatalStatus(outcome.status);
+    const bool ended = context.ports.EndJob(cutShort);
     message = FailureMessage(waiter, outcome, ended, context.ports);
   }
   if (!message.empty()) ShowFailureLine(context, message);

@@ -157,14 +157,14 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
 }
 
 // The disk fills up under the spool file: early in the dump, or with only its last bytes
-// left to write.
+// left to write. The broken print is taken out of the spool again.
 TEST_F(ScreenDumpTest, ASpoolFileThatRunsOutOfRoomIsReported) {
   PrinterSettings s;
   s.drv = 3;
   ByteRecorder expected;
   EncodeScreen(screen_.graphics, s, expected);
   for (rlim_t room : {rlim_t{100}, rlim_t{expected.bytes.size() - 1}}) {
-    std::filesystem::remove("LPT1.PRN");
+    scenario::WriteFileBytes("LPT1.PRN", "earlier");
     keys_.ClearTranscript();
     {
       scenario::FileSizeLimit limit(room);
@@ -172,6 +172,7 @@ TEST_F(ScreenDumpTest, ASpoolFileThatRunsOutOfRoomIsReported) {
     }
     EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: cannot write LPT1.PRN: File too")
         << room;
+    EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "earlier") << room;
   }
 }
 
@@ -194,11 +195,13 @@ TEST(LongDumpTest, EscEndsADumpToASpoolFileOnceItHasRunAWhile) {
     TestScreen screen{640, 480};
     screen.graphics.AttachConsole(&console);
     PrinterPorts ports{SpoolPrinter};
+    scenario::WriteFileBytes("LPT1.PRN", "earlier");
     keys.Type("\x1b");
     DumpContext context{screen.graphics, console, ports, ""};
     DumpScreen(context, Settings(drv, 0, 10.0, 10.0));  // 3.8 MB
     EXPECT_EQ(keys.Transcript(), "Print abandoned: Esc pressed") << drv;
-    EXPECT_LT(std::filesystem::file_size("LPT1.PRN"), 100000u) << drv;
+    // The part that was spooled is taken out again: no broken print before the next one.
+    EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "earlier") << drv;
   }
 }
 

@@ -61,6 +61,7 @@ PrinterDevice::PrinterDevice(PrinterDevice&& other) noexcept
       writeTimeoutMs_(other.writeTimeoutMs_),
       fd_(std::exchange(other.fd_, -1)),
       spooling_(other.spooling_),
+      spoolStart_(other.spoolStart_),
       gathered_(std::exchange(other.gathered_, {})) {}
 
 PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
@@ -73,6 +74,7 @@ PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
     writeTimeoutMs_ = other.writeTimeoutMs_;
     fd_ = std::exchange(other.fd_, -1);
     spooling_ = other.spooling_;
+    spoolStart_ = other.spoolStart_;
     gathered_ = std::exchange(other.gathered_, {});
   }
   return *this;
@@ -96,8 +98,10 @@ bool PrinterDevice::OpenSpool() {
   if (fd_ < 0) return false;
   destination_ = spool;
   spooling_ = true;
+  spoolStart_ = ::lseek(fd_, 0, SEEK_END);
   return true;
 }
+
 
 bool PrinterDevice::WriteGathered() {
   std::string_view bytes = gathered_;
@@ -166,8 +170,12 @@ uint8_t PrinterDevice::Write(std::string_view bytes) {
   return printer_status::kReady;
 }
 
-bool PrinterDevice::Finish() {
+bool PrinterDevice::Finish(bool keep) {
+  if (!keep) gathered_.clear();
   const bool written = gathered_.empty() || WriteGathered();
+  if (spooling_ && (!keep || !written) && spoolStart_ >= 0 && ::ftruncate(fd_, spoolStart_) != 0) {
+    lastError_ = WriteFailure(destination_, -1);
+  }
   Close();
   return written;
 }

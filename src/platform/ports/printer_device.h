@@ -13,6 +13,8 @@
 // large magnification is tens of megabytes, and a system call per byte made it most of a
 // minute. Finish writes what is gathered and says whether it went.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -49,8 +51,10 @@ class PrinterDevice {
   // One byte if the device takes it now; for callers that do their own waiting.
   WriteOutcome TryWriteByte(uint8_t byte);
   void SetWriteTimeout(int milliseconds) { writeTimeoutMs_ = milliseconds; }
-  // Writes the gathered spool bytes and closes: false when they could not be written.
-  bool Finish();
+  // The end of a job: writes the gathered spool bytes and closes; false when they could
+  // not be written. A job cut short (keep false), or whose last bytes found no room, is
+  // taken out of the spool file again, so that no broken job stands in front of the next.
+  bool Finish(bool keep = true);
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -73,6 +77,7 @@ class PrinterDevice {
   int writeTimeoutMs_ = kDefaultWriteTimeoutMs;
   int fd_ = -1;
   bool spooling_ = false;  // fd_ is the spool file
+  off_t spoolStart_ = 0;   // its size when opened
   std::string gathered_;   // spool bytes not yet written
 };
 
