@@ -102,7 +102,6 @@ bool PrinterDevice::OpenSpool() {
   return true;
 }
 
-
 bool PrinterDevice::WriteGathered() {
   std::string_view bytes = gathered_;
   while (!bytes.empty()) {

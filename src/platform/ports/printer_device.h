@@ -11,7 +11,7 @@
 //
 // Single bytes for a spool file are gathered and written a block at a time: a plot at a
 // large magnification is tens of megabytes, and a system call per byte made it most of a
-// minute. Finish writes what is gathered and says whether it went.
+// minute. Finish, at the end of a job, writes what is gathered and says whether it went.
 
 #include <sys/types.h>
 
