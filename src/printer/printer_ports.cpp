@@ -133,8 +133,16 @@ uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
   return serial_status::kSent;
 }
 
-void PrinterPorts::EndJob() {
-  for (std::optional<platform::PrinterDevice>& device : parallel_) device.reset();
+bool PrinterPorts::EndJob(bool cutShort) {
+  bool written = true;
+  for (std::optional<platform::PrinterDevice>& device : parallel_) {
+    if (device && !device->Finish(!cutShort)) {
+      lastError_ = device->LastError();
+      written = false;
+    }
+    device.reset();
+  }
+  return written;
 }
 
 }  // namespace printer

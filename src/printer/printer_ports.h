@@ -100,7 +100,9 @@ class PrinterPorts {
   int16_t OpenSerialPort(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
   uint16_t SerialSendByte(uint8_t byte, PortWaiter& waiter);
   // The end of a print: the parallel devices are closed, so a spool file is complete.
-  void EndJob();
+  // False when the last bytes could not be written (LastError says why). A print cut
+  // short is taken out of the spool files again.
+  bool EndJob(bool cutShort = false);
 
   const SerialState& Serial() const { return serial_; }
   // The serial port has been opened and can be sent to.

@@ -13,18 +13,27 @@ namespace {
 constexpr uint8_t kEsc = 27;
 
 // Waits of a port, watching the keyboard: Esc abandons the print; other keys typed while a
-// byte waits are dropped. Ports that never wait (a spool file, a parallel printer that
-// takes every byte at once) never look at the keyboard, so keys typed ahead stay for after
-// the dump; a serial byte always waits its millisecond, so a serial print, minutes long at
-// a large magnification, can be abandoned at any byte.
+// byte waits are dropped. A serial byte always waits its millisecond, so a serial print,
+// minutes long at a large magnification, can be abandoned at any byte. Ports that never
+// wait (a spool file, a parallel printer that takes every byte at once) leave the keyboard
+// alone while the dump is short, so keys typed ahead stay for after it; a dump that has
+// run for a while (a large magnification makes up to 128 MB) looks for Esc every few
+// thousand bytes.
 class KeyboardWaiter : public PortWaiter {
  public:
-  explicit KeyboardWaiter(platform::Console& console) : console_(console) {}
+  explicit KeyboardWaiter(platform::Console& console)
+      : console_(console), startMs_(console.Backend().NowMilliseconds()) {}
 
   bool Wait(int milliseconds) override {
     if (abandoned_) return false;
     console_.Delay(milliseconds);
     return !EscPressed();
+  }
+  // After every byte sent.
+  void Sent() {
+    if (++sinceLook_ < kLookEveryBytes) return;
+    sinceLook_ = 0;
+    if (console_.Backend().NowMilliseconds() - startMs_ >= kLongDumpMs) EscPressed();
   }
   bool EscPressed() {
     while (!abandoned_ && console_.KeyPressed()) abandoned_ = console_.ReadKey() == kEsc;
@@ -33,7 +42,12 @@ class KeyboardWaiter : public PortWaiter {
   bool Abandoned() const { return abandoned_; }
 
  private:
+  static constexpr int kLookEveryBytes = 16384;
+  static constexpr int64_t kLongDumpMs = 250;
+
   platform::Console& console_;
+  int64_t startMs_;
+  int sinceLook_ = 0;
   bool abandoned_ = false;
 };
 
@@ -46,9 +60,11 @@ class PortSink : public ByteSink {
 
   uint16_t Send(uint8_t byte) override {
     if (givenUp_ != 0) return givenUp_;
-    const uint16_t status = waiter_.Abandoned() ? serial_status::kTimeOut : ports_.SendByte(port_, byte, waiter_);
-    if (waiter_.Abandoned() || status == platform::printer_status::kTimeOut ||
-        status == platform::printer_status::kIoError) {
+    uint16_t status = ports_.SendByte(port_, byte, waiter_);
+    waiter_.Sent();
+    // Abandoned: a fatal status, so that a dot-matrix dump ends at the band it is in.
+    if (waiter_.Abandoned()) status = serial_status::kTimeOut;
+    if (status == platform::printer_status::kTimeOut || status == platform::printer_status::kIoError) {
       givenUp_ = status;
     }
     return status;
@@ -83,9 +99,10 @@ void ShowFailureLine(DumpContext& context, const std::string& message) {
   if (onPicture) graphics.PutImage(0, 0, under, platform::PutMode::Copy);
 }
 
-std::string FailureMessage(const KeyboardWaiter& waiter, const DumpOutcome& outcome, const PrinterPorts& ports) {
+std::string FailureMessage(const KeyboardWaiter& waiter, const DumpOutcome& outcome, bool ended,
+                           const PrinterPorts& ports) {
   if (waiter.Abandoned()) return "Print abandoned: Esc pressed";
-  if (!outcome.completed || IsFatalStatus(outcome.status)) {
+  if (!ended || !outcome.completed || IsFatalStatus(outcome.status)) {
     const std::string& why = ports.LastError();
     return "ERROR: Printer not ready, plot print abandoned" + (why.empty() ? std::string() : ": " + why);
   }
@@ -110,8 +127,9 @@ int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings) {
     KeyboardWaiter waiter(context.console);
     PortSink sink(context.ports, settings.prt, waiter);
     outcome = EncodeScreen(graphics, settings, sink);
-    context.ports.EndJob();
-    message = FailureMessage(waiter, outcome, context.ports);
+    const bool cutShort = waiter.Abandoned() || !outcome.completed || IsFatalStatus(outcome.status);
+    const bool ended = context.ports.EndJob(cutShort);
+    message = FailureMessage(waiter, outcome, ended, context.ports);
   }
   if (!message.empty()) ShowFailureLine(context, message);
   if (graphicsOn) graphics.SetViewport(saved.left, saved.top, saved.right, saved.bottom, saved.clip);

@@ -13,6 +13,7 @@
 #include "platform/text/scripted_backend.h"
 #include "printer/dump_drivers.h"
 #include "printer/printer_fixtures.h"
+#include "support/file_size_limit.h"
 #include "support/temporary_directory.h"
 
 namespace printer {
@@ -153,6 +154,55 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
   EXPECT_EQ(serialBytes_.size(), 40u);  // the Esc is seen at the next byte's millisecond
   EXPECT_EQ(keys_.Transcript(), "\a\aPrint abandoned: Esc pressed");
   EXPECT_EQ(keys_.NowMilliseconds(), 41 + kFailureMessageMs);
+}
+
+// The disk fills up under the spool file: early in the dump, or with only its last bytes
+// left to write. The broken print is taken out of the spool again.
+TEST_F(ScreenDumpTest, ASpoolFileThatRunsOutOfRoomIsReported) {
+  PrinterSettings s;
+  s.drv = 3;
+  ByteRecorder expected;
+  EncodeScreen(screen_.graphics, s, expected);
+  for (rlim_t room : {rlim_t{100}, rlim_t{expected.bytes.size() - 1}}) {
+    scenario::WriteFileBytes("LPT1.PRN", "earlier");
+    keys_.ClearTranscript();
+    {
+      scenario::FileSizeLimit limit(room);
+      Dump(s);
+    }
+    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: cannot write LPT1.PRN: File too")
+        << room;
+    EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "earlier") << room;
+  }
+}
+
+// A clock that runs on while nothing waits, as a real one does: each reading is 100 ms later.
+class RunningClockBackend : public platform::ScriptedBackend {
+ public:
+  int64_t NowMilliseconds() override { return ScriptedBackend::NowMilliseconds() + 100 * ++readings_; }
+
+ private:
+  int64_t readings_ = 0;
+};
+
+// A spool file never makes a byte wait, so a big dump (at Hm = Vm = 50, 96 MB and most of a
+// minute) would never see the keyboard: once the dump has run a while, Esc ends it.
+TEST(LongDumpTest, EscEndsADumpToASpoolFileOnceItHasRunAWhile) {
+  for (int16_t drv : {3, 0}) {  // a raster driver that never looks at the status, and an 8-pin one
+    scenario::TemporaryDirectory directory;
+    RunningClockBackend keys;
+    platform::Console console{keys};
+    TestScreen screen{640, 480};
+    screen.graphics.AttachConsole(&console);
+    PrinterPorts ports{SpoolPrinter};
+    scenario::WriteFileBytes("LPT1.PRN", "earlier");
+    keys.Type("\x1b");
+    DumpContext context{screen.graphics, console, ports, ""};
+    DumpScreen(context, Settings(drv, 0, 10.0, 10.0));  // 3.8 MB
+    EXPECT_EQ(keys.Transcript(), "Print abandoned: Esc pressed") << drv;
+    // The part that was spooled is taken out again: no broken print before the next one.
+    EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "earlier") << drv;
+  }
 }
 
 }  // namespace

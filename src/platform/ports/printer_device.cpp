@@ -22,6 +22,8 @@ std::string WriteFailure(const std::filesystem::path& destination, ssize_t writt
          (written < 0 ? std::strerror(errno) : "the device takes no more bytes");
 }
 
+constexpr size_t kSpoolBlock = 64 * 1024;
+
 }  // namespace
 
 int OpenSpoolFile(const std::filesystem::path& path, std::string& error) {
@@ -57,7 +59,10 @@ PrinterDevice::PrinterDevice(PrinterDevice&& other) noexcept
       destination_(std::move(other.destination_)),
       lastError_(std::move(other.lastError_)),
       writeTimeoutMs_(other.writeTimeoutMs_),
-      fd_(std::exchange(other.fd_, -1)) {}
+      fd_(std::exchange(other.fd_, -1)),
+      spooling_(other.spooling_),
+      spoolStart_(other.spoolStart_),
+      gathered_(std::exchange(other.gathered_, {})) {}
 
 PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
   if (this != &other) {
@@ -68,6 +73,9 @@ PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
     lastError_ = std::move(other.lastError_);
     writeTimeoutMs_ = other.writeTimeoutMs_;
     fd_ = std::exchange(other.fd_, -1);
+    spooling_ = other.spooling_;
+    spoolStart_ = other.spoolStart_;
+    gathered_ = std::exchange(other.gathered_, {});
   }
   return *this;
 }
@@ -89,11 +97,34 @@ bool PrinterDevice::OpenSpool() {
   fd_ = OpenSpoolFile(spool, lastError_);
   if (fd_ < 0) return false;
   destination_ = spool;
+  spooling_ = true;
+  spoolStart_ = ::lseek(fd_, 0, SEEK_END);
+  return true;
+}
+
+bool PrinterDevice::WriteGathered() {
+  std::string_view bytes = gathered_;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    lastError_ = WriteFailure(destination_, written);
+    gathered_.clear();
+    return false;
+  }
+  gathered_.clear();
   return true;
 }
 
 WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
   if (fd_ < 0 && !Open()) return WriteOutcome::Failed;
+  if (spooling_) {
+    gathered_.push_back(static_cast<char>(byte));
+    return gathered_.size() < kSpoolBlock || WriteGathered() ? WriteOutcome::Written : WriteOutcome::Failed;
+  }
   for (;;) {
     const ssize_t written = ::write(fd_, &byte, 1);
     if (written == 1) return WriteOutcome::Written;
@@ -111,6 +142,7 @@ bool PrinterDevice::WaitWritable(int milliseconds) {
 
 uint8_t PrinterDevice::Write(std::string_view bytes) {
   if (fd_ < 0 && !Open()) return printer_status::kIoError;
+  if (!gathered_.empty() && !WriteGathered()) return printer_status::kIoError;
   using Clock = std::chrono::steady_clock;
   auto busySince = Clock::now();
   while (!bytes.empty()) {
@@ -137,9 +169,21 @@ uint8_t PrinterDevice::Write(std::string_view bytes) {
   return printer_status::kReady;
 }
 
+bool PrinterDevice::Finish(bool keep) {
+  if (!keep) gathered_.clear();
+  const bool written = gathered_.empty() || WriteGathered();
+  if (spooling_ && (!keep || !written) && spoolStart_ >= 0 && ::ftruncate(fd_, spoolStart_) != 0) {
+    lastError_ = WriteFailure(destination_, -1);
+  }
+  Close();
+  return written;
+}
+
 void PrinterDevice::Close() {
+  if (!gathered_.empty()) WriteGathered();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  spooling_ = false;
 }
 
 PrinterDevice ParallelPrinter(int port) {

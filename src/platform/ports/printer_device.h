@@ -8,6 +8,12 @@
 // Nothing here blocks for ever: the device and the spool file are opened without
 // waiting, a spool that is not a regular file (a FIFO, a device) is refused, and a write
 // to a busy device gives up after the write time-out.
+//
+// Single bytes for a spool file are gathered and written a block at a time: a plot at a
+// large magnification is tens of megabytes, and a system call per byte made it most of a
+// minute. Finish, at the end of a job, writes what is gathered and says whether it went.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +51,10 @@ class PrinterDevice {
   // One byte if the device takes it now; for callers that do their own waiting.
   WriteOutcome TryWriteByte(uint8_t byte);
   void SetWriteTimeout(int milliseconds) { writeTimeoutMs_ = milliseconds; }
+  // The end of a job: writes the gathered spool bytes and closes; false when they could
+  // not be written. A job cut short (keep false), or whose last bytes found no room, is
+  // taken out of the spool file again, so that no broken job stands in front of the next.
+  bool Finish(bool keep = true);
   void Close();
 
   bool IsOpen() const { return fd_ >= 0; }
@@ -58,6 +68,7 @@ class PrinterDevice {
   bool OpenSpool();
   // Waits until the device takes bytes again or the time left runs out.
   bool WaitWritable(int milliseconds);
+  bool WriteGathered();
 
   std::filesystem::path devicePath_;
   std::string spoolName_;
@@ -65,6 +76,9 @@ class PrinterDevice {
   std::string lastError_;
   int writeTimeoutMs_ = kDefaultWriteTimeoutMs;
   int fd_ = -1;
+  bool spooling_ = false;  // fd_ is the spool file
+  off_t spoolStart_ = 0;   // its size when opened
+  std::string gathered_;   // spool bytes not yet written
 };
 
 // LPT1 or LPT2: /dev/lp0 or /dev/lp1, else the spool file LPT1.PRN or LPT2.PRN.

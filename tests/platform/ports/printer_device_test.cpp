@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include "support/file_size_limit.h"
 #include "support/temporary_directory.h"
 
 namespace platform {
@@ -90,6 +91,49 @@ TEST_F(PrinterDeviceTest, ADeviceThatStaysBusyTimesOut) {
   EXPECT_EQ(printer.LastError(), (dir_ / "lp0").string() + " stays busy");
   EXPECT_EQ(printer.TryWriteByte('x'), WriteOutcome::Busy);
   ::close(reader);
+}
+
+// Bytes offered one at a time reach the spool file whole, or the failure is told: at the
+// byte where the disk filled, or by Finish when only the last bytes found no room; and then
+// the spool is as it was before the job.
+TEST_F(PrinterDeviceTest, ASpoolThatRunsOutOfRoomSaysSo) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));
+  struct Case {
+    rlim_t room;
+    bool someByteFails;
+    bool finishes;
+  };
+  const std::string earlier = "earlier job\f";
+  for (const Case c : {Case{RLIM_INFINITY, false, true}, Case{1000, true, false}, Case{bytes.size(), false, false}}) {
+    std::ofstream("LPT1.PRN", std::ios::binary | std::ios::trunc) << earlier;
+    bool failed = false;
+    bool finished = false;
+    std::string error;
+    {
+      scenario::FileSizeLimit limit(c.room);
+      PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+      for (char b : bytes) failed = printer.TryWriteByte(static_cast<uint8_t>(b)) == WriteOutcome::Failed || failed;
+      finished = printer.Finish();
+      error = printer.LastError();
+    }
+    EXPECT_EQ(failed, c.someByteFails) << c.room;
+    EXPECT_EQ(finished, c.finishes) << c.room;
+    if (c.finishes) {
+      EXPECT_EQ(Read("LPT1.PRN"), earlier + bytes);
+    } else {
+      EXPECT_EQ(error, "cannot write LPT1.PRN: File too large") << c.room;
+      EXPECT_EQ(Read("LPT1.PRN"), earlier) << c.room;
+    }
+  }
+}
+
+TEST_F(PrinterDeviceTest, AJobCutShortIsTakenOutOfTheSpoolAgain) {
+  std::ofstream("LPT1.PRN", std::ios::binary) << "earlier job\f";
+  PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+  for (int i = 0; i < 100000; ++i) ASSERT_EQ(printer.TryWriteByte('x'), WriteOutcome::Written);
+  EXPECT_TRUE(printer.Finish(false));
+  EXPECT_EQ(Read("LPT1.PRN"), "earlier job\f");
 }
 
 }  // namespace
