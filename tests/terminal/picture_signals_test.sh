@@ -6,8 +6,6 @@
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
 cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/cubic.dat"
 
-blocks_in_pane() { pane | grep -c '[▘▝▖▗▚▞▛▜▙▟▀▄▌▐█]' || true; }
-
 for term in xterm-256color linux; do
   for signal in SEGV ABRT TERM HUP; do
     rm -f "$WORK/stty.after"
@@ -15,13 +13,8 @@ for term in xterm-256color linux; do
       "cd '$WORK' && stty -a > '$WORK/stty.before' && TERM=$term '$BINARY'; echo EXITED:\$?; stty -a > '$WORK/stty.after'; sleep 600"
     wait_for "HIT RETURN FOR COMMAND MENU"
     keys Enter
-    keys F cubic Enter n C L 3 Enter N
-    wait_for "Correlation coefficient"
-    keys Escape G Enter
-    wait_for "Would you like to use existing plot scales"
-    keys Enter
-    for _ in $(seq 1 100); do [ "$(blocks_in_pane)" -gt 10 ] && break; sleep 0.05; done
-    [ "$(blocks_in_pane)" -gt 10 ] || fail "$term: no picture"
+    keys F cubic Enter n
+    plot_cubic_fit
     pid=$(pgrep -n -f "^$BINARY\$" || true)
     [ -n "$pid" ] || fail "program process not found"
     kill -"$signal" "$pid"

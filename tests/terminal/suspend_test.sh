@@ -5,8 +5,6 @@
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
 cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/cubic.dat"
 
-blocks_in_pane() { pane | grep -c '[▘▝▖▗▚▞▛▜▙▟▀▄▌▐█]' || true; }
-
 # Stops the program, checks the shell is back in charge, continues it with fg and waits until
 # the pane is again what it was.
 stop_and_continue() {
@@ -39,13 +37,7 @@ keys Enter
 wait_for "KbdInput"
 stop_and_continue "text screen"
 
-keys C L 3 Enter N
-wait_for "Correlation coefficient"
-keys Escape G Enter
-wait_for "Would you like to use existing plot scales"
-keys Enter
-for _ in $(seq 1 100); do [ "$(blocks_in_pane)" -gt 10 ] && break; sleep 0.05; done
-[ "$(blocks_in_pane)" -gt 10 ] || fail "no picture"
+plot_cubic_fit
 sleep 0.3
 stop_and_continue "plot"
 

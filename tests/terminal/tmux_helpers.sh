@@ -48,6 +48,20 @@ record_output() {
   tmx pipe-pane -O -t "$SESSION" "cat >> '$WORK/output'"
 }
 
+# Block glyphs in the pane: the picture, as the block presenter shows it.
+blocks_in_pane() { pane | grep -c '[▘▝▖▗▚▞▛▜▙▟▀▄▌▐█]' || true; }
+
+# With cubic.dat loaded: the cubic fit, then its plot, until the picture shows.
+plot_cubic_fit() {
+  keys C L 3 Enter N
+  wait_for "Correlation coefficient"
+  keys Escape G Enter
+  wait_for "Would you like to use existing plot scales"
+  keys Enter
+  for _ in $(seq 1 100); do [ "$(blocks_in_pane)" -gt 10 ] && break; sleep 0.05; done
+  [ "$(blocks_in_pane)" -gt 10 ] || fail "no picture"
+}
+
 bell_count() { tr -cd '\007' < "$WORK/output" | wc -c; }
 
 # Waits up to 5 s until the recorded output holds at least n BELs.
