@@ -53,10 +53,10 @@ struct Display {
       data.f[i] = 0.02 * x * x * x - 1.1 * x * x + 9 * x + 4 + std::sin(i * 0.7);
     }
     bool failed = false;
-    numeric::FitPolynomial(console, run, data, 4, fit, failed);
-    run.fitValid = !failed;
-    run.horzGridEvery = 1;  // the dense grid
-    run.vertGridEvery = 1;
+    numeric::FitPolynomial(console, data, 4, fit, failed);
+    overlay.fitValid = !failed;
+    options.horzGridEvery = 1;  // the dense grid
+    options.vertGridEvery = 1;
     plot::InitPlotGraphics(context);
   }
 
@@ -65,15 +65,14 @@ struct Display {
   platform::Framebuffer framebuffer;
   platform::Graphics graphics;
   draw::DrawState draw;
-  console::RunState run;
+  plot::GraphOptions options;
+  plot::Overlay overlay;
   data::DataSet data;
   numeric::FitModel fit;
   config::PlotSettings plot;
-  printer::PrinterSettings printer;
-  printer::PrinterPorts ports;
   plot::PlotScales scales;
   plot::PlotWindow window;
-  plot::GraphContext context{console, graphics, draw, run, data, fit, plot, printer, ports, scales, window};
+  plot::GraphContext context{console, graphics, draw, options, overlay, true, data, fit, plot, scales, window};
 };
 
 // 512 markers, a grid line at every tick of both axes, the fitted curve of 1025 samples, and
@@ -82,7 +81,7 @@ void BM_ShowGraph512PointsDenseGridFit(benchmark::State& state) {
   Display display;
   for (auto _ : state) {
     display.keys.Type("\r");
-    plot::ShowGraph(display.context, 0, 0);
+    plot::ShowGraph(display.context);
     benchmark::DoNotOptimize(display.framebuffer.Row(240));
   }
 }
@@ -93,9 +92,9 @@ void BM_CursorStep(benchmark::State& state) {
   constexpr int kSteps = 200;
   Display display;
   display.keys.Type("\rQ");
-  display.run.graphicalInterpolation = true;
-  plot::ShowGraph(display.context, 0, 0);  // draws the plot; its cursor ends at once
-  display.run.graphicalInterpolation = false;
+  display.options.graphicalInterpolation = true;
+  plot::ShowGraph(display.context);  // draws the plot; its cursor ends at once
+  display.options.graphicalInterpolation = false;
   display.graphics.SetColor(display.plot.colorAxis);
   plot::CursorSprite sprite = plot::CreateCursorSprite(display.graphics);
   for (auto _ : state) {

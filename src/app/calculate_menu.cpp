@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -39,7 +40,7 @@ void Echo(platform::Console& console, uint8_t key) {
 
 void StatisticsAction(Program& program) {
   ShowWorkScreen(program);
-  if (program.data.count >= 2) numeric::ShowStatistics(program.console, program.run, program.data, program.fit);
+  if (program.data.count >= 2) numeric::ShowStatistics(program.console, program.data, program.fit);
   ShowStatusLine(program);
 }
 
@@ -49,7 +50,7 @@ int AskFitOrder(Program& program, int maxOrder) {
     c.ClearScreen();
     const int order = console::PromptInteger(c, 1, 1, "LsqFit Order?, 0 to end: ", console::LineEnd::End);
     if (order <= maxOrder) return order;
-    c.Write(program.run.bellSequence);
+    c.Alert();
     c.WriteLine("Error: max LsqFit poly order = " + console::FormatInteger(maxOrder));
     c.WriteLine();
   }
@@ -60,10 +61,10 @@ void FitAction(Program& program) {
   const int order = AskFitOrder(program, MaxFitOrder(program.data.count));
   if (order >= 1) {
     bool failed = false;
-    numeric::FitPolynomial(program.console, program.run, program.data, order + 1, program.fit, failed);
+    numeric::FitPolynomial(program.console, program.data, order + 1, program.fit, failed);
     if (!failed) {
       numeric::ShowFitReport(program.console, program.data, program.fit);
-      program.run.fitValid = true;
+      program.overlay.fitValid = true;
     }
   }
   ShowStatusLine(program);
@@ -97,7 +98,7 @@ void SmoothingAction(Program& program) {
   if (answer != 'N') c.WriteLine("Smoothing Complete!");
   // The fit stays in force over the smoothed points; what it says about each point follows them.
   const bool smoothed = program.data.x != unsmoothed.x || program.data.f != unsmoothed.f;
-  if (program.run.fitValid && smoothed)
+  if (program.overlay.fitValid && smoothed)
     numeric::UpdatePointValues(program.fit, Column(program, false), Column(program, true));
   ShowStatusLine(program);
 }
@@ -114,73 +115,77 @@ int16_t AskMovingAverage(Program& program, std::string_view prompt) {
 
 void MovingAverageAction(Program& program) {
   ShowMenuLineScreen(program);
-  program.run.movAvgPoints1 = AskMovingAverage(program, "How many points for 1st moving average, or 0? ");
-  program.run.movAvgPoints2 = AskMovingAverage(program, "How many points for 2nd moving average, or 0? ");
-  program.run.fitValid = false;
-  program.run.bandFactor = 0.0;
+  program.overlay.movAvgPoints1 = AskMovingAverage(program, "How many points for 1st moving average, or 0? ");
+  program.overlay.movAvgPoints2 = AskMovingAverage(program, "How many points for 2nd moving average, or 0? ");
+  program.overlay.fitValid = false;
+  program.overlay.bandFactor = 0.0;
   ShowMainScreen(program);
 }
 
 void InterpolateManually(Program& program) {
-  numeric::InterpolateManually(program.console, program.run, program.fit);
+  numeric::InterpolateManually(program.console, program.fit);
 }
 
-// Until the answer is Enter, Esc, G, M or Q; the answer stays in run.commandKey.
+// Until the answer is Enter, Esc, G, M or Q.
 uint8_t AskInterpolationMode(Program& program) {
   auto& c = program.console;
   for (;;) {
     c.Write("Manual or Graphical Interpolation? ");
     const auto answer = static_cast<uint8_t>(std::toupper(c.ReadKey()));
-    program.run.commandKey = static_cast<char>(answer);
     Echo(c, answer);
     if (answer == kEnter || answer == kEsc || answer == 'G' || answer == 'M' || answer == 'Q') return answer;
   }
 }
 
-void InterpolateGraphically(Program& program) {
+AfterCommand InterpolateGraphically(Program& program) {
   if (!program.showInterpolationGraph) {
     InterpolateManually(program);
-    return;
+    return AfterCommand::kNextCommand;
   }
   program.settings.plot.plotName = " ";
-  program.run.graphicalInterpolation = true;
-  program.showInterpolationGraph(program);
+  program.graphOptions.graphicalInterpolation = true;
+  const plot::GraphOutcome outcome = program.showInterpolationGraph(program);
+  return outcome.quitAsked ? AfterCommand::kEndProgram : AfterCommand::kNextCommand;
 }
 
-void InterpolationAction(Program& program) {
-  if (!program.run.fitValid) {
+// Q at the mode prompt, or at a question of the graph display, ends the program afterwards.
+AfterCommand InterpolationAction(Program& program) {
+  if (!program.overlay.fitValid) {
     program.console.Write("ERROR: You must first run the LsqFit option");
-    return;
+    return AfterCommand::kNextCommand;
   }
   ShowWorkScreen(program);
-  if (!program.run.colorDisplay) {
+  AfterCommand after = AfterCommand::kNextCommand;
+  if (!program.preferences.colorDisplay) {
     InterpolateManually(program);
   } else {
-    program.run.graphicalInterpolation = false;
+    program.graphOptions.graphicalInterpolation = false;
     const uint8_t answer = AskInterpolationMode(program);
     if (answer == 'M') InterpolateManually(program);
-    if (answer == kEnter || answer == 'G') InterpolateGraphically(program);
+    if (answer == kEnter || answer == 'G') after = InterpolateGraphically(program);
+    if (answer == 'Q') after = AfterCommand::kEndProgram;
   }
   ShowStatusLine(program);
+  return after;
 }
 
-// Runs the action of a menu key; false for a key that only redraws the menu line.
-bool RunMenuKey(Program& program, uint8_t key) {
+// Runs the action of a menu key; nothing for a key that only redraws the menu line.
+std::optional<AfterCommand> RunMenuKey(Program& program, uint8_t key) {
   const bool needsData = key == 'S' || key == 'L' || key == 'M' || key == 'A';
   if (needsData && !program.data.present) {
     ReportNoData(program);
-    return true;
+    return AfterCommand::kNextCommand;
   }
   switch (key) {
-    case 'S': StatisticsAction(program); return true;
-    case 'L': FitAction(program); return true;
-    case 'M': SmoothingAction(program); return true;
-    case 'A': MovingAverageAction(program); return true;
-    case 'I': InterpolationAction(program); return true;
+    case 'S': StatisticsAction(program); return AfterCommand::kNextCommand;
+    case 'L': FitAction(program); return AfterCommand::kNextCommand;
+    case 'M': SmoothingAction(program); return AfterCommand::kNextCommand;
+    case 'A': MovingAverageAction(program); return AfterCommand::kNextCommand;
+    case 'I': return InterpolationAction(program);
     case 'Q':
     case kEnter:
-    case kEsc: return true;
-    default: return false;
+    case kEsc: return AfterCommand::kNextCommand;
+    default: return std::nullopt;
   }
 }
 
@@ -190,14 +195,14 @@ bool RunMenuKey(Program& program, uint8_t key) {
 // Esc at the entry mode prompt.
 int MaxFitOrder(int count) { return std::clamp(count - 1, 0, kMaxFitOrder); }
 
-void RunCalculateMenu(Program& program) {
+AfterCommand RunCalculateMenu(Program& program) {
   auto& c = program.console;
   ShowMenuLineScreen(program);
   c.ClearToEndOfLine();
   for (;;) {
     const uint8_t key = ReadMenuKey(program, kCalculateMenu);
     c.GotoXY(1, 1);
-    if (RunMenuKey(program, key)) return;
+    if (const std::optional<AfterCommand> after = RunMenuKey(program, key)) return *after;
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 void WriteFatalReport(platform::Console& c, const platform::Halt& halt) {
   const platform::ErrorLocation where = halt.location.value_or(platform::ErrorLocation{});
-  c.WriteLine(std::string(console::kTwoBells) + "Critical ERROR Code: " + std::to_string(halt.exitCode));
+  c.WriteLine(std::string(platform::kTwoBells) + "Critical ERROR Code: " + std::to_string(halt.exitCode));
   c.WriteLine("at program location: " + console::HexWord(where.segment) + ":" + console::HexWord(where.offset));
   // The cause takes the report's empty line, so that the fixed lines keep their rows.
   console::WriteShownLine(c, CauseLine(halt.detail));

@@ -8,6 +8,7 @@
 #include "draw/drawing.h"
 #include "plot/graph_display.h"
 #include "printer/printer_setup.h"
+#include "printer/screen_dump.h"
 
 namespace app {
 
@@ -25,8 +26,8 @@ int16_t AskGridInterval(Program& program, std::string_view prompt) {
 }
 
 void SetGrids(Program& program, int16_t horz, int16_t vert) {
-  program.run.horzGridEvery = horz;
-  program.run.vertGridEvery = vert;
+  program.graphOptions.horzGridEvery = horz;
+  program.graphOptions.vertGridEvery = vert;
 }
 
 // Writes a confirmation and leaves it standing for a second.
@@ -38,10 +39,10 @@ void Confirm(Program& program, std::string_view message) {
 void AskBand(Program& program) {
   const double percent =
       console::PromptReal(program.console, 1, 1, "Enter Plot Band 0->100% : ", console::LineEnd::End);
-  program.run.bandFactor = BandFactorFromPercent(percent);
-  program.run.fitValid = false;
-  program.run.movAvgPoints1 = 0;
-  program.run.movAvgPoints2 = 0;
+  program.overlay.bandFactor = BandFactorFromPercent(percent);
+  program.overlay.fitValid = false;
+  program.overlay.movAvgPoints1 = 0;
+  program.overlay.movAvgPoints2 = 0;
 }
 
 void ResetTitles(Program& program) {
@@ -54,7 +55,7 @@ void ResetTitles(Program& program) {
 }
 
 void EditTitle(Program& program, std::string& title, int maxLength) {
-  console::EditText(program.console, program.run.enhancedKeyboard, title, maxLength);
+  console::EditText(program.console, program.preferences.enhancedKeyboard, title, maxLength);
 }
 
 // The second menu line; Enter, Esc, H, P, R and V go back to the options.
@@ -96,7 +97,7 @@ void RunOption(Program& program, uint8_t key) {
     case 'S': SetGrids(program, 5, 5); Confirm(program, "Sparse Grid Selected"); break;
     case 'B': AskBand(program); break;
     case 'P':
-      program.run.printAfterDisplay = true;
+      program.graphOptions.printAfterDisplay = true;
       Confirm(program, "PRINTER graph generated after display");
       break;
     case 'T': RunTitlesMenu(program); break;
@@ -105,11 +106,12 @@ void RunOption(Program& program, uint8_t key) {
   }
 }
 
-void Plot(Program& program) {
+plot::GraphOutcome Plot(Program& program) {
   ShowWorkScreen(program);
-  program.run.graphicalInterpolation = false;
-  RunGraphDisplay(program);
-  program.run.printAfterDisplay = false;
+  program.graphOptions.graphicalInterpolation = false;
+  const plot::GraphOutcome outcome = RunGraphDisplay(program);
+  program.graphOptions.printAfterDisplay = false;
+  return outcome;
 }
 
 plot::GraphContext ContextOf(Program& program) {
@@ -117,15 +119,20 @@ plot::GraphContext ContextOf(Program& program) {
       .console = program.console,
       .graphics = program.graphics,
       .draw = program.draw,
-      .run = program.run,
+      .options = program.graphOptions,
+      .overlay = program.overlay,
+      .colorDisplay = program.preferences.colorDisplay,
       .data = program.data,
       .fit = program.fit,
       .plot = program.settings.plot,
-      .printer = program.settings.printer,
-      .ports = program.printerPorts,
       .scales = program.plotScales,
       .window = program.plotWindow,
   };
+}
+
+void PrintPlot(Program& program) {
+  printer::DumpContext dump{program.graphics, program.console, program.printerPorts, program.console.AlertSequence()};
+  printer::DumpScreen(dump, program.settings.printer);
 }
 
 }  // namespace
@@ -135,27 +142,31 @@ double BandFactorFromPercent(double percent) {
   return factor >= 1.0 || factor <= 0.0 ? -1.0 : factor;
 }
 
-void RunGraphDisplay(Program& program) {
+plot::GraphOutcome RunGraphDisplay(Program& program) {
   plot::GraphContext context = ContextOf(program);
   plot::InitPlotGraphics(context);
-  plot::ShowGraph(context, program.run.movAvgPoints1, program.run.movAvgPoints2);
-  program.console.Write(program.run.bellSequence);
+  const plot::GraphOutcome outcome = plot::ShowGraph(context);
+  if (outcome.drawn && program.graphOptions.printAfterDisplay) PrintPlot(program);
+  program.console.Alert();
   program.console.WaitForKey();  // the key stays: it is the main loop's next command
   draw::CloseGraphics(program.graphics);
+  return outcome;
 }
 
-void RunGraphOptionsMenu(Program& program) {
+AfterCommand RunGraphOptionsMenu(Program& program) {
   ShowMenuLineScreen(program);
+  AfterCommand after = AfterCommand::kNextCommand;
   for (;;) {
     const uint8_t key = ReadMenuKey(program, kGraphMenu);
     if (key == 'G' || key == kEnter) {
-      Plot(program);
+      if (Plot(program).quitAsked) after = AfterCommand::kEndProgram;
       break;
     }
     if (key == 'Q' || key == kEsc) break;
     RunOption(program, key);
   }
   ShowMainScreen(program);
+  return after;
 }
 
 }  // namespace app

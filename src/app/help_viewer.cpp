@@ -30,12 +30,12 @@ bool IsDefaultName(std::string_view name) {
 // The file to show, or nothing when the user gave up (an empty answer).
 std::optional<fs::path> LocateHelpFile(Program& program, const fs::path& installedCopy) {
   platform::Console& console = program.console;
-  std::string& name = program.run.helpFileName;
+  std::string& name = program.preferences.helpFileName;
   for (;;) {
     if (platform::FileExists(name)) return platform::ResolveDosPath(name);
     std::error_code ec;
     if (IsDefaultName(name) && !installedCopy.empty() && fs::is_regular_file(installedCopy, ec)) return installedCopy;
-    console.Write(program.run.bellSequence);
+    console.Alert();
     console.WriteLine("HELP  file not found!");
     console.Write("Enter new path d:\\path\\QUORVEL.HLP : ");
     name = console.ReadLine(kMaxPathText);
@@ -58,7 +58,7 @@ bool PauseAsksToStop(platform::Console& console) {
 
 // The main screen follows at once, so the line stays a moment to be read.
 void ReportUnreadable(Program& program, const std::string& message) {
-  program.console.Write(program.run.bellSequence);
+  program.console.Alert();
   console::WriteShownLine(program.console, message);
   program.console.Delay(kMessagePauseMs);
 }

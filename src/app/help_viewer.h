@@ -14,7 +14,7 @@ inline constexpr int kHelpPageLines = 21;
 inline constexpr int kHelpLineWidth = 80;
 inline constexpr char kDefaultHelpFileName[] = "QUORVEL.HLP";
 
-// Shows run.helpFileName in pages of 21 lines, each line cut to 80 characters and its
+// Shows preferences.helpFileName in pages of 21 lines, each line cut to 80 characters and its
 // control bytes shown as glyphs, with a "- more? -" pause after every page and at the end;
 // N or Esc at a pause stops. While the name is still the default and the current directory
 // has no such file, installedCopy is shown; otherwise a missing file brings the path

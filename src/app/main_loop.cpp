@@ -27,14 +27,14 @@ namespace {
 // Clears what new data makes stale: the band and the moving averages (the fit goes after
 // the command, as FitValid := false).
 void ForgetDerivedResults(Program& program) {
-  program.run.bandFactor = 0.0;
-  program.run.movAvgPoints1 = 0;
-  program.run.movAvgPoints2 = 0;
+  program.overlay.bandFactor = 0.0;
+  program.overlay.movAvgPoints1 = 0;
+  program.overlay.movAvgPoints2 = 0;
 }
 
 // After a valid fit, the lines the data file and the printed listing take from the fit report.
 std::optional<data::FitLines> FitLinesFor(const Program& program, numeric::CoefficientNaming naming) {
-  if (!program.run.fitValid) return std::nullopt;
+  if (!program.overlay.fitValid) return std::nullopt;
   data::FitLines lines;
   for (int i = 1; i <= program.data.count; ++i) {
     lines.pointLines.push_back(numeric::FitPointLine(program.data, program.fit, i));
@@ -48,7 +48,7 @@ void KbdInputCommand(Program& program) {
   ShowWorkScreen(program);
   data::ClearData(program.data);
   data::KeyboardEntry(program.console, program.data);
-  program.run.fitValid = false;
+  program.overlay.fitValid = false;
   ShowStatusLine(program);
 }
 
@@ -56,8 +56,8 @@ void FileInputCommand(Program& program) {
   ForgetDerivedResults(program);
   ShowWorkScreen(program);
   data::ClearData(program.data);
-  data::LoadDataFile(program.console, program.run, program.data);
-  program.run.fitValid = false;
+  data::LoadDataFile(program.console, program.data);
+  program.overlay.fitValid = false;
   ShowStatusLine(program);
 }
 
@@ -65,25 +65,21 @@ void EditCommand(Program& program) {
   ForgetDerivedResults(program);
   ShowWorkScreen(program);
   data::EditData(program.console, program.data);
-  program.run.fitValid = false;
+  program.overlay.fitValid = false;
   ShowStatusLine(program);
 }
-
-void CalculateCommand(Program& program) { RunCalculateMenu(program); }
-
-void GraphCommand(Program& program) { RunGraphOptionsMenu(program); }
 
 void SaveCommand(Program& program) {
   ShowWorkScreen(program);
   const auto fit = FitLinesFor(program, numeric::CoefficientNaming::kWithoutEquals);
-  data::SaveDataFile(program.console, program.run, program.data, fit ? &*fit : nullptr);
+  data::SaveDataFile(program.console, program.data, fit ? &*fit : nullptr);
   ShowStatusLine(program);
 }
 
 void PrintCommand(Program& program) {
   platform::PrinterDevice lpt1 = program.openParallelPrinter(1);
   const auto fit = FitLinesFor(program, numeric::CoefficientNaming::kWithEquals);
-  data::PrintDataListing(program.console, program.run, program.data, fit ? &*fit : nullptr, lpt1);
+  data::PrintDataListing(program.console, program.data, fit ? &*fit : nullptr, lpt1);
   ShowMainScreen(program);
 }
 
@@ -103,13 +99,11 @@ void BellCommand(Program& program) {
   auto& c = program.console;
   ShowMenuLineScreen(program);
   c.GotoXY(1, 1);
-  program.run.bellOn = !program.run.bellOn;
-  if (program.run.bellOn) {
-    program.run.bellSequence = console::kTwoBells;
+  c.SetBell(!c.BellOn());
+  if (c.BellOn()) {
     c.Write("Bell now ON");
-    c.Write(program.run.bellSequence);
+    c.Alert();
   } else {
-    program.run.bellSequence.clear();
     c.Write("Bell now OFF");
   }
   c.Delay(1000);
@@ -126,23 +120,30 @@ void QuitCommand(Program& program) {
 struct Command {
   char key;
   bool needsData;
-  void (*run)(Program&);
+  AfterCommand (*run)(Program&);
 };
 
+// A command that never ends the program from one of its questions.
+template <void (*command)(Program&)>
+AfterCommand Plain(Program& program) {
+  command(program);
+  return AfterCommand::kNextCommand;
+}
+
 constexpr std::array<Command, 13> kCommands = {{
-    {13, false, ShowMainScreen},
-    {27, false, ShowMainScreen},
-    {'K', false, KbdInputCommand},
-    {'F', false, FileInputCommand},
-    {'E', true, EditCommand},
-    {'C', true, CalculateCommand},
-    {'G', true, GraphCommand},
-    {'S', true, SaveCommand},
-    {'P', true, PrintCommand},
-    {'H', false, HelpCommand},
-    {'D', false, DirCommand},
-    {'B', false, BellCommand},
-    {'Q', false, QuitCommand},
+    {13, false, Plain<ShowMainScreen>},
+    {27, false, Plain<ShowMainScreen>},
+    {'K', false, Plain<KbdInputCommand>},
+    {'F', false, Plain<FileInputCommand>},
+    {'E', true, Plain<EditCommand>},
+    {'C', true, RunCalculateMenu},
+    {'G', true, RunGraphOptionsMenu},
+    {'S', true, Plain<SaveCommand>},
+    {'P', true, Plain<PrintCommand>},
+    {'H', false, Plain<HelpCommand>},
+    {'D', false, Plain<DirCommand>},
+    {'B', false, Plain<BellCommand>},
+    {'Q', false, Plain<QuitCommand>},
 }};
 
 // The five adapter families, in the order the library wants them. A failure ends the
@@ -167,47 +168,46 @@ void StartUp(Program& program) {
   platform::Console& c = program.console;
   c.SetBreakChecking(false);
   RegisterGraphicsDrivers(program);
-  program.run.enhancedKeyboard = console::SelectKeyboardService();
+  program.preferences.enhancedKeyboard = console::SelectKeyboardService();
 
   config::LoadConfiguration(c, program.settings);
   program.data.present = false;
-  program.run.fitValid = false;
-  program.run.bellOn = true;
-  program.run.bellSequence = console::kTwoBells;
-  program.run.printAfterDisplay = false;
-  program.run.horzGridEvery = 0;
-  program.run.vertGridEvery = 0;
-  program.run.bandFactor = 0.0;
+  program.overlay.fitValid = false;
+  c.SetBell(true);
+  program.graphOptions.printAfterDisplay = false;
+  program.graphOptions.horzGridEvery = 0;
+  program.graphOptions.vertGridEvery = 0;
+  program.overlay.bandFactor = 0.0;
 
   program.draw = draw::DrawState{};
-  program.run.movAvgPoints1 = 0;
-  program.run.movAvgPoints2 = 0;
+  program.overlay.movAvgPoints1 = 0;
+  program.overlay.movAvgPoints2 = 0;
   c.SetBreakChecking(true);
-  program.run.helpFileName = "QUORVEL.HLP";
-  program.run.colorDisplay = console::DetectDisplay(c);
+  program.preferences.helpFileName = "QUORVEL.HLP";
+  program.preferences.colorDisplay = console::DetectDisplay(c);
   if (!program.showInterpolationGraph) program.showInterpolationGraph = RunGraphDisplay;
 }
 
 void MainLoop(Program& program) {
-  do {
-    program.run.commandKey = static_cast<char>(std::toupper(program.console.ReadKey()));
-    DispatchCommand(program);
-  } while (program.run.commandKey != 'Q');
+  for (;;) {
+    const auto key = static_cast<char>(std::toupper(program.console.ReadKey()));
+    if (DispatchCommand(program, key) == AfterCommand::kEndProgram) return;
+  }
 }
 
 }  // namespace
 
-void DispatchCommand(Program& program) {
+AfterCommand DispatchCommand(Program& program, char key) {
   for (const Command& command : kCommands) {
-    if (command.key != program.run.commandKey) continue;
+    if (command.key != key) continue;
     if (command.needsData && !program.data.present) {
       ReportNoData(program);
-    } else {
-      command.run(program);
+      return AfterCommand::kNextCommand;
     }
-    return;
+    return command.run(program);
   }
-  program.console.Write(program.run.bellSequence);
+  program.console.Alert();
+  return AfterCommand::kNextCommand;
 }
 
 int RunQuorvel(Program& program) {

@@ -9,7 +9,7 @@ namespace app {
 // Always returns 0, the program's exit code.
 int RunQuorvel(Program& program);
 
-// Runs the command for one key (already upper-cased into run.commandKey).
-void DispatchCommand(Program& program);
+// Runs the command for one key, already upper-cased.
+AfterCommand DispatchCommand(Program& program, char key);
 
 }  // namespace app

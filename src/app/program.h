@@ -1,11 +1,12 @@
 #pragma once
-// Everything one run of the program shares: the run-wide values, the data set, the fit,
-// the settings, and the platform devices. main creates one and passes it by reference.
+// Everything one run of the program shares: the display preferences, the data set, the fit
+// and its overlay, the graph options, the settings, and the platform devices. main creates
+// one and passes it by reference.
 
 #include <functional>
+#include <string>
 
 #include "config/configuration_file.h"
-#include "console/run_state.h"
 #include "data/data_set.h"
 #include "draw/draw_state.h"
 #include "numeric/fit_model.h"
@@ -13,10 +14,22 @@
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/graphics.h"
 #include "platform/ports/printer_device.h"
+#include "plot/graph_options.h"
 #include "plot/plot_window.h"
 #include "printer/printer_ports.h"
 
 namespace app {
+
+// How this run talks to the user; none of it is saved. The bell switch is the console's.
+struct Preferences {
+  bool colorDisplay = true;     // false on a monochrome display: no colours are set then
+  bool enhancedKeyboard = true; // which keyboard service ReadKeyCode uses
+  std::string helpFileName = "QUORVEL.HLP";
+};
+
+// What a command leaves to the main loop: the next command, or the end of the program (a Q
+// answered to one of the command's own questions).
+enum class AfterCommand { kNextCommand, kEndProgram };
 
 struct Program {
   explicit Program(platform::Console& consoleRef, platform::GraphicsHardware hardware = {})
@@ -30,17 +43,19 @@ struct Program {
   platform::Framebuffer framebuffer;  // the 640x480 graphics screen
   platform::Graphics graphics;
   draw::DrawState draw;
-  console::RunState run;
+  Preferences preferences;
   data::DataSet data;
   config::Settings settings;
   numeric::FitModel fit;
+  plot::Overlay overlay;  // whether the fit is valid, and the band and moving averages otherwise
+  plot::GraphOptions graphOptions;
   plot::PlotScales plotScales;  // the limits of the last graph display and their pixels
   plot::PlotWindow plotWindow;
   // Graphical interpolation from the Calculate menu: start graphics, show the graph (its
-  // cursor runs while run.graphicalInterpolation is set), sound the bell, wait for a key
-  // without taking it, close graphics. Filled by the graph display; while it is empty the
+  // cursor runs while graphOptions.graphicalInterpolation is set), sound the bell, wait for a
+  // key without taking it, close graphics. Filled by the graph display; while it is empty the
   // Calculate menu interpolates manually instead.
-  std::function<void(Program&)> showInterpolationGraph;
+  std::function<plot::GraphOutcome(Program&)> showInterpolationGraph;
   // Opens LPT1 or LPT2 (port 1 or 2); tests replace it so that no real printer is touched.
   platform::PrinterDevice (*openParallelPrinter)(int port) = platform::ParallelPrinter;
   // The ports the screen dump and the setup dialog use; LPT1 and LPT2 open through the seam above.

@@ -28,7 +28,7 @@ const char* const kTermsText[] = {
 void ShowWorkScreen(Program& program) {
   auto& c = program.console;
   c.ClearScreen();
-  if (program.run.colorDisplay) {
+  if (program.preferences.colorDisplay) {
     c.TextColor(kYellow);
     c.TextBackground(kBlack);
   }
@@ -41,7 +41,7 @@ void ShowMenuLineScreen(Program& program) {
   ShowWorkScreen(program);
   c.ClearScreen();
   c.SetWindow(1, 1, 80, 1);
-  if (program.run.colorDisplay) {
+  if (program.preferences.colorDisplay) {
     c.TextColor(kWhite);
     c.TextBackground(kBlue);
   } else {
@@ -62,7 +62,7 @@ void ShowMainScreen(Program& program) {
   c.WriteLine("Press the first letter of a command; Enter or Esc shows this screen.");
   c.GotoXY(1, 1);
   c.SetWindow(1, 1, 80, 1);
-  if (program.run.colorDisplay) {
+  if (program.preferences.colorDisplay) {
     c.TextColor(kWhite);
     c.TextBackground(kBlue);
   }
@@ -74,7 +74,7 @@ void ShowStatusLine(Program& program) {
   auto& c = program.console;
   c.WriteLine();
   c.SetWindow(1, 25, 30, 25);
-  if (program.run.colorDisplay) c.TextColor(kLightRed);
+  if (program.preferences.colorDisplay) c.TextColor(kLightRed);
   c.Write("HIT RETURN FOR COMMAND MENU");
 }
 
@@ -82,7 +82,7 @@ void ShowExitScreen(Program& program) {
   auto& c = program.console;
   c.ClearScreen();
   c.SetWindow(1, 1, 80, 25);
-  if (program.run.colorDisplay) {
+  if (program.preferences.colorDisplay) {
     c.TextBackground(kBlack);
     c.TextColor(kWhite);
   }
@@ -91,7 +91,7 @@ void ShowExitScreen(Program& program) {
 
 void ReportNoData(Program& program) {
   ShowMenuLineScreen(program);
-  program.console.Write(program.run.bellSequence);
+  program.console.Alert();
   program.console.Write("ERROR: You must first enter X and F(x) data ");
 }
 

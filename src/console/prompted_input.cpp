@@ -137,7 +137,7 @@ void EditText(platform::Console& console, bool enhancedKeyboard, std::string& te
 void ClearLineAndBeep(platform::Console& console, int column, int row) {
   console.GotoXY(column, row);
   console.ClearToEndOfLine();
-  console.Write(kTwoBells);
+  console.Write(platform::kTwoBells);
 }
 
 bool SelectKeyboardService() { return true; }

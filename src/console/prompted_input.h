@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/run_state.h"
 #include "platform/text/console.h"
 
 namespace console {

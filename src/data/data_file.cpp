@@ -165,7 +165,7 @@ std::optional<DataFileError> ReadPoints(platform::LineReader& lines, int count, 
 // ---- the Save and FileInput commands ----
 
 // O or A after the overwrite question, or 0 when Enter or Esc cancels.
-char AskOverwriteOrAppend(platform::Console& console, const console::RunState& run) {
+char AskOverwriteOrAppend(platform::Console& console) {
   for (;;) {
     const uint8_t key = console.ReadKey();
     if (key == 13 || key == 27) return 0;
@@ -174,14 +174,13 @@ char AskOverwriteOrAppend(platform::Console& console, const console::RunState& r
       console.WriteLine(std::string(1, upper));
       return upper;
     }
-    console.Write(run.bellSequence);
+    console.Alert();
   }
 }
 
 // A name the message quotes gives way when the line is too long.
-void ReportError(platform::Console& console, const console::RunState& run, std::string_view message,
-                 std::string_view name = {}) {
-  console.Write(run.bellSequence);
+void ReportError(platform::Console& console, std::string_view message, std::string_view name = {}) {
+  console.Alert();
   console::WriteShownLine(console, ErrorMessage(message, name));
 }
 
@@ -265,8 +264,7 @@ std::string CompleteDataFileName(std::string name) {
   return name;
 }
 
-void SaveDataFile(platform::Console& console, const console::RunState& run, const DataSet& data,
-                  const FitLines* fit) {
+void SaveDataFile(platform::Console& console, const DataSet& data, const FitLines* fit) {
   console.ClearScreen();
   console.Write("Enter filename (d:xxxxxxxx.xxx) ");
   std::string name = console.ReadLine(kMaxNameLength);
@@ -275,7 +273,7 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   if (name.find_first_of("*?") != std::string::npos) {
     // Such a file could never be found again by FileInput.
     console.WriteLine();
-    ReportError(console, run, "cannot create " + name + ": a file name may not contain * or ?", name);
+    ReportError(console, "cannot create " + name + ": a file name may not contain * or ?", name);
     return;
   }
   const std::filesystem::path path = platform::ResolveDosPath(name);
@@ -284,9 +282,9 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   std::string error;
   bool append = false;
   if (platform::FileExists(name)) {
-    console.Write(run.bellSequence);
+    console.Alert();
     console.WriteGlyphs(OverwriteQuestion(name));
-    const char answer = AskOverwriteOrAppend(console, run);
+    const char answer = AskOverwriteOrAppend(console);
     if (answer == 0) return;
     append = answer == 'A';
   }
@@ -297,14 +295,14 @@ void SaveDataFile(platform::Console& console, const console::RunState& run, cons
   if (!written) {
     console.WriteLine();
     // The system's words name the path; it gives way, so that the reason stays on the row.
-    ReportError(console, run, SystemReason(error), SystemReason(path.string()));
+    ReportError(console, SystemReason(error), SystemReason(path.string()));
     return;
   }
   console.WriteLine();
   console::WriteShownLine(console, SavedMessage(name));
 }
 
-void LoadDataFile(platform::Console& console, const console::RunState& run, DataSet& data) {
+void LoadDataFile(platform::Console& console, DataSet& data) {
   console.ClearScreen();
   data.present = false;
   const std::string name = AskExistingFileName(console);
@@ -321,7 +319,7 @@ void LoadDataFile(platform::Console& console, const console::RunState& run, Data
   platform::LineReader lines(path);
   if (!lines.Opened()) {
     data.count = 0;
-    ReportError(console, run, SystemReason("cannot open " + path.string() + ": " + lines.Reason()),
+    ReportError(console, SystemReason("cannot open " + path.string() + ": " + lines.Reason()),
                 SystemReason(path.string()));
     return;
   }
@@ -337,7 +335,7 @@ void LoadDataFile(platform::Console& console, const console::RunState& run, Data
   }
   if (contents.error) {
     data.count = 0;
-    ReportError(console, run, LoadErrorText(name, *contents.error), name);
+    ReportError(console, LoadErrorText(name, *contents.error), name);
     return;
   }
   // Only a file read without error replaces the table.

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/run_state.h"
 #include "data/data_set.h"
 #include "platform/files/line_reader.h"
 #include "platform/text/console.h"
@@ -81,12 +80,11 @@ std::string ErrorMessage(std::string_view what, std::string_view name);       //
 std::string CompleteDataFileName(std::string name);
 
 // The Save command: name, the overwrite/append question, the file, the message.
-void SaveDataFile(platform::Console& console, const console::RunState& run, const DataSet& data,
-                  const FitLines* fit);
+void SaveDataFile(platform::Console& console, const DataSet& data, const FitLines* fit);
 
 // The FileInput command: name, optional listing, the points. The caller has cleared the
 // arrays. present is set only after a file was read without error; points the file never
 // gives are left (0, 0) with the caution that manual entry gives.
-void LoadDataFile(platform::Console& console, const console::RunState& run, DataSet& data);
+void LoadDataFile(platform::Console& console, DataSet& data);
 
 }  // namespace data

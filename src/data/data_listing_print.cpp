@@ -34,8 +34,8 @@ std::string FormatDataListing(const DataSet& data, const FitLines* fit) {
   return text;
 }
 
-void PrintDataListing(platform::Console& console, const console::RunState& run, const DataSet& data,
-                      const FitLines* fit, platform::PrinterDevice& printer) {
+void PrintDataListing(platform::Console& console, const DataSet& data, const FitLines* fit,
+                      platform::PrinterDevice& printer) {
   const std::string listing = FormatDataListing(data, fit);
   std::string_view rest = listing;
   while (!rest.empty()) {
@@ -47,7 +47,7 @@ void PrintDataListing(platform::Console& console, const console::RunState& run, 
       console.SetWindow(1, 1, 80, 1);
       console.GotoXY(1, 1);
       console.ClearToEndOfLine();
-      console.Write(run.bellSequence);
+      console.Alert();
       console.WriteGlyphs(PrinterFailureMessage(printer.LastError()));
       console.Delay(kMessagePauseMs);
       return;

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/run_state.h"
 #include "data/data_file.h"
 #include "data/data_set.h"
 #include "platform/text/console.h"
@@ -22,7 +21,7 @@ std::string PrinterFailureMessage(std::string_view systemReason);
 
 // Sends the listing line by line. A printer that cannot be written gets one line on the
 // screen, a short pause to read it, and the rest of the listing is dropped.
-void PrintDataListing(platform::Console& console, const console::RunState& run, const DataSet& data,
-                      const FitLines* fit, platform::PrinterDevice& printer);
+void PrintDataListing(platform::Console& console, const DataSet& data, const FitLines* fit,
+                      platform::PrinterDevice& printer);
 
 }  // namespace data

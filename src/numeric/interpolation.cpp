@@ -8,7 +8,7 @@
 
 namespace numeric {
 
-void InterpolateManually(platform::Console& console, const console::RunState& run, const FitModel& fit) {
+void InterpolateManually(platform::Console& console, const FitModel& fit) {
   console.ClearScreen();
   for (;;) {
     const double x =
@@ -17,7 +17,7 @@ void InterpolateManually(platform::Console& console, const console::RunState& ru
     if (std::isfinite(f)) {
       console.Write("F(X) = " + console::Sci23(f));
     } else {
-      console.Write(run.bellSequence);
+      console.Alert();
       console.Write(kInterpolationOverflowMessage);
     }
     console.Write("  more [Y/N]?");

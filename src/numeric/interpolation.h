@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "console/run_state.h"
 #include "numeric/fit_model.h"
 #include "platform/text/console.h"
 
@@ -12,6 +11,6 @@ namespace numeric {
 inline constexpr std::string_view kInterpolationOverflowMessage = "ERROR: Arithmetic overflow, F(X) out of range";
 
 // Asks for X, shows the fitted F(X), and asks whether to go on; Esc or N ends.
-void InterpolateManually(platform::Console& console, const console::RunState& run, const FitModel& fit);
+void InterpolateManually(platform::Console& console, const FitModel& fit);
 
 }  // namespace numeric

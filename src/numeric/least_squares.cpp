@@ -231,8 +231,8 @@ void ShowCaution(platform::Console& console, int order, int coefficient, double 
 
 }  // namespace
 
-void FitPolynomial(platform::Console& console, const console::RunState& run, const data::DataSet& data,
-                   int termCount, FitModel& fit, bool& failed) {
+void FitPolynomial(platform::Console& console, const data::DataSet& data, int termCount, FitModel& fit,
+                   bool& failed) {
   const auto points = static_cast<size_t>(data::UsedPointCount(data));
   const FitResult result = SolveFit(std::span(data.x).subspan(1, points), std::span(data.f).subspan(1, points), termCount);
   if (points > 0) {
@@ -254,7 +254,7 @@ void FitPolynomial(platform::Console& console, const console::RunState& run, con
       console.WriteLine(kSingularLastPassMessage);
       break;
     case FitStatus::kOverflow:
-      console.Write(run.bellSequence);
+      console.Alert();
       console.WriteLine(kFitOverflowMessage);
       break;
     case FitStatus::kInvalidRequest:

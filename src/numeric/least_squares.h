@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "console/run_state.h"
 #include "data/data_set.h"
 #include "numeric/fit_model.h"
 #include "platform/text/console.h"
@@ -43,7 +42,7 @@ FitResult SolveFit(std::span<const double> x, std::span<const double> f, int ter
 // on success the whole model (termCount included) is replaced and each coefficient error of
 // 1.7E37 or more shows the caution block. On failure the message is written, failed is set
 // and the earlier coefficients stay.
-void FitPolynomial(platform::Console& console, const console::RunState& run, const data::DataSet& data,
-                   int termCount, FitModel& fit, bool& failed);
+void FitPolynomial(platform::Console& console, const data::DataSet& data, int termCount, FitModel& fit,
+                   bool& failed);
 
 }  // namespace numeric

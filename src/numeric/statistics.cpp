@@ -130,9 +130,9 @@ const std::string kDoubleRule(65, static_cast<char>(205));
 
 std::string Pair(double x, double f) { return console::Sci17(x) + " and " + console::Sci17(f); }
 
-void WriteZeroVarianceMessage(platform::Console& console, const console::RunState& run) {
+void WriteZeroVarianceMessage(platform::Console& console) {
   console.WriteLine();
-  console.Write(run.bellSequence);
+  console.Alert();
   console.WriteLine(kZeroVarianceMessage);
   console.WriteLine();
 }
@@ -161,11 +161,11 @@ void WriteReport(platform::Console& c, int count, const MomentsResult& x, const 
 
 }  // namespace
 
-void ShowStatistics(platform::Console& console, const console::RunState& run, data::DataSet& data, FitModel& fit) {
+void ShowStatistics(platform::Console& console, data::DataSet& data, FitModel& fit) {
   const auto n = static_cast<size_t>(data::UsedPointCount(data));
   if (n < 2) {
     console.WriteLine();
-    console.Write(run.bellSequence);
+    console.Alert();
     console.WriteLine(kTooFewPointsMessage);
     return;
   }
@@ -184,7 +184,7 @@ void ShowStatistics(platform::Console& console, const console::RunState& run, da
   const MomentsResult mf = ComputeMoments(f);
   const CovarianceResult pair = ComputeCovariance(x, f);
   if (mx.overflow || mf.overflow || pair.overflow) {
-    console.Write(run.bellSequence);
+    console.Alert();
     console.WriteLine(kStatisticsOverflowMessage);
     return;
   }
@@ -194,8 +194,8 @@ void ShowStatistics(platform::Console& console, const console::RunState& run, da
   std::copy(residual.begin(), residual.end(), fit.residual.begin() + 1);
   fit.Xavg = mx.moments.mean;
   fit.Favg = mf.moments.mean;
-  if (mx.status == MomentsStatus::kZeroVariance) WriteZeroVarianceMessage(console, run);
-  if (mf.status == MomentsStatus::kZeroVariance) WriteZeroVarianceMessage(console, run);
+  if (mx.status == MomentsStatus::kZeroVariance) WriteZeroVarianceMessage(console);
+  if (mf.status == MomentsStatus::kZeroVariance) WriteZeroVarianceMessage(console);
   WriteReport(console, static_cast<int>(n), mx, mf, pair);
 }
 

@@ -6,7 +6,6 @@
 #include <span>
 #include <string_view>
 
-#include "console/run_state.h"
 #include "data/data_set.h"
 #include "numeric/fit_model.h"
 #include "platform/text/console.h"
@@ -60,6 +59,6 @@ int ClampInt(int v, int lo, int hi);
 // The Statistics command: sorts the data set by X, stores the means into fit.Xavg and
 // fit.Favg and writes the report. On overflow only the error line is written and neither
 // the data set nor the fit changes. Expects at least 2 points.
-void ShowStatistics(platform::Console& console, const console::RunState& run, data::DataSet& data, FitModel& fit);
+void ShowStatistics(platform::Console& console, data::DataSet& data, FitModel& fit);
 
 }  // namespace numeric

@@ -15,7 +15,6 @@
 #include "plot/axes.h"
 #include "plot/interpolation_cursor.h"
 #include "plot/plot_rendering.h"
-#include "printer/screen_dump.h"
 
 namespace plot {
 
@@ -57,11 +56,11 @@ void DataExtremes(const data::DataSet& data, PlotScales& scales) {
   numeric::ArrayRange(scales.minY, scales.maxY, std::span(data.f).subspan(1, n));
 }
 
-// Reads one key, upper-cased into commandKey, echoes it and ends the line. A Q stays in
-// commandKey through the questions after it, so that Q at any of them quits after the display.
-char AskKey(GraphContext& context) {
+// Reads one key, upper-cased, echoes it and ends the line. A Q at any of the questions asks
+// for the end of the program once the display is closed.
+char AskKey(GraphContext& context, GraphOutcome& outcome) {
   const auto key = static_cast<char>(std::toupper(context.console.ReadKey()));
-  if (context.run.commandKey != 'Q') context.run.commandKey = key;
+  if (key == 'Q') outcome.quitAsked = true;
   context.console.Write(std::string_view(&key, 1));
   context.console.WriteLine();
   return key;
@@ -69,7 +68,7 @@ char AskKey(GraphContext& context) {
 
 void ShowLimitError(GraphContext& context, std::string_view message) {
   auto& c = context.console;
-  const bool colour = context.run.colorDisplay;
+  const bool colour = context.colorDisplay;
   if (colour) c.TextColor(kLightRed);
   c.WriteLine();
   c.WriteLine(message);
@@ -85,12 +84,12 @@ double AskLimit(GraphContext& context, int column, int row, std::string_view pro
 }
 
 // "Min X: ... Max X: ... change?"; on Y both limits are typed on one row.
-void ReviewAxis(GraphContext& context, char axis, double& low, double& high) {
+void ReviewAxis(GraphContext& context, GraphOutcome& outcome, char axis, double& low, double& high) {
   auto& c = context.console;
   const std::string minLabel = std::string("Min ") + axis + ": ";
   const std::string maxLabel = std::string("Max ") + axis + ": ";
   c.Write(minLabel + console::Sci23(low) + " " + maxLabel + console::Sci23(high) + " change?");
-  if (AskKey(context) != 'Y') return;
+  if (AskKey(context, outcome) != 'Y') return;
   const int row = c.WhereY();
   low = AskLimit(context, 1, row, minLabel, console::LineEnd::Stay);
   high = AskLimit(context, c.WhereX() + 2, c.WhereY(), maxLabel, console::LineEnd::End);
@@ -107,7 +106,7 @@ void Normalise(double& low, double& high) {
 
 // The limit review of the chosen path. False when the data's limits are out of range: the
 // error is on the screen and nothing is to be drawn.
-bool ReviewChosenLimits(GraphContext& context) {
+bool ReviewChosenLimits(GraphContext& context, GraphOutcome& outcome) {
   PlotScales& s = context.scales;
   Normalise(s.minX, s.maxX);
   Normalise(s.minY, s.maxY);
@@ -119,8 +118,8 @@ bool ReviewChosenLimits(GraphContext& context) {
     ShowLimitError(context, kYRangeError);
     return false;
   }
-  ReviewAxis(context, 'X', s.minX, s.maxX);
-  ReviewAxis(context, 'Y', s.minY, s.maxY);
+  ReviewAxis(context, outcome, 'X', s.minX, s.maxX);
+  ReviewAxis(context, outcome, 'Y', s.minY, s.maxY);
   Normalise(s.minX, s.maxX);
   Normalise(s.minY, s.maxY);
   return true;
@@ -170,8 +169,9 @@ void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
 void DrawGrids(GraphContext& context, PlotCanvas& canvas) {
   draw::SetDrawColor(context.graphics, context.plot.colorGrid);
   draw::SetLineStyle(context.graphics, context.plot.gridLineType, 0, line_style::kNormalWidth);
-  if (context.run.horzGridEvery > 0) DrawXGrid(canvas, context.run.horzGridEvery);
-  if (context.run.vertGridEvery > 0) DrawYGrid(canvas, context.run.vertGridEvery);
+  const GraphOptions& options = context.options;
+  if (options.horzGridEvery > 0) DrawXGrid(canvas, options.horzGridEvery);
+  if (options.vertGridEvery > 0) DrawYGrid(canvas, options.vertGridEvery);
 }
 
 // Screen position of a limit through the plot-area mapping; a limit the logarithmic axis
@@ -225,18 +225,19 @@ void DrawTitles(GraphContext& context, PlotCanvas& canvas) {
 
 // Exactly one kind: the fitted curve while the fit is valid, else the band when one is set,
 // else the moving averages.
-void DrawOverlay(GraphContext& context, PlotCanvas& canvas, const WorkingArrays& points, int movAvg1, int movAvg2) {
+void DrawOverlay(GraphContext& context, PlotCanvas& canvas, const WorkingArrays& points) {
   const config::PlotSettings& plot = context.plot;
-  if (context.run.fitValid) {
+  const Overlay& overlay = context.overlay;
+  if (overlay.fitValid) {
     DrawFittedCurve(canvas, context.fit, context.scales.minX, context.scales.maxX, plot.colorFit);
-  } else if (context.run.bandFactor > 0) {
-    DrawToleranceBand(canvas, points.xs, points.ys, points.count, context.run.bandFactor, plot.colorBand);
+  } else if (overlay.bandFactor > 0) {
+    DrawToleranceBand(canvas, points.xs, points.ys, points.count, overlay.bandFactor, plot.colorBand);
   } else {
-    DrawMovingAverages(canvas, context.data, plot, movAvg1, movAvg2);
+    DrawMovingAverages(canvas, context.data, plot, overlay.movAvgPoints1, overlay.movAvgPoints2);
   }
 }
 
-void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1, int movAvg2) {
+void DrawPicture(GraphContext& context, const WorkingArrays& points) {
   platform::Graphics& g = context.graphics;
   const config::PlotSettings& plot = context.plot;
   PlotCanvas canvas = context.Canvas();
@@ -253,7 +254,7 @@ void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1
   draw::SetDrawColor(g, plot.colorAxis);
   ChooseAxisTypes(context, points);
   std::optional<CursorSprite> cursor;
-  if (context.run.graphicalInterpolation) cursor = CreateCursorSprite(g);
+  if (context.options.graphicalInterpolation) cursor = CreateCursorSprite(g);
 
   if (context.scales.chosen) {
     DrawChosenAxes(context, canvas);
@@ -266,7 +267,7 @@ void DrawPicture(GraphContext& context, const WorkingArrays& points, int movAvg1
   PlotMarkers(canvas, points.xs, points.ys, points.count, plot.colorPoint, plot.marker);
   MapLimitsToScreen(context, canvas);
   DrawTitles(context, canvas);
-  DrawOverlay(context, canvas, points, movAvg1, movAvg2);
+  DrawOverlay(context, canvas, points);
 
   if (cursor) {
     RunInterpolationCursor(context, *cursor);
@@ -287,24 +288,21 @@ void InitPlotGraphics(GraphContext& context) {
   platform::HaltProgram(platform::exit_code::kNormal);
 }
 
-void ShowGraph(GraphContext& context, int movAvg1, int movAvg2) {
+GraphOutcome ShowGraph(GraphContext& context) {
   context.graphics.RestoreTextMode();
   context.console.ClearScreen();
   DataExtremes(context.data, context.scales);
 
-  context.run.commandKey = 0;  // the command that started the display is done with
+  GraphOutcome outcome;
   context.console.Write(kScalesQuestion);
-  context.scales.chosen = AskKey(context) == 'N';
-  if (context.scales.chosen && !ReviewChosenLimits(context)) return;
+  context.scales.chosen = AskKey(context, outcome) == 'N';
+  if (context.scales.chosen && !ReviewChosenLimits(context, outcome)) return outcome;
 
   const WorkingArrays points = CopyPoints(context.data);
-  if (!context.scales.chosen && !AutoScaleFits(context, points)) return;
-  DrawPicture(context, points, movAvg1, movAvg2);
-
-  if (context.run.printAfterDisplay) {
-    printer::DumpContext dump{context.graphics, context.console, context.ports, context.run.bellSequence};
-    printer::DumpScreen(dump, context.printer);
-  }
+  if (!context.scales.chosen && !AutoScaleFits(context, points)) return outcome;
+  DrawPicture(context, points);
+  outcome.drawn = true;
+  return outcome;
 }
 
 }  // namespace plot

@@ -1,7 +1,7 @@
 #pragma once
 // One graph display: graphics start-up, the question whether to review the plot limits, the
-// picture (frame, axes, grids, points, titles, one overlay), the interpolation cursor when
-// asked for, and the printout when the print switch is on.
+// picture (frame, axes, grids, points, titles, one overlay), and the interpolation cursor when
+// asked for.
 
 #include <cstdint>
 #include <string_view>
@@ -25,10 +25,10 @@ inline constexpr std::string_view kYTooLargeError = "ERROR: The Y variable is to
 // cannot be started: "Graphics Initialization Error: " with the reason, and the program ends.
 void InitPlotGraphics(GraphContext& context);
 
-// Runs one display with the moving averages of movAvg1 and movAvg2 points (0: none). Returns
-// with the finished plot on the graphics screen, or, after a limit out of range, with the
-// error on the text screen; so does a data set too large for the automatic scale.
-void ShowGraph(GraphContext& context, int movAvg1, int movAvg2);
+// Runs one display. Returns with the finished plot on the graphics screen (drawn), or, after a
+// limit out of range, with the error on the text screen; so does a data set too large for the
+// automatic scale. Printing the plot is the caller's.
+GraphOutcome ShowGraph(GraphContext& context);
 
 // Whether a limit lies within +/-kLimitRange.
 bool LimitInRange(double value);

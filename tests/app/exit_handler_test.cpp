@@ -20,7 +20,7 @@ class ExitHandler : public ::testing::Test {
 };
 
 TEST_F(ExitHandler, AFatalErrorGivesTheReportWithCodeAndLocation) {
-  program.run.bellSequence.clear();  // the report rings whatever the bell setting
+  program.console.SetBell(false);  // the report rings whatever the bell setting
   console.Write("a plot was on the screen");
   RunExitHandler(program, platform::Halt{106, platform::ErrorLocation{0x12, 0x0A}, ""});
   const std::string screen = platform::ScreenText(console.Screen());

@@ -128,13 +128,13 @@ TEST_F(HelpViewerTest, MissingFileAsksForThePathUntilFoundOrEmpty) {
   Help("nothere.hlp\r\r");
   EXPECT_EQ(Occurrences(Transcript(), "HELP  file not found!\r\nEnter new path d:\\path\\QUORVEL.HLP : "), 2);
   EXPECT_EQ(backend_.BellCount(), 4);
-  EXPECT_EQ(program_.run.helpFileName, "Quorvel.HLP");
+  EXPECT_EQ(program_.preferences.helpFileName, "Quorvel.HLP");
 
   fs::create_directory(dir_ / "Sub");
   WriteHelp("Sub/My.hlp", "found it\r\n");
   Help("sub\\my.hlp\rx");
   EXPECT_THAT(Transcript(), HasSubstr("found it\r\n- more? -"));
-  EXPECT_EQ(program_.run.helpFileName, "sub\\my.hlp");
+  EXPECT_EQ(program_.preferences.helpFileName, "sub\\my.hlp");
   Help("x");  // kept for the next Help command: no question
   EXPECT_THAT(Transcript(), Not(HasSubstr("not found")));
   EXPECT_THAT(Transcript(), HasSubstr("found it"));
@@ -150,14 +150,14 @@ TEST_F(HelpViewerTest, InstalledCopyServesTheDefaultName) {
   Help("x", dir_ / "share" / "QUORVEL.HLP");
   EXPECT_EQ(Transcript(), "local\r\n- more? -");
   // A name the user typed is never replaced by the installed copy.
-  program_.run.helpFileName = "other.hlp";
+  program_.preferences.helpFileName = "other.hlp";
   Help("\r", dir_ / "share" / "QUORVEL.HLP");
   EXPECT_THAT(Transcript(), HasSubstr("HELP  file not found!"));
 }
 
 // The main screen follows at once, so the one-line report must stay long enough to read.
 TEST_F(HelpViewerTest, ReadErrorIsOneLineThatStaysToBeRead) {
-  program_.run.helpFileName = "/proc/self/mem";  // opens, but its first read fails
+  program_.preferences.helpFileName = "/proc/self/mem";  // opens, but its first read fails
   Help("");
   EXPECT_THAT(Transcript(), HasSubstr("ERROR: cannot read the help file /proc/self/mem"));
   EXPECT_GE(backend_.NowMilliseconds(), 2000);

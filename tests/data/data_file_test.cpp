@@ -227,14 +227,14 @@ class DataFileCommandTest : public ::testing::Test {
   std::string Screen() const { return platform::ScreenText(console_.Screen()); }
   void Save(std::string_view keys, const FitLines* fit = nullptr) {
     backend_.Type(keys);
-    SaveDataFile(console_, run_, ThreePoints(), fit);
+    SaveDataFile(console_, ThreePoints(), fit);
   }
   DataSet Load(std::string_view keys) {
     DataSet data;
     data.count = 77;
     data.present = true;
     backend_.Type(keys);
-    LoadDataFile(console_, run_, data);
+    LoadDataFile(console_, data);
     return data;
   }
 
@@ -242,7 +242,6 @@ class DataFileCommandTest : public ::testing::Test {
   const fs::path dir_ = directory_.Path();
   platform::ScriptedBackend backend_;
   platform::Console console_{backend_};
-  console::RunState run_;
 };
 
 TEST_F(DataFileCommandTest, SaveAppendsDatAndSaysWhere) {
@@ -288,7 +287,7 @@ TEST_F(DataFileCommandTest, EndAtTheQuestionAnswersOverwrite) {
   scenario::WriteFileBytes("OLD.DAT", "old\r\n");
   backend_.Type("old.dat\r");
   backend_.Press(platform::keys::kEnd);
-  SaveDataFile(console_, run_, ThreePoints(), nullptr);
+  SaveDataFile(console_, ThreePoints(), nullptr);
   EXPECT_EQ(scenario::ReadFileBytes("OLD.DAT"), kPlainFile);
 }
 
@@ -417,13 +416,12 @@ LoadFigures MeasureLoad(const std::string& name) {
     close(channel[0]);
     platform::ScriptedBackend backend;
     platform::Console console(backend);
-    console::RunState run;
     DataSet data;
     backend.Type(name + "\rN");
     LoadFigures figures;
     const long before = ResidentKilobytes();
     const auto start = std::chrono::steady_clock::now();
-    LoadDataFile(console, run, data);
+    LoadDataFile(console, data);
     figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -55,13 +55,12 @@ class PrintDataListingTest : public ::testing::Test {
   const fs::path dir_ = directory_.Path();
   platform::ScriptedBackend backend_;
   platform::Console console_{backend_};
-  console::RunState run_;
 };
 
 TEST_F(PrintDataListingTest, SpoolFileGetsTheListingAndTheScreenNothing) {
   platform::PrinterDevice printer(dir_ / "no-lp0", "LPT1.PRN");
-  PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
-  PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
+  PrintDataListing(console_, TwoPoints(), nullptr, printer);
+  PrintDataListing(console_, TwoPoints(), nullptr, printer);
   printer.Close();
   const std::string listing = FormatDataListing(TwoPoints(), nullptr);
   EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), listing + listing);
@@ -70,7 +69,7 @@ TEST_F(PrintDataListingTest, SpoolFileGetsTheListingAndTheScreenNothing) {
 
 TEST_F(PrintDataListingTest, PrinterThatCannotBeWrittenGetsOneLine) {
   platform::PrinterDevice printer("/dev/full", "LPT1.PRN");
-  PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
+  PrintDataListing(console_, TwoPoints(), nullptr, printer);
   const std::string row = console_.Screen().RowText(1);
   EXPECT_EQ(row.substr(0, 44), "ERROR: Printer not ready, listing abandoned:");
   EXPECT_EQ(console_.Screen().RowText(2).find_first_not_of(' '), std::string::npos);
@@ -84,7 +83,7 @@ TEST_F(PrintDataListingTest, FailureMessageIsWholeAfterTheStatusLine) {
   console_.SetWindow(1, 25, 30, 25);
   console_.Write("HIT RETURN FOR COMMAND MENU");
   platform::PrinterDevice printer("/dev/full", "LPT1.PRN");
-  PrintDataListing(console_, run_, TwoPoints(), nullptr, printer);
+  PrintDataListing(console_, TwoPoints(), nullptr, printer);
   EXPECT_EQ(console_.Screen().RowText(1).substr(0, 44), "ERROR: Printer not ready, listing abandoned:");
   EXPECT_EQ(console_.Screen().RowText(25).substr(0, 27), "HIT RETURN FOR COMMAND MENU");
 }

@@ -26,14 +26,13 @@ class Interpolation : public ::testing::Test {
 
   platform::ScriptedBackend keys;
   platform::Console console{keys};
-  console::RunState run;
   FitModel fit;
 };
 
 TEST_F(Interpolation, ShowsTheFittedValueAndEndsOnN) {
   Fit({1, 2}, {2, 4}, 2);
   keys.Type("3\rn");
-  InterpolateManually(console, run, fit);
+  InterpolateManually(console, fit);
   EXPECT_TRUE(keys.ScriptEmpty());
   EXPECT_THAT(Screen(), HasSubstr("Interpolate new F(X) at X = 3\nF(X) =  6.00000000000000E+0000  more [Y/N]?\n\n\n"));
 }
@@ -41,7 +40,7 @@ TEST_F(Interpolation, ShowsTheFittedValueAndEndsOnN) {
 TEST_F(Interpolation, EnterAndOtherKeysAskAgainEscEnds) {
   Fit({1, 2}, {2, 4}, 2);
   keys.Type("1\r\r2\ry1.5\r\x1b");
-  InterpolateManually(console, run, fit);
+  InterpolateManually(console, fit);
   EXPECT_TRUE(keys.ScriptEmpty());
   EXPECT_THAT(Screen(), HasSubstr("F(X) =  4.00000000000000E+0000"));
   EXPECT_THAT(Screen(), HasSubstr("F(X) =  3.00000000000000E+0000"));
@@ -64,7 +63,7 @@ TEST_F(Interpolation, TheCurveKeepsTheScalesOfItsFitWhenTheMeansChangeLater) {
 TEST_F(Interpolation, AValueBeyondTheDoubleRangeIsAnErrorLine) {
   Fit({1, 2, 3}, {1, 4, 9}, 3);
   keys.Type("1e200\rn");
-  InterpolateManually(console, run, fit);
+  InterpolateManually(console, fit);
   EXPECT_THAT(Screen(), HasSubstr("ERROR: Arithmetic overflow, F(X) out of range  more [Y/N]?"));
   EXPECT_THAT(Screen(), ::testing::Not(HasSubstr("Infinity")));
 }

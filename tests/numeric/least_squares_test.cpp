@@ -224,14 +224,13 @@ class FitPolynomialOnConsole : public ::testing::Test {
   void SetPoints(const std::vector<double>& x, const std::vector<double>& f) { scenario::SetPoints(data, x, f); }
   bool Fit(int termCount) {
     bool failed = false;
-    FitPolynomial(console, run, data, termCount, fit, failed);
+    FitPolynomial(console, data, termCount, fit, failed);
     return failed;
   }
   std::string Screen() const { return platform::ScreenText(console.Screen()); }
 
   platform::ScriptedBackend keys;
   platform::Console console{keys};
-  console::RunState run;
   data::DataSet data;
   FitModel fit;
 };

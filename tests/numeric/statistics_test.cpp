@@ -154,14 +154,13 @@ class StatisticsReport : public ::testing::Test {
 
   platform::ScriptedBackend keys;
   platform::Console console{keys};
-  console::RunState run;
   data::DataSet data;
   FitModel fit;
 };
 
 TEST_F(StatisticsReport, TwoPointsLineByLine) {
   SetPoints({2, 1}, {3, 1});
-  ShowStatistics(console, run, data, fit);
+  ShowStatistics(console, data, fit);
   const std::string rule(65, static_cast<char>(205));
   const std::vector<std::string> expect = {
       "",
@@ -191,7 +190,7 @@ TEST_F(StatisticsReport, TwoPointsLineByLine) {
 
 TEST_F(StatisticsReport, ZeroVarianceIsReportedOncePerColumnBeforeTheReport) {
   SetPoints({1, 2, 3}, {4, 4, 4});
-  ShowStatistics(console, run, data, fit);
+  ShowStatistics(console, data, fit);
   const std::vector<std::string> lines = Lines();
   EXPECT_EQ(lines[1], "Skew or Kurtosis not calculated when variance = 0");
   EXPECT_EQ(lines[3], "");
@@ -203,7 +202,7 @@ TEST_F(StatisticsReport, ZeroVarianceIsReportedOncePerColumnBeforeTheReport) {
 
 TEST_F(StatisticsReport, ConstantColumnsGiveTwoMessages) {
   SetPoints({2, 2}, {4, 4});
-  ShowStatistics(console, run, data, fit);
+  ShowStatistics(console, data, fit);
   const std::string screen = platform::ScreenText(console.Screen());
   const size_t first = screen.find("Skew or Kurtosis");
   ASSERT_NE(first, std::string::npos);
@@ -213,7 +212,7 @@ TEST_F(StatisticsReport, ConstantColumnsGiveTwoMessages) {
 TEST_F(StatisticsReport, OverflowKeepsTheDataAndTheMeans) {
   SetPoints({3, 1, 2}, {1e308, -1e308, 1.7e308});
   fit.Xavg = 42;
-  ShowStatistics(console, run, data, fit);
+  ShowStatistics(console, data, fit);
   EXPECT_THAT(platform::ScreenText(console.Screen()), HasSubstr("ERROR: Arithmetic overflow in Statistics"));
   EXPECT_THAT(platform::ScreenText(console.Screen()), ::testing::Not(HasSubstr("Data Array Statistics")));
   EXPECT_EQ(data.x[1], 3);  // not sorted

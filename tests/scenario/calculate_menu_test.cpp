@@ -45,7 +45,7 @@ TEST(CalculateMenu, EscLeavesWithoutAStatusLine) {
   Scenario s;
   s.Type(EnterPoints({1, 2, 3}) + "C\x1b");
   s.Run();
-  EXPECT_FALSE(s.program.run.fitValid);
+  EXPECT_FALSE(s.program.overlay.fitValid);
   EXPECT_THAT(s.Screen(), Not(HasSubstr(kStatusLine)));
 }
 
@@ -66,7 +66,7 @@ TEST_P(FitOrderLimit, RefusesAnOrderAboveTheLimitAndFitsAtTheLimit) {
   s.Run();
   EXPECT_THAT(s.Transcript(), HasSubstr("\a\aError: max LsqFit poly order = " + std::to_string(c.limit) + "\r\n\r\n"));
   EXPECT_GE(s.keys.BellCount(), 2);
-  EXPECT_TRUE(s.program.run.fitValid);
+  EXPECT_TRUE(s.program.overlay.fitValid);
   EXPECT_EQ(s.program.fit.termCount, c.limit + 1);
   EXPECT_THAT(s.Screen(), HasSubstr("Correlation coefficient is"));
   EXPECT_EQ(s.Row(25), kStatusLine);
@@ -104,7 +104,7 @@ TEST(FitOrder, ZeroOrNegativeEndsWithoutAFit) {
     Scenario s;
     s.Type(EnterPoints({1, 4, 9}) + "CL" + order + "\r");
     s.Run();
-    EXPECT_FALSE(s.program.run.fitValid) << order;
+    EXPECT_FALSE(s.program.overlay.fitValid) << order;
     EXPECT_EQ(s.program.fit.termCount, 0) << order;
     EXPECT_EQ(s.Row(25), kStatusLine) << order;
   }
@@ -115,7 +115,7 @@ TEST(FitOrder, WithOnePointOnlyZeroEndsThePrompt) {
   s.Type(EnterPoints({5}) + "CL1\r0\r");
   s.Run();
   EXPECT_THAT(s.Transcript(), HasSubstr("Error: max LsqFit poly order = 0"));
-  EXPECT_FALSE(s.program.run.fitValid);
+  EXPECT_FALSE(s.program.overlay.fitValid);
   EXPECT_EQ(s.Row(25), kStatusLine);
 }
 
@@ -125,7 +125,7 @@ TEST(FitOrder, ASingularFitShowsItsMessageAndNoReport) {
   s.Run();
   EXPECT_THAT(s.Screen(), HasSubstr("Error: singular matrix....aborting"));
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Display original and calculated data?")));
-  EXPECT_FALSE(s.program.run.fitValid);
+  EXPECT_FALSE(s.program.overlay.fitValid);
   EXPECT_EQ(s.Row(25), kStatusLine);
 }
 
@@ -134,7 +134,7 @@ TEST(FitOrder, OverflowIsAnErrorLineAndTheMenuGoesOn) {
   s.Type(EnterPoints({1e300, 1e-30, -1e300, 5}) + "CL1\r");
   s.Run();
   EXPECT_THAT(s.Screen(), HasSubstr("ERROR: Arithmetic overflow in LsqFit"));
-  EXPECT_FALSE(s.program.run.fitValid);
+  EXPECT_FALSE(s.program.overlay.fitValid);
   EXPECT_EQ(s.program.data.count, 4);
   EXPECT_EQ(s.Row(25), kStatusLine);
 
@@ -143,7 +143,7 @@ TEST(FitOrder, OverflowIsAnErrorLineAndTheMenuGoesOn) {
   next.Run();
   EXPECT_THAT(next.Transcript(), HasSubstr("ERROR: Arithmetic overflow in Statistics"));
   EXPECT_EQ(next.program.data.x[1], 3);  // not sorted
-  EXPECT_EQ(next.program.run.movAvgPoints1, 2);
+  EXPECT_EQ(next.program.overlay.movAvgPoints1, 2);
 }
 
 struct PagingCase {
@@ -159,7 +159,7 @@ TEST_P(FitReportPaging, PausesAsTheTableNeeds) {
   s.Type(EnterPoints(Quadratic(c.points)) + "CL2\rY" + std::string(static_cast<size_t>(c.pauses), '\r'));
   s.Run();
   EXPECT_EQ(Count(s.Transcript(), "HIT RETURN FOR MORE"), c.pauses);
-  EXPECT_TRUE(s.program.run.fitValid);
+  EXPECT_TRUE(s.program.overlay.fitValid);
   EXPECT_EQ(s.Row(25), kStatusLine);  // every pause got its key; nothing waits any more
 }
 
@@ -197,7 +197,7 @@ TEST(Smoothing, KeepsTheFitValidAndTheCurveItDraws) {
   Scenario s;
   s.Type(EnterPoints({1, 4, 9, 16, 25}) + "CL2\r\r\rCMF3\r\rCS");
   s.Run();
-  EXPECT_TRUE(s.program.run.fitValid);
+  EXPECT_TRUE(s.program.overlay.fitValid);
   // Statistics after smoothing store new means; the fitted curve stays that of the fit.
   EXPECT_NE(s.program.fit.Favg, 11.0);
   EXPECT_NEAR(numeric::EvaluateFit(s.program.fit, 3.0), 9.0, 1e-12);
@@ -207,10 +207,10 @@ TEST(MovingAverages, ChoosingThemClearsTheFitSoInterpolationAsksForOne) {
   Scenario s;
   s.Type(EnterPoints({1, 4, 9, 16, 25}) + "CL2\r\r\rCA9\r5\r0\rCI");
   s.Run();
-  EXPECT_EQ(s.program.run.movAvgPoints1, 5);  // 9 was refused, 5 (the point count) accepted
-  EXPECT_EQ(s.program.run.movAvgPoints2, 0);
-  EXPECT_FALSE(s.program.run.fitValid);
-  EXPECT_EQ(s.program.run.bandFactor, 0.0);
+  EXPECT_EQ(s.program.overlay.movAvgPoints1, 5);  // 9 was refused, 5 (the point count) accepted
+  EXPECT_EQ(s.program.overlay.movAvgPoints2, 0);
+  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_EQ(s.program.overlay.bandFactor, 0.0);
   EXPECT_EQ(s.Row(1), kNoFit);
   EXPECT_THAT(s.Screen(), Not(HasSubstr(kStatusLine)));
 }
@@ -219,8 +219,8 @@ TEST(MovingAverages, ANegativeCountIsRefused) {
   Scenario s;
   s.Type(EnterPoints({1, 4, 9}) + "CA-1\r2\r3\r");
   s.Run();
-  EXPECT_EQ(s.program.run.movAvgPoints1, 2);
-  EXPECT_EQ(s.program.run.movAvgPoints2, 3);
+  EXPECT_EQ(s.program.overlay.movAvgPoints1, 2);
+  EXPECT_EQ(s.program.overlay.movAvgPoints2, 3);
   EXPECT_EQ(s.Row(12).find("Quorvel Ver:"), 19u);  // the main screen follows
 }
 
@@ -237,7 +237,7 @@ TEST(Interpolation, ManualShowsTheFittedValues) {
   s.Run();
   EXPECT_THAT(s.Transcript(), HasSubstr("Manual or Graphical Interpolation? M\r\n"));
   EXPECT_THAT(s.Screen(), HasSubstr("F(X) =  6.00000000000000E+0000  more [Y/N]?"));
-  EXPECT_FALSE(s.program.run.graphicalInterpolation);
+  EXPECT_FALSE(s.program.graphOptions.graphicalInterpolation);
   EXPECT_EQ(s.Row(25), kStatusLine);
 }
 
@@ -246,7 +246,6 @@ TEST(Interpolation, QAtTheModePromptEndsTheProgramThroughTheExitHandler) {
   s.Type(EnterPoints({2, 4}) + "CL1\r\r\rCIxQ");
   EXPECT_TRUE(s.Run());
   EXPECT_THAT(s.Transcript(), HasSubstr("Manual or Graphical Interpolation? X\r\n"));  // refused, asked again
-  EXPECT_EQ(s.program.run.commandKey, 'Q');
   EXPECT_THAT(s.Screen(), HasSubstr("Thank YOU for using Quorvel!"));
   EXPECT_THAT(s.Screen(), HasSubstr("Configuration Saved"));
   EXPECT_EQ(s.program.configurationSaves, 1);
@@ -264,7 +263,7 @@ TEST(Interpolation, AMonochromeDisplayGoesStraightToManual) {
   Scenario s(2);
   s.Type(EnterPoints({2, 4}) + "CL1\r\r\rCI5\rn");
   s.Run();
-  EXPECT_FALSE(s.program.run.colorDisplay);
+  EXPECT_FALSE(s.program.preferences.colorDisplay);
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Manual or Graphical")));
   EXPECT_THAT(s.Screen(), HasSubstr("Interpolate new F(X) at X = 5\nF(X) =  1.00000000000000E+0001"));
 }
@@ -274,7 +273,8 @@ TEST(Interpolation, GraphicalRunsTheGraphHookWithABlankTitle) {
   int shown = 0;
   s.program.showInterpolationGraph = [&shown](app::Program& program) {
     ++shown;
-    EXPECT_TRUE(program.run.graphicalInterpolation);
+    EXPECT_TRUE(program.graphOptions.graphicalInterpolation);
+    return plot::GraphOutcome{};
   };
   s.program.settings.plot.plotName = "My plot";
   s.Type(EnterPoints({2, 4}) + "CL1\r\r\rCIG");
@@ -284,7 +284,10 @@ TEST(Interpolation, GraphicalRunsTheGraphHookWithABlankTitle) {
   EXPECT_EQ(s.Row(25), kStatusLine);
 
   Scenario enter;  // Enter means graphical as well
-  enter.program.showInterpolationGraph = [&shown](app::Program&) { ++shown; };
+  enter.program.showInterpolationGraph = [&shown](app::Program&) {
+    ++shown;
+    return plot::GraphOutcome{};
+  };
   enter.Type(EnterPoints({2, 4}) + "CL1\r\r\rCI\r");
   enter.Run();
   EXPECT_EQ(shown, 2);

@@ -62,7 +62,7 @@ TEST(DataFiles, FileSavedAfterAFitHoldsTheReportAndLoadsAsPlainData) {
   Scenario s;
   s.Type(EnterPairs(kThree) + kFitOrderOne + "Sfitted\r");
   s.Run();
-  ASSERT_TRUE(s.program.run.fitValid);
+  ASSERT_TRUE(s.program.overlay.fitValid);
   const std::string expected =
       std::string("  3 = Total number of data points\r\n") + kHeader + FitPointLines(s.program) + "\r\n" +
       Lines(numeric::FitCoefficientLines(s.program.fit, numeric::CoefficientNaming::kWithoutEquals));
@@ -75,7 +75,7 @@ TEST(DataFiles, FileSavedAfterAFitHoldsTheReportAndLoadsAsPlainData) {
   again.Run();
   EXPECT_EQ(again.program.data.count, 3);
   EXPECT_TRUE(again.program.data.present);
-  EXPECT_FALSE(again.program.run.fitValid);
+  EXPECT_FALSE(again.program.overlay.fitValid);
   EXPECT_EQ(again.program.data.x[3], 3.5);
   EXPECT_THAT(again.Screen(), HasSubstr("  3   3.50000000E+0000  -3.33333333E-0001"));
 }
@@ -141,7 +141,7 @@ TEST(ListingPrint, SpoolFileWithAFitEndsWithTheCoefficientsAndAFormFeed) {
   Scenario s;
   s.Type(EnterPairs(kThree) + kFitOrderOne + "P");
   s.Run();
-  ASSERT_TRUE(s.program.run.fitValid);
+  ASSERT_TRUE(s.program.overlay.fitValid);
   EXPECT_EQ(s.File("LPT1.PRN"),
             std::string("\r\n\r\n") + kHeader + FitPointLines(s.program) + "\r\n" +
                 Lines(numeric::FitCoefficientLines(s.program.fit, numeric::CoefficientNaming::kWithEquals)) + "\f\r\n");

@@ -52,7 +52,7 @@ TEST_P(Editing, Session) {
   EXPECT_EQ(s.program.data.count, e.count);
   EXPECT_EQ(s.program.data.present, e.present);
   EXPECT_EQ(s.program.data.x[1], e.x1);
-  EXPECT_FALSE(s.program.run.fitValid);
+  EXPECT_FALSE(s.program.overlay.fitValid);
   if (!e.shown.empty()) {
     EXPECT_THAT(s.Transcript(), HasSubstr(e.shown));
   }

@@ -106,9 +106,8 @@ TEST(GraphMenu, QAndEscLeaveWithoutPlottingAndShowTheMainScreen) {
     s.Run();
     EXPECT_THAT(s.Transcript(), Not(HasSubstr(std::string(plot::kScalesQuestion))));
     EXPECT_THAT(s.Screen(), HasSubstr(kMainScreenBanner));
-    EXPECT_TRUE(s.program.run.printAfterDisplay);  // kept for a later plot
-    EXPECT_NE(s.program.run.commandKey, 'Q');      // the menu's Q does not quit
-    EXPECT_FALSE(s.ended);
+    EXPECT_TRUE(s.program.graphOptions.printAfterDisplay);  // kept for a later plot
+    EXPECT_FALSE(s.ended);  // the menu's Q does not quit
   }
 }
 
@@ -116,7 +115,7 @@ TEST(GraphMenu, ThePrintSwitchLastsForOnePlot) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "GPG\r\r");
   s.Run();
-  EXPECT_FALSE(s.program.run.printAfterDisplay);
+  EXPECT_FALSE(s.program.graphOptions.printAfterDisplay);
 }
 
 struct MessageCase {
@@ -139,8 +138,8 @@ TEST_P(MenuMessage, StandsForOneSecond) {
   s.Run();
   EXPECT_THAT(s.Transcript(), HasSubstr(c.message));
   EXPECT_EQ(s.keys.NowMilliseconds() - baseline.keys.NowMilliseconds(), 1000);
-  EXPECT_EQ(s.program.run.horzGridEvery, c.horz);
-  EXPECT_EQ(s.program.run.vertGridEvery, c.vert);
+  EXPECT_EQ(s.program.graphOptions.horzGridEvery, c.horz);
+  EXPECT_EQ(s.program.graphOptions.vertGridEvery, c.vert);
   EXPECT_EQ(Count(s.Transcript(), std::string(app::kGraphMenu)), 2);
 }
 
@@ -178,8 +177,8 @@ TEST_P(GridKeys, SetTheIntervals) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "G" + c.keys + "Q");
   s.Run();
-  EXPECT_EQ(s.program.run.horzGridEvery, c.horz);
-  EXPECT_EQ(s.program.run.vertGridEvery, c.vert);
+  EXPECT_EQ(s.program.graphOptions.horzGridEvery, c.horz);
+  EXPECT_EQ(s.program.graphOptions.vertGridEvery, c.vert);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GridKeys,
@@ -199,10 +198,10 @@ TEST(GraphMenu, ABandReplacesTheFitAndTheMovingAverages) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "CA3\r2\r" + kFitCubic + "GB10\rQ");
   s.Run();
-  EXPECT_DOUBLE_EQ(s.program.run.bandFactor, 0.9);
-  EXPECT_FALSE(s.program.run.fitValid);
-  EXPECT_EQ(s.program.run.movAvgPoints1, 0);
-  EXPECT_EQ(s.program.run.movAvgPoints2, 0);
+  EXPECT_DOUBLE_EQ(s.program.overlay.bandFactor, 0.9);
+  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_EQ(s.program.overlay.movAvgPoints1, 0);
+  EXPECT_EQ(s.program.overlay.movAvgPoints2, 0);
   EXPECT_THAT(s.Transcript(), HasSubstr("Enter Plot Band 0->100% : "));
 }
 
@@ -426,7 +425,6 @@ TEST_P(QuitAtAPrompt, EndsTheProgramThroughTheExitHandlerAfterTheDisplay) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "G\r" + GetParam() + "\r");
   EXPECT_TRUE(s.Run());
-  EXPECT_EQ(s.program.run.commandKey, 'Q');
   EXPECT_THAT(s.Screen(), HasSubstr("Thank YOU for using Quorvel!"));
   EXPECT_EQ(s.program.configurationSaves, 1);
   EXPECT_FALSE(s.keys.GraphicsMode());
@@ -470,7 +468,7 @@ TEST(InterpolationCursor, StartsInTheMiddleOfLimitsNearTheLargestDoubles) {
   Scenario s;
   s.Type(EnterPairs({{8e307, 1}, {9e307, 2}, {1.1e308, 3}}) + "CL1\rN" + kGraphicalInterpolation + "Q");
   s.Run();
-  ASSERT_TRUE(s.program.run.fitValid);
+  ASSERT_TRUE(s.program.overlay.fitValid);
   const plot::PlotScales& scales = s.program.plotScales;
   EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(9.5e307, s.program.fit)));
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Infinity")));

@@ -113,13 +113,13 @@ TEST(PrinterScenario, ThePrintSwitchLeftOnAlsoPrintsTheGraphicalInterpolation) {
   s.Run();
   ASSERT_TRUE(s.keys.GraphicsMode());
   EXPECT_EQ(s.File("LPT1.PRN"), DumpOfScreen(s, s.program.settings.printer));
-  EXPECT_TRUE(s.program.run.printAfterDisplay);
+  EXPECT_TRUE(s.program.graphOptions.printAfterDisplay);
 
   Scenario next;  // Enter closes it; a plot from the menu, closed by Enter too
   next.Type(EnterPairs(Points()) + setUpAndLeave + "CL2\rN" + "CIG\r" + "MMQ" + "\r" + "G\r\r" + "\r");
   next.Run();
   EXPECT_EQ(next.File("LPT1.PRN").size(), 2 * s.File("LPT1.PRN").size());
-  EXPECT_FALSE(next.program.run.printAfterDisplay);
+  EXPECT_FALSE(next.program.graphOptions.printAfterDisplay);
 }
 
 TEST(PrinterScenario, OutOfRangeSettingsFromTheConfigurationFile) {

@@ -130,7 +130,7 @@ TEST(MainLoop, DataCommandsWithoutDataShowTheNoDataMessage) {
     s.Run();
     EXPECT_EQ(s.Row(1), kNoData) << key;
     EXPECT_THAT(s.Transcript(), HasSubstr(std::string("\a\a") + kNoData + " ")) << key;
-    EXPECT_FALSE(s.program.run.fitValid);
+    EXPECT_FALSE(s.program.overlay.fitValid);
   }
 }
 
@@ -168,8 +168,8 @@ TEST(MainLoop, TheBellTogglesOffAndBackOn) {
   Scenario s;
   s.Type("\rBZB");  // off; a wrong key (silent now); on again
   s.Run();
-  EXPECT_TRUE(s.program.run.bellOn);
-  EXPECT_EQ(s.program.run.bellSequence, "\a\a");
+  EXPECT_TRUE(s.program.console.BellOn());
+  EXPECT_EQ(s.program.console.AlertSequence(), "\a\a");
   const std::string& t = s.Transcript();
   const size_t off = t.find("Bell now OFF");
   const size_t on = t.find("Bell now ON");
@@ -268,7 +268,7 @@ TEST(Monochrome, NoColoursAreSetAndTheMenuLineScreenIsTheWholeScreen) {
   Scenario s(2);
   s.Type("\rE");
   s.Run();
-  EXPECT_FALSE(s.program.run.colorDisplay);
+  EXPECT_FALSE(s.program.preferences.colorDisplay);
   EXPECT_EQ(s.Row(1), kNoData);
   const auto& screen = s.console.Screen();
   EXPECT_EQ(screen.Window(), platform::WindowRect{});

@@ -36,7 +36,7 @@ TEST(FitThenStatistics, EachPointKeepsItsOwnCalculatedValueAndError) {
   Scenario s;
   s.Type(EnterPairs(kUnsorted) + "CL2\rn" + "Sbefore\r" + "CS" + "Safter\r" + "P");
   s.Run();
-  ASSERT_TRUE(s.program.run.fitValid);
+  ASSERT_TRUE(s.program.overlay.fitValid);
   const std::vector<std::string> before = LinesOf(s.File("before.dat"), 3);
   const std::vector<std::string> after = LinesOf(s.File("after.dat"), 3);
   const std::vector<int> sortedOrder = {6, 2, 4, 3, 1, 5};  // the points of kUnsorted by X
@@ -61,7 +61,7 @@ TEST_P(FitThenSmoothing, PointLinesCompareTheFitWithTheSmoothedPoints) {
   Scenario s;
   s.Type(EnterPairs(kUnsorted) + "CL2\rn" + "CM" + GetParam() + "Ssmoothed\r" + "P");
   s.Run();
-  ASSERT_TRUE(s.program.run.fitValid);
+  ASSERT_TRUE(s.program.overlay.fitValid);
   const std::vector<std::string> saved = LinesOf(s.File("smoothed.dat"), 3);
   const std::vector<std::string> printed = LinesOf(s.File("LPT1.PRN"), 4);
   const data::DataSet& data = s.program.data;

@@ -12,6 +12,9 @@
 
 namespace platform {
 
+// The alert the program sounds before an error line or at a refused key.
+inline constexpr std::string_view kTwoBells = "\a\a";
+
 class Console {
  public:
   explicit Console(ConsoleBackend& backend);
@@ -46,6 +49,13 @@ class Console {
   std::string ReadLine(int maxLength);
   void Delay(int milliseconds);
 
+  // The bell switch: while it is off, Alert writes nothing.
+  void SetBell(bool on) { bellOn_ = on; }
+  bool BellOn() const { return bellOn_; }
+  // What Alert writes: the two bells, or nothing while the bell is off.
+  std::string_view AlertSequence() const { return bellOn_ ? kTwoBells : std::string_view(); }
+  void Alert() { Write(AlertSequence()); }
+
   // Ctrl-Break checking; off, a pending break stays pending.
   void SetBreakChecking(bool on) { breakChecking_ = on; }
   void CheckBreak();
@@ -72,6 +82,7 @@ class Console {
   TextScreen screen_;
   std::optional<uint8_t> pendingScan_;
   bool breakChecking_ = true;
+  bool bellOn_ = true;
 
   // Teletype state while graphics mode is on.
   GraphicsTextSink* graphics_ = nullptr;
