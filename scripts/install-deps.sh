@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   libncurses-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux procps fonts-spleen python3
+  tmux procps console-setup-linux python3
   xvfb xauth x11-utils xterm kitty imagemagick xdotool libgl1-mesa-dri fonts-dejavu-core
 )
 

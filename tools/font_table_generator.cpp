@@ -1,15 +1,17 @@
-// Build-time generator: reads the Spleen console fonts (gzip-compressed PSF files) and writes
-// the C++ tables of the graphics font (5x8 glyphs centred in 8x8 cells, the 8x16 glyphs
-// squeezed to 8 rows where the small font has none) and the console text font (8x16) as
-// code-page-437 character cells.
+// Build-time generator: writes the C++ tables of the graphics font (8x8) and the console text
+// font (8x16) as code-page-437 character cells. Each font is made from a glyph sheet of our own
+// and gzip-compressed PSF console fonts: a character takes its glyph from the sheet, else from
+// the first font that has one of its own for it. A font that is not complete (a character
+// 01h-FEh without a glyph, or two drawn alike) stops the build with the list of faults.
 //
-// Usage: font_table_generator OUTPUT.cpp GRAPHICS_FONT.psfu.gz TEXT_FONT.psfu.gz
+// Usage: font_table_generator OUTPUT.cpp --graphics SHEET.txt FONT.psf.gz... --text SHEET.txt FONT.psf.gz...
 
 #include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +20,11 @@
 #include "platform/raster/font_psf.h"
 
 namespace {
+
+struct FontRecipe {
+  std::string sheet;
+  std::vector<std::string> fonts;
+};
 
 std::optional<std::vector<uint8_t>> ReadGzip(const std::string& path) {
   gzFile file = gzopen(path.c_str(), "rb");
@@ -37,7 +44,7 @@ std::optional<std::vector<uint8_t>> ReadGzip(const std::string& path) {
   return bytes;
 }
 
-std::optional<platform::CellFont> LoadCells(const std::string& path, const platform::CellPlacement& placement) {
+std::optional<platform::CellFont> LoadCells(const std::string& path, int cellHeight) {
   const std::optional<std::vector<uint8_t>> bytes = ReadGzip(path);
   if (!bytes) {
     std::cerr << "font_table_generator: cannot read " << path << "\n";
@@ -49,7 +56,46 @@ std::optional<platform::CellFont> LoadCells(const std::string& path, const platf
     std::cerr << "font_table_generator: " << path << ": " << error << "\n";
     return std::nullopt;
   }
-  return platform::BuildCp437Cells(*font, placement);
+  if (font->glyphWidth != 8 || font->glyphHeight != cellHeight) {
+    std::cerr << "font_table_generator: " << path << ": not an 8x" << cellHeight << " font\n";
+    return std::nullopt;
+  }
+  return platform::BuildCp437Cells(*font, {8, cellHeight, 0, 0});
+}
+
+std::optional<std::vector<platform::OwnGlyph>> LoadSheet(const std::string& path, int cellHeight) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "font_table_generator: cannot read " << path << "\n";
+    return std::nullopt;
+  }
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string error;
+  auto glyphs = platform::ParseGlyphSheet(text, 8, cellHeight, error);
+  if (!glyphs) std::cerr << "font_table_generator: " << path << ": " << error << "\n";
+  return glyphs;
+}
+
+std::optional<platform::CellFont> MakeFont(const FontRecipe& recipe, int cellHeight) {
+  platform::CellFont cells;
+  cells.cellHeight = cellHeight;
+  cells.rows.assign(static_cast<std::size_t>(256 * cellHeight), 0);
+  for (int ch = 0; ch < 256; ++ch) {
+    if (ch != 0 && ch != ' ' && ch != 255) cells.missing.set(static_cast<std::size_t>(ch));
+  }
+  const auto sheet = LoadSheet(recipe.sheet, cellHeight);
+  if (!sheet) return std::nullopt;
+  platform::PutOwnGlyphs(cells, *sheet);
+  for (const std::string& path : recipe.fonts) {
+    const std::optional<platform::CellFont> font = LoadCells(path, cellHeight);
+    if (!font) return std::nullopt;
+    platform::FillMissingFrom(cells, *font);
+  }
+  const std::vector<std::string> faults = platform::CompletenessFaults(cells);
+  if (faults.empty()) return cells;
+  std::cerr << "font_table_generator: the 8x" << cellHeight << " font is not complete:\n";
+  for (const std::string& fault : faults) std::cerr << "  " << fault << "\n";
+  return std::nullopt;
 }
 
 void WriteBytes(std::ostream& out, const char* name, const std::vector<uint8_t>& bytes) {
@@ -63,36 +109,45 @@ void WriteBytes(std::ostream& out, const char* name, const std::vector<uint8_t>&
   out << "\n};\n\n";
 }
 
-std::vector<uint8_t> FallbackBits(const platform::CellFont& cells) {
-  std::vector<uint8_t> bits(32, 0);
-  for (std::size_t ch = 0; ch < 256; ++ch) {
-    if (cells.fallback.test(ch)) bits[ch / 8] |= static_cast<uint8_t>(1u << (ch % 8));
+// "--graphics SHEET FONT... --text SHEET FONT..." into the two recipes.
+bool ParseArguments(int argc, char** argv, FontRecipe& graphics, FontRecipe& text) {
+  FontRecipe* current = nullptr;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--graphics" || arg == "--text") {
+      current = arg == "--graphics" ? &graphics : &text;
+    } else if (current == nullptr) {
+      return false;
+    } else if (current->sheet.empty()) {
+      current->sheet = arg;
+    } else {
+      current->fonts.push_back(arg);
+    }
   }
-  return bits;
+  return !graphics.sheet.empty() && !text.sheet.empty();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: font_table_generator OUTPUT.cpp GRAPHICS_FONT.psfu.gz TEXT_FONT.psfu.gz\n";
+  FontRecipe graphicsRecipe;
+  FontRecipe textRecipe;
+  if (argc < 2 || !ParseArguments(argc, argv, graphicsRecipe, textRecipe)) {
+    std::cerr << "usage: font_table_generator OUTPUT.cpp --graphics SHEET.txt FONT.psf.gz... "
+                 "--text SHEET.txt FONT.psf.gz...\n";
     return 2;
   }
-  std::optional<platform::CellFont> graphics = LoadCells(argv[2], {8, 8, 2, 0});
-  const std::optional<platform::CellFont> text = LoadCells(argv[3], {8, 16, 0, 0});
+  const std::optional<platform::CellFont> graphics = MakeFont(graphicsRecipe, 8);
+  const std::optional<platform::CellFont> text = MakeFont(textRecipe, 16);
   if (!graphics || !text) return 1;
-  // The small font lacks most accented letters and symbols; the text font's, squeezed, serve.
-  platform::FillMissingFromTaller(*graphics, *text);
-  if (graphics->cellHeight != 8 || text->cellHeight != 16) return 1;
 
   std::ostringstream out;
-  out << "// Generated at build time by tools/font_table_generator from the Spleen fonts; not edited by hand.\n"
+  out << "// Generated at build time by tools/font_table_generator from the VGA console fonts and our\n"
+      << "// own glyph sheets; not edited by hand.\n"
       << "#include \"platform/raster/font_tables.h\"\n\n"
       << "namespace platform::font_tables {\n\n";
   WriteBytes(out, "kGraphicsRows", graphics->rows);
-  WriteBytes(out, "kGraphicsFallback", FallbackBits(*graphics));
   WriteBytes(out, "kTextRows", text->rows);
-  WriteBytes(out, "kTextFallback", FallbackBits(*text));
   out << "}  // namespace platform::font_tables\n";
 
   std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);

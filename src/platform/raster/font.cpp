@@ -5,12 +5,12 @@
 namespace platform {
 
 const BitmapFont& GraphicsFont8x8() {
-  static const BitmapFont font{8, 8, font_tables::kGraphicsRows, font_tables::kGraphicsFallback};
+  static const BitmapFont font{8, 8, font_tables::kGraphicsRows};
   return font;
 }
 
 const BitmapFont& TextFont8x16() {
-  static const BitmapFont font{8, 16, font_tables::kTextRows, font_tables::kTextFallback};
+  static const BitmapFont font{8, 16, font_tables::kTextRows};
   return font;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/raster/font_psf.h"
 
 #include <algorithm>
+#include <bitset>
+#include <string>
 
 #include "platform/cp437.h"
 
@@ -141,18 +143,61 @@ bool HasInk(const PsfFont& font, int glyph) {
   return false;
 }
 
-void DrawBox(CellFont& cells, int ch, const PsfFont& font, const CellPlacement& placement) {
-  const int left = std::max(0, placement.xOffset);
-  const int right = std::min(placement.cellWidth, placement.xOffset + font.glyphWidth) - 2;
-  const int top = std::max(0, placement.yOffset) + 1;
-  const int bottom = std::min(placement.cellHeight, placement.yOffset + font.glyphHeight) - 2;
-  for (int y = top; y <= bottom; ++y) {
-    for (int x = left; x <= right; ++x) {
-      if (y == top || y == bottom || x == left || x == right) {
-        cells.rows[static_cast<std::size_t>(ch * cells.cellHeight + y)] |= static_cast<uint8_t>(0x80 >> x);
-      }
-    }
+// "E0 α", as glyph sheets and fault reports name a character.
+std::string CharacterName(int ch) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string name = {kDigits[(ch >> 4) & 0xF], kDigits[ch & 0xF], ' '};
+  AppendUtf8(name, Cp437ToUnicode(static_cast<uint8_t>(ch)));
+  return name;
+}
+
+// The code-page characters (blanks aside) that share a glyph with another in the font's table.
+std::bitset<256> SharedGlyphs(const PsfFont& font) {
+  std::unordered_map<int, int> firstUser;
+  std::bitset<256> shared;
+  for (int ch = 1; ch < 255; ++ch) {
+    if (IsBlank(static_cast<uint8_t>(ch))) continue;
+    const std::optional<int> glyph = font.GlyphFor(Cp437ToUnicode(static_cast<uint8_t>(ch)));
+    if (!glyph) continue;
+    const auto [it, first] = firstUser.emplace(*glyph, ch);
+    if (first) continue;
+    shared.set(static_cast<std::size_t>(it->second));
+    shared.set(static_cast<std::size_t>(ch));
   }
+  return shared;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::optional<uint8_t> PixelRow(std::string_view line, int cellWidth) {
+  if (static_cast<int>(line.size()) != cellWidth) return std::nullopt;
+  uint8_t row = 0;
+  for (int x = 0; x < cellWidth; ++x) {
+    if (line[static_cast<std::size_t>(x)] == '#') row |= static_cast<uint8_t>(0x80 >> x);
+    else if (line[static_cast<std::size_t>(x)] != '.') return std::nullopt;
+  }
+  return row;
+}
+
+// "E0 α": the byte, and the character as a check that the byte is the intended one.
+std::optional<uint8_t> GlyphHeading(std::string_view line) {
+  if (line.size() < 4 || line[2] != ' ') return std::nullopt;
+  const std::string hex(line.substr(0, 2));
+  if (hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) return std::nullopt;
+  const auto code = static_cast<uint8_t>(std::stoi(hex, nullptr, 16));
+  if (line.substr(3) != CharacterName(code).substr(3)) return std::nullopt;
+  return code;
 }
 
 }  // namespace
@@ -187,14 +232,14 @@ CellFont BuildCp437Cells(const PsfFont& font, const CellPlacement& requested) {
   cells.cellWidth = placement.cellWidth;
   cells.cellHeight = placement.cellHeight;
   cells.rows.assign(static_cast<std::size_t>(256 * cells.cellHeight), 0);
+  const std::bitset<256> shared = SharedGlyphs(font);
   for (int ch = 0; ch < 256; ++ch) {
     const auto byte = static_cast<uint8_t>(ch);
     if (IsBlank(byte)) continue;
     // Some fonts map characters they cannot draw to an empty glyph: that is missing too.
     const std::optional<int> glyph = font.GlyphFor(Cp437ToUnicode(byte));
-    if (!glyph || !HasInk(font, *glyph)) {
-      cells.fallback.set(static_cast<std::size_t>(ch));
-      DrawBox(cells, ch, font, placement);
+    if (!glyph || !HasInk(font, *glyph) || shared.test(static_cast<std::size_t>(ch))) {
+      cells.missing.set(static_cast<std::size_t>(ch));
       continue;
     }
     for (int y = 0; y < font.glyphHeight; ++y) {
@@ -210,18 +255,74 @@ CellFont BuildCp437Cells(const PsfFont& font, const CellPlacement& requested) {
   return cells;
 }
 
-void FillMissingFromTaller(CellFont& cells, const CellFont& taller) {
-  if (taller.cellHeight % cells.cellHeight != 0) return;
-  const int factor = taller.cellHeight / cells.cellHeight;
+void FillMissingFrom(CellFont& cells, const CellFont& other) {
+  if (other.cellWidth != cells.cellWidth || other.cellHeight != cells.cellHeight) return;
+  const auto height = static_cast<std::size_t>(cells.cellHeight);
   for (std::size_t ch = 0; ch < 256; ++ch) {
-    if (!cells.fallback.test(ch) || taller.fallback.test(ch)) continue;
-    for (int y = 0; y < cells.cellHeight; ++y) {
-      uint8_t row = 0;
-      for (int k = 0; k < factor; ++k) row |= taller.rows[ch * taller.cellHeight + static_cast<std::size_t>(y * factor + k)];
-      cells.rows[ch * cells.cellHeight + static_cast<std::size_t>(y)] = row;
-    }
-    cells.fallback.reset(ch);
+    if (!cells.missing.test(ch) || other.missing.test(ch)) continue;
+    std::copy_n(other.rows.begin() + static_cast<std::ptrdiff_t>(ch * height), height,
+                cells.rows.begin() + static_cast<std::ptrdiff_t>(ch * height));
+    cells.missing.reset(ch);
   }
+}
+
+std::optional<std::vector<OwnGlyph>> ParseGlyphSheet(std::string_view text, int cellWidth, int cellHeight,
+                                                     std::string& error) {
+  std::vector<OwnGlyph> glyphs;
+  int lineNumber = 0;
+  auto fail = [&](const std::string& reason) {
+    error = "line " + std::to_string(lineNumber) + ": " + reason;
+    return std::nullopt;
+  };
+  for (std::string_view line : SplitLines(text)) {
+    ++lineNumber;
+    if (line.empty() || line.starts_with("//")) continue;
+    if (const std::optional<uint8_t> row = PixelRow(line, cellWidth)) {
+      if (glyphs.empty() || static_cast<int>(glyphs.back().rows.size()) == cellHeight) {
+        return fail("a pixel row too many");
+      }
+      glyphs.back().rows.push_back(*row);
+      continue;
+    }
+    const std::optional<uint8_t> code = GlyphHeading(line);
+    if (!code) return fail("neither a pixel row nor a heading such as \"E0 α\"");
+    if (!glyphs.empty() && static_cast<int>(glyphs.back().rows.size()) != cellHeight) {
+      return fail("the glyph before has too few rows");
+    }
+    glyphs.push_back({*code, {}});
+  }
+  if (!glyphs.empty() && static_cast<int>(glyphs.back().rows.size()) != cellHeight) {
+    return fail("the last glyph has too few rows");
+  }
+  return glyphs;
+}
+
+void PutOwnGlyphs(CellFont& cells, const std::vector<OwnGlyph>& glyphs) {
+  const auto height = static_cast<std::size_t>(cells.cellHeight);
+  for (const OwnGlyph& glyph : glyphs) {
+    if (glyph.rows.size() != height) continue;
+    std::copy(glyph.rows.begin(), glyph.rows.end(), cells.rows.begin() + static_cast<std::ptrdiff_t>(glyph.code * height));
+    cells.missing.reset(glyph.code);
+  }
+}
+
+std::vector<std::string> CompletenessFaults(const CellFont& cells) {
+  std::vector<std::string> faults;
+  const auto height = static_cast<std::size_t>(cells.cellHeight);
+  std::unordered_map<std::string, int> drawnAs;
+  for (int ch = 1; ch < 255; ++ch) {
+    if (ch == ' ') continue;
+    const auto first = cells.rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(ch) * height);
+    const std::string bitmap(first, first + static_cast<std::ptrdiff_t>(height));
+    const std::string name = CharacterName(ch);
+    if (cells.missing.test(static_cast<std::size_t>(ch)) || bitmap.find_first_not_of('\0') == std::string::npos) {
+      faults.push_back(name + " has no glyph");
+      continue;
+    }
+    const auto [it, first_seen] = drawnAs.emplace(bitmap, ch);
+    if (!first_seen) faults.push_back(name + " looks like " + CharacterName(it->second));
+  }
+  return faults;
 }
 
 }  // namespace platform

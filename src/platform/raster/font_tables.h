@@ -6,8 +6,6 @@
 namespace platform::font_tables {
 
 extern const uint8_t kGraphicsRows[256 * 8];
-extern const uint8_t kGraphicsFallback[32];
 extern const uint8_t kTextRows[256 * 16];
-extern const uint8_t kTextFallback[32];
 
 }  // namespace platform::font_tables
