@@ -170,7 +170,7 @@ struct ValueReader {
   void operator()(Int printer::PrinterSettings::*field) { ReadInteger(settings.printer.*field); }
 
   void operator()(std::string PlotSettings::*field) {
-    std::string text = platform::Utf8ToCp437(in.TakeLine());
+    std::string text = platform::TextToCp437(in.TakeLine());
     if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<size_t>(maxLength));
     settings.plot.*field = text;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The configuration file Quorvel.CFG: five comment lines and 32 values taken strictly by
-// position. Titles are stored as UTF-8 so that any editor shows them; the program keeps CP437.
+// position. Titles are stored as UTF-8 so that any editor shows them; the program keeps CP437
+// (and reads a title that is not UTF-8 as CP437, as older files have it).
 
 #include <optional>
 #include <string>

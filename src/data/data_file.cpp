@@ -123,13 +123,14 @@ std::optional<DataFileError> ReadCount(platform::LineReader& lines, int16_t& cou
   return std::nullopt;
 }
 
-// Line 2: the header, of which the first kHeaderKept characters are kept.
+// Line 2: the header, of which the first kHeaderKept characters are kept; UTF-8 shows as its
+// code-page characters.
 std::optional<DataFileError> ReadHeader(platform::LineReader& lines, std::string& header) {
   std::string line;
   const platform::LineReader::Result result = lines.Next(line);
   if (auto failure = ReadFailure(result, lines)) return DataFileError{lines.LineNumber(), std::move(*failure)};
   if (result == platform::LineReader::Result::Line) {
-    header = std::string(platform::WithoutLineEnd(line).substr(0, kHeaderKept));
+    header = platform::TextToCp437(platform::WithoutLineEnd(line)).substr(0, kHeaderKept);
   }
   return std::nullopt;
 }

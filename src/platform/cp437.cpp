@@ -83,53 +83,52 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<uint8_t>(text[at++]);
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  char32_t ch = 0;
+  char32_t least = 0;  // the smallest value its length may hold: below it, an overlong form
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, ch = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, ch = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, ch = lead & 0x07, least = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - at < static_cast<std::size_t>(extra)) return std::nullopt;
+  for (int k = 0; k < extra; ++k) {
+    const auto next = static_cast<uint8_t>(text[at + static_cast<std::size_t>(k)]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  if (ch < least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  at += static_cast<std::size_t>(extra);
+  return ch;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    int extra = 0;
-    char32_t ch = 0;
-    if (lead < 0x80) {
-      ch = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      ch = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      ch = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      ch = lead & 0x07;
-    } else {
-      out.push_back('?');
-      ++i;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    const std::optional<char32_t> ch = DecodeUtf8(utf8, at);
+    if (ch && *ch < 0x80) {
+      out.push_back(static_cast<char>(*ch));
       continue;
     }
-    bool valid = i + static_cast<size_t>(extra) < utf8.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      const auto cont = static_cast<uint8_t>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) {
-        valid = false;
-      } else {
-        ch = (ch << 6) | (cont & 0x3F);
-      }
-    }
-    if (!valid) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    i += static_cast<size_t>(extra) + 1;
-    if (ch < 0x80) {
-      out.push_back(static_cast<char>(ch));
-    } else if (auto b = UnicodeToCp437(ch)) {
-      out.push_back(static_cast<char>(*b));
-    } else {
-      out.push_back('?');
-    }
+    const std::optional<uint8_t> byte = ch ? UnicodeToCp437(*ch) : std::nullopt;
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
   }
   return out;
+}
+
+std::string TextToCp437(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (!DecodeUtf8(text, at)) return std::string(text);
+  }
+  return Utf8ToCp437(text);
 }
 
 }  // namespace platform

@@ -85,6 +85,23 @@ TEST(ConfigurationFile, AChangedFileReadsBackUnchanged) {
   EXPECT_EQ(FormatConfiguration(read), bytes);
 }
 
+TEST(ConfigurationFile, TitlesReadAsUtf8OrElseAsCodePageBytes) {
+  const std::string degree(1, static_cast<char>(248));
+  const struct {
+    std::string inFile;
+    std::string title;
+  } cases[] = {
+      {"Temperatur °C", "Temperatur " + degree + "C"},
+      {"Temperatur " + degree + "C", "Temperatur " + degree + "C"},  // an older file, in CP437
+      {"Preis in €", "Preis in ?"},                                   // kept as '?', not dropped
+  };
+  for (const auto& c : cases) {
+    Settings read;
+    EXPECT_FALSE(ParseConfiguration(Replace(kDefaultFile, "PlotName       :=\r\n", "PlotName       :=" + c.inFile + "\r\n"), read));
+    EXPECT_EQ(read.plot.plotName, c.title) << c.inFile;
+  }
+}
+
 TEST(ConfigurationFile, ValuesGoByPositionNotByKey) {
   // Swapped lines swap values; a changed key text changes nothing; comments anywhere are skipped.
   std::string bytes = Replace(kDefaultFile, "ColorTitle     :=14\r\nColorAxis      :=15\r\n",

@@ -100,6 +100,25 @@ TEST(ParseDataFileTest, SavedFilesLoadBackToNineDigits) {
   }
 }
 
+TEST(ParseDataFileTest, AHeadingInUtf8ShowsAsItsCodePageCharacters) {
+  const std::string degree(1, static_cast<char>(248));
+  const struct {
+    std::string heading;  // line 2 as the file has it
+    std::string shown;    // the header the program keeps
+  } cases[] = {
+      {"X  T(°C)", "X  T(" + degree + "C)"},
+      {"X  T(" + degree + "C)", "X  T(" + degree + "C)"},      // CP437, as older files have it
+      {"X  T(\xC2\xB0" "C) " + degree, "X  T(\xC2\xB0" "C) " + degree},  // not all UTF-8: all CP437
+      {"5 € — µm", "5 ? ? " + std::string(1, static_cast<char>(230)) + "m"},  // no code-page form
+      {std::string(59, 'a') + "°°°", std::string(59, 'a') + degree},  // 60 characters, not bytes
+  };
+  for (const auto& c : cases) {
+    const DataFileContents loaded = ParseDataFile("  1 = Total number of data points\r\n" + c.heading + "\r\n  1 1 2\r\n");
+    ASSERT_FALSE(loaded.error) << c.heading;
+    EXPECT_EQ(loaded.header, c.shown) << c.heading;
+  }
+}
+
 TEST(ParseDataFileTest, BlanksTabsExtraColumnsAndStopAtTheCount) {
   const DataFileContents loaded = ParseDataFile(scenario::ReadFileBytes(QUORVEL_TEST_DATA_DIR "/files/hand_written.dat"));
   ASSERT_FALSE(loaded.error) << loaded.error->reason;

@@ -23,24 +23,6 @@ uint32_t ReadLe32(std::span<const uint8_t> bytes, std::size_t at) {
          static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
-// One UTF-8 character starting at bytes[at]; advances at. Malformed input gives nullopt and
-// skips one byte.
-std::optional<char32_t> NextUtf8(std::span<const uint8_t> bytes, std::size_t& at) {
-  const uint8_t lead = bytes[at++];
-  int extra = 0;
-  char32_t ch = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) { extra = 1; ch = lead & 0x1F; }
-  else if ((lead & 0xF0) == 0xE0) { extra = 2; ch = lead & 0x0F; }
-  else if ((lead & 0xF8) == 0xF0) { extra = 3; ch = lead & 0x07; }
-  else return std::nullopt;
-  for (int i = 0; i < extra; ++i) {
-    if (at >= bytes.size() || (bytes[at] & 0xC0) != 0x80) return std::nullopt;
-    ch = (ch << 6) | (bytes[at++] & 0x3F);
-  }
-  return ch;
-}
-
 bool ValidateGeometry(PsfFont& font, std::size_t glyphStart, std::size_t available, std::string& error) {
   if (font.glyphWidth < 1 || font.glyphWidth > kMaxGlyphSide || font.glyphHeight < 1 ||
       font.glyphHeight > kMaxGlyphSide || font.glyphCount < 1 || font.glyphCount > kMaxGlyphs) {
@@ -73,12 +55,13 @@ void ReadPsf1Table(std::span<const uint8_t> bytes, std::size_t at, PsfFont& font
 
 // PSF2 table: per glyph, UTF-8 characters up to FF; FE starts the sequences, which are skipped.
 void ReadPsf2Table(std::span<const uint8_t> bytes, std::size_t at, PsfFont& font) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (int glyph = 0; glyph < font.glyphCount && at < bytes.size(); ++glyph) {
     bool inSequence = false;
     while (at < bytes.size()) {
       if (bytes[at] == 0xFF) { ++at; break; }
       if (bytes[at] == 0xFE) { ++at; inSequence = true; continue; }
-      const std::optional<char32_t> ch = NextUtf8(bytes, at);
+      const std::optional<char32_t> ch = DecodeUtf8(text, at);
       if (ch && !inSequence) font.glyphOf.emplace(*ch, glyph);
     }
   }
