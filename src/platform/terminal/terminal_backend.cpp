@@ -375,7 +375,11 @@ void TerminalBackend::QueueCharacter(char32_t ch) {
     g_breakRequested = 1;
     return;
   }
-  if (auto code = PcKeyCodeForCharacter(ch)) keys_.push_back(*code);
+  if (auto code = PcKeyCodeForCharacter(ch)) {
+    keys_.push_back(*code);
+  } else {
+    Bell();  // a character the code page lacks (€, —) is refused, as the editors refuse a key
+  }
 }
 
 InputState TerminalBackend::WaitForInput(int timeoutMs) {
