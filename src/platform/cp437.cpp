@@ -84,29 +84,31 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 }
 
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
+  // The lead bytes of two, three and four bytes, and the least value each length may hold:
+  // below it, an overlong form.
+  struct Lead {
+    uint8_t mask;
+    uint8_t value;
+    std::size_t extra;
+    char32_t least;
+  };
+  static constexpr Lead kLeads[] = {{0xE0, 0xC0, 1, 0x80}, {0xF0, 0xE0, 2, 0x800}, {0xF8, 0xF0, 3, 0x10000}};
   const auto lead = static_cast<uint8_t>(text[at++]);
   if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t ch = 0;
-  char32_t least = 0;  // the smallest value its length may hold: below it, an overlong form
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, ch = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, ch = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, ch = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
+  for (const Lead& form : kLeads) {
+    if ((lead & form.mask) != form.value) continue;
+    if (text.size() - at < form.extra) return std::nullopt;
+    char32_t ch = lead & static_cast<uint8_t>(~form.mask);
+    for (std::size_t k = 0; k < form.extra; ++k) {
+      const auto next = static_cast<uint8_t>(text[at + k]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (ch < form.least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+    at += form.extra;
+    return ch;
   }
-  if (text.size() - at < static_cast<std::size_t>(extra)) return std::nullopt;
-  for (int k = 0; k < extra; ++k) {
-    const auto next = static_cast<uint8_t>(text[at + static_cast<std::size_t>(k)]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    ch = (ch << 6) | (next & 0x3F);
-  }
-  if (ch < least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
-  at += static_cast<std::size_t>(extra);
-  return ch;
+  return std::nullopt;
 }
 
 std::string Utf8ToCp437(std::string_view utf8) {
