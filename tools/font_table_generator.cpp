@@ -60,7 +60,7 @@ std::optional<platform::CellFont> LoadCells(const std::string& path, int cellHei
     std::cerr << "font_table_generator: " << path << ": not an 8x" << cellHeight << " font\n";
     return std::nullopt;
   }
-  return platform::BuildCp437Cells(*font, {8, cellHeight, 0, 0});
+  return platform::BuildCp437Cells(*font);
 }
 
 std::optional<std::vector<platform::OwnGlyph>> LoadSheet(const std::string& path, int cellHeight) {

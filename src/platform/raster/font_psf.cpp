@@ -207,13 +207,10 @@ std::optional<PsfFont> ParsePsf(std::span<const uint8_t> bytes, std::string& err
   return std::nullopt;
 }
 
-CellFont BuildCp437Cells(const PsfFont& font, const CellPlacement& requested) {
-  CellPlacement placement = requested;
-  placement.cellWidth = std::clamp(placement.cellWidth, 1, 8);
-  placement.cellHeight = std::clamp(placement.cellHeight, 1, 64);
+CellFont BuildCp437Cells(const PsfFont& font) {
   CellFont cells;
-  cells.cellWidth = placement.cellWidth;
-  cells.cellHeight = placement.cellHeight;
+  cells.cellWidth = std::min(font.glyphWidth, 8);
+  cells.cellHeight = font.glyphHeight;
   cells.rows.assign(static_cast<std::size_t>(256 * cells.cellHeight), 0);
   const std::bitset<256> shared = SharedGlyphs(font);
   for (int ch = 0; ch < 256; ++ch) {
@@ -225,13 +222,10 @@ CellFont BuildCp437Cells(const PsfFont& font, const CellPlacement& requested) {
       cells.missing.set(static_cast<std::size_t>(ch));
       continue;
     }
-    for (int y = 0; y < font.glyphHeight; ++y) {
-      const int cy = y + placement.yOffset;
-      if (cy < 0 || cy >= cells.cellHeight) continue;
-      for (int x = 0; x < font.glyphWidth; ++x) {
-        const int cx = x + placement.xOffset;
-        if (cx < 0 || cx >= cells.cellWidth || !font.Pixel(*glyph, x, y)) continue;
-        cells.rows[static_cast<std::size_t>(ch * cells.cellHeight + cy)] |= static_cast<uint8_t>(0x80 >> cx);
+    for (int y = 0; y < cells.cellHeight; ++y) {
+      for (int x = 0; x < cells.cellWidth; ++x) {
+        if (!font.Pixel(*glyph, x, y)) continue;
+        cells.rows[static_cast<std::size_t>(ch * cells.cellHeight + y)] |= static_cast<uint8_t>(0x80 >> x);
       }
     }
   }

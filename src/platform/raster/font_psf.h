@@ -40,19 +40,12 @@ struct CellFont {
   std::bitset<256> missing;   // characters without a glyph of their own yet; their cells are blank
 };
 
-struct CellPlacement {
-  int cellWidth = 8;
-  int cellHeight = 8;
-  int xOffset = 0;  // where the glyph's top-left pixel goes in the cell
-  int yOffset = 0;
-};
-
-// Each CP437 byte gets the font's glyph for its Unicode character, placed in the cell (pixels
-// that fall outside the cell are dropped). Missing are the characters the font lacks, those it
+// Each CP437 byte gets the font's glyph for its Unicode character, in cells of the glyphs' size
+// (of a font wider than 8 pixels the left 8 columns). Missing are the characters the font lacks, those it
 // has only an empty glyph for, and those whose glyph its table gives to another code-page
 // character as well: a console font shows the double-line boxes with the single ones, or ▲
 // with ↑, when it has no glyph for them. The blanks (0, 32, 255) are never missing.
-CellFont BuildCp437Cells(const PsfFont& font, const CellPlacement& placement);
+CellFont BuildCp437Cells(const PsfFont& font);
 
 // Each character missing from cells that other (of the same cell size) has takes other's glyph.
 void FillMissingFrom(CellFont& cells, const CellFont& other);

@@ -92,29 +92,30 @@ TEST(PsfTest, RefusesMalformedFiles) {
   EXPECT_FALSE(ParsePsf(std::vector<uint8_t>{0x36, 0x04, 0x00}, error));
 }
 
-TEST(PsfTest, CellsPlaceGlyphsAndLeaveMissingOnesBlank) {
+TEST(PsfTest, CellsHoldTheGlyphsAndLeaveMissingOnesBlank) {
   std::string error;
   const auto font = ParsePsf(SmallPsf2(), error);
   ASSERT_TRUE(font);
-  const CellFont cells = BuildCp437Cells(*font, {8, 8, 2, 1});
-  auto row = [&](int ch, int y) { return cells.rows[static_cast<std::size_t>(ch * 8 + y)]; };
-  // 'Z' (90): its two columns, two columns in and one row down.
-  EXPECT_EQ(row(90, 0), 0x00);
-  for (int y = 1; y <= 6; ++y) EXPECT_EQ(row(90, y), 0x24) << y;
-  EXPECT_EQ(row(90, 7), 0x00);
-  EXPECT_EQ(row(176, 4), 0x20);  // ░
+  const CellFont cells = BuildCp437Cells(*font);
+  EXPECT_EQ(cells.cellWidth, 4);
+  EXPECT_EQ(cells.cellHeight, 6);
+  auto row = [&](int ch, int y) { return cells.rows[static_cast<std::size_t>(ch * 6 + y)]; };
+  for (int y = 0; y < 6; ++y) {
+    EXPECT_EQ(row(90, y), 0x90) << y;   // 'Z': its two columns
+    EXPECT_EQ(row(176, y), 0x80) << y;  // ░: the left bar
+  }
   EXPECT_FALSE(cells.missing.test(90));
   EXPECT_FALSE(cells.missing.test(176));
   // 'Y' is not in the font, µ (230) has only an empty glyph, and 'A' and é (130) share one,
   // which is a stand-in for at least one of them: all are missing, their cells blank.
   for (int ch : {89, 230, 65, 130}) {
     EXPECT_TRUE(cells.missing.test(static_cast<std::size_t>(ch))) << ch;
-    for (int y = 0; y < 8; ++y) EXPECT_EQ(row(ch, y), 0) << ch << " row " << y;
+    for (int y = 0; y < 6; ++y) EXPECT_EQ(row(ch, y), 0) << ch << " row " << y;
   }
   // The blanks are never missing though the font has no space.
   for (int ch : {0, 32, 255}) {
     EXPECT_FALSE(cells.missing.test(static_cast<std::size_t>(ch)));
-    for (int y = 0; y < 8; ++y) EXPECT_EQ(row(ch, y), 0);
+    for (int y = 0; y < 6; ++y) EXPECT_EQ(row(ch, y), 0);
   }
 }
 
