@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/raster/graphics.h"
@@ -63,10 +64,24 @@ struct DumpJob {
   bool formFeed;  // a form feed at the end
 };
 
+// How the setup dialog asks for a driver's print mode: the labelled modes 0, 1, ... under a
+// heading, the answer asked on promptRow; or, for a driver with a notice, no question at all
+// and the fixed mode.
+struct ModeQuestion {
+  std::string_view heading;
+  std::span<const std::string_view> labels;  // mode n is shown as "n = " + labels[n]
+  int promptRow = 0;
+  std::string_view notice = {};
+  int16_t fixedMode = 0;
+};
+
 struct DriverEntry {
   std::string_view name;
-  int16_t maxMode;  // modes 0 .. maxMode; anything else prints as mode 0
+  // The driver's lines in the setup dialog's list; the first follows its number.
+  std::span<const std::string_view> description;
+  ModeQuestion modes;  // its labels are the modes it prints; any other mode prints as mode 0
   DumpOutcome (*encode)(const DumpJob& job, ByteSink& sink);
+  int16_t MaxMode() const { return static_cast<int16_t>(modes.labels.size() - 1); }
 };
 
 // Epson MX, Epson LQ, Toshiba P, HP LaserJet, HP InkJet, Epson FX, Epson RX, by driver number.

@@ -12,8 +12,7 @@ namespace printer {
 
 namespace {
 
-constexpr int kInkJetMode = 4;
-constexpr int kInkJetNoticeMs = 2000;
+constexpr int kModeNoticeMs = 2000;
 
 void WriteLines(platform::Console& console, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) console.WriteLine(line);
@@ -35,19 +34,19 @@ double AskMagnification(platform::Console& console, int row, std::string_view pr
 }
 
 void AskDriver(platform::Console& console, PrinterSettings& settings) {
-  WriteLines(console, {"Select Printer Driver", "",
-                       "0 Epson MX:   Use for emulators such as Okidata, IBM Proprinter",
-                       "              IBM Graphics printer, Star Gemini, etc", "",
-                       "1 Epson LQ:   Use with Epson 24 pin printers and emulators of",
-                       "              the Epson 24 pin printe graphics protocol",
-                       "              Star Gemini and Panasonic 24 pin printers", "",
-                       "2 ToshibaP:   Use with Toshiba 24 pin printers", "",
-                       "3 HPLaserJet: Use with all HP Laser Jets, Laser Jet Emulators",
-                       "              and HP Desk Jet", "",
-                       "4 HPInkJet:   Use with HP Ink Jet printer", "",
-                       "5 Epson FX:   Use with Epson FX printers and emulators", "",
-                       "6 Epson RX:   Use with Epson RX printers and emulators", ""});
-  settings.drv = AskRange(console, 24, "Select driver 0->6: ", 0, 6);
+  console.WriteLine("Select Printer Driver");
+  console.WriteLine();
+  const auto& drivers = Drivers();
+  for (size_t number = 0; number < drivers.size(); ++number) {
+    std::string lead = std::to_string(number) + " ";
+    for (std::string_view line : drivers[number].description) {
+      console.WriteLine(lead + std::string(line));
+      lead.assign(lead.size(), ' ');
+    }
+    console.WriteLine();
+  }
+  const int highest = static_cast<int>(drivers.size()) - 1;
+  settings.drv = AskRange(console, 24, "Select driver 0->" + std::to_string(highest) + ": ", 0, highest);
 }
 
 char AskParity(platform::Console& console) {
@@ -97,40 +96,20 @@ void AskSerialLine(platform::Console& console, PrinterSettings& s, PrinterPorts&
 
 void AskMode(platform::Console& console, PrinterSettings& s) {
   console.ClearScreen();
-  auto options = [&](std::initializer_list<std::string_view> lines) {
-    for (std::string_view line : lines) {
-      console.WriteLine(line);
-      console.WriteLine();
-    }
-  };
-  switch (s.drv) {
-    case 1:
-      options({"Select Epson LQ print mode", "0 = Single density, normal speed, 8 pin mode",
-               "1 = Double density, half speed, 8 pin mode", "2 = Double density, normal speed, 8 pin mode",
-               "3 = Quadruple density, 8 pin mode", "4 = Standard density, 24 pin mode",
-               "5 = Double density, 24 pin mode", "6 = CRT III, 24 pin mode", "7 = Triple density, 24 pin mode",
-               "8 = Hex density, 24 pin mode"});
-      s.res = AskRange(console, 22, "Select Print Mode: ", 0, 8);
-      break;
-    case 2:
-      options({"Select Toshiba P print mode", "0 = 180x180 dot image transfer", "1 = 180x360 dot image transfer"});
-      s.res = AskRange(console, 7, "Select Print Mode: ", 0, 1);
-      break;
-    case 3:
-      options({"Select HP Laser Jet Print Mode", "0 =  75 dots/inch", "1 = 100 dots/inch", "2 = 150 dots/inch",
-               "3 = 300 dots/inch"});
-      s.res = AskRange(console, 12, "Select Print Mode: ", 0, 3);
-      break;
-    case 4:
-      console.WriteLine("Selected HP Ink Jet Driver");
-      s.res = kInkJetMode;
-      console.Delay(kInkJetNoticeMs);
-      break;
-    default:
-      options({"Select MX,FX,RX print mode", "0 = Single density and normal speed", "1 = Double density and half speed",
-               "2 = Double density and normal speed", "3 = Quadruple density"});
-      s.res = AskRange(console, 12, "Select Print Mode: ", 0, 3);
+  const ModeQuestion& question = DriverFor(s.drv).modes;
+  if (!question.notice.empty()) {
+    console.WriteLine(question.notice);
+    s.res = question.fixedMode;
+    console.Delay(kModeNoticeMs);
+    return;
   }
+  console.WriteLine(question.heading);
+  console.WriteLine();
+  for (size_t mode = 0; mode < question.labels.size(); ++mode) {
+    console.WriteLine(std::to_string(mode) + " = " + std::string(question.labels[mode]));
+    console.WriteLine();
+  }
+  s.res = AskRange(console, question.promptRow, "Select Print Mode: ", 0, static_cast<int>(question.labels.size()) - 1);
 }
 
 void AskMagnifications(platform::Console& console, PrinterSettings& s) {
