@@ -13,9 +13,9 @@ namespace {
 
 class MemorySink : public printer::ByteSink {
  public:
-  uint16_t Send(uint8_t byte) override {
+  printer::PortStatus Send(uint8_t byte) override {
     bytes.push_back(static_cast<char>(byte));
-    return 0x90;
+    return printer::PortStatus::Ready;
   }
   std::string bytes;
 };

@@ -77,9 +77,8 @@ void SaveCommand(Program& program) {
 }
 
 void PrintCommand(Program& program) {
-  platform::PrinterDevice lpt1 = program.openParallelPrinter(1);
   const auto fit = FitLinesFor(program, numeric::CoefficientNaming::kWithEquals);
-  data::PrintDataListing(program.console, program.data, fit ? &*fit : nullptr, lpt1);
+  data::PrintDataListing(program.console, program.data, fit ? &*fit : nullptr, program.printerPorts);
   ShowMainScreen(program);
 }
 

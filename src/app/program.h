@@ -13,10 +13,9 @@
 #include "platform/text/console.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/graphics.h"
-#include "platform/ports/printer_device.h"
+#include "platform/ports/printer_ports.h"
 #include "plot/graph_options.h"
 #include "plot/plot_window.h"
-#include "printer/printer_ports.h"
 
 namespace app {
 
@@ -58,8 +57,9 @@ struct Program {
   std::function<plot::GraphOutcome(Program&)> showInterpolationGraph;
   // Opens LPT1 or LPT2 (port 1 or 2); tests replace it so that no real printer is touched.
   platform::PrinterDevice (*openParallelPrinter)(int port) = platform::ParallelPrinter;
-  // The ports the screen dump and the setup dialog use; LPT1 and LPT2 open through the seam above.
-  printer::PrinterPorts printerPorts{[this](int port) { return openParallelPrinter(port); }};
+  // The ports the screen dump, the listing and the setup dialog use; LPT1 and LPT2 open
+  // through the seam above.
+  platform::PrinterPorts printerPorts{[this](int port) { return openParallelPrinter(port); }};
   int configurationSaves = 0;  // how often this run wrote the configuration file
 };
 

@@ -4,6 +4,7 @@
 
 #include "console/display_text.h"
 #include "platform/cp437.h"
+#include "platform/ports/print_job.h"
 
 namespace data {
 
@@ -12,6 +13,18 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kFormFeed = 12;
 constexpr int kMessagePauseMs = 2000;
+constexpr int16_t kLpt1 = 0;
+
+// Every line of the listing in order; false at the first that ends the print.
+bool SendLines(platform::PrintJob& job, std::string_view listing) {
+  while (!listing.empty()) {
+    const size_t end = listing.find('\n');
+    const size_t length = end == std::string_view::npos ? listing.size() : end + 1;
+    if (platform::EndsPrint(job.SendText(listing.substr(0, length)))) return false;
+    listing.remove_prefix(length);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -35,25 +48,18 @@ std::string FormatDataListing(const DataSet& data, const FitLines* fit) {
 }
 
 void PrintDataListing(platform::Console& console, const DataSet& data, const FitLines* fit,
-                      platform::PrinterDevice& printer) {
-  const std::string listing = FormatDataListing(data, fit);
-  std::string_view rest = listing;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    const size_t length = end == std::string_view::npos ? rest.size() : end + 1;
-    if (printer.Write(rest.substr(0, length)) != platform::printer_status::kReady) {
-      // The command before may have left the status line's short window; the main screen
-      // that follows redraws the whole screen anyway.
-      console.SetWindow(1, 1, 80, 1);
-      console.GotoXY(1, 1);
-      console.ClearToEndOfLine();
-      console.Alert();
-      console.WriteGlyphs(PrinterFailureMessage(printer.LastError()));
-      console.Delay(kMessagePauseMs);
-      return;
-    }
-    rest.remove_prefix(length);
-  }
+                      platform::PrinterPorts& ports) {
+  platform::PrintJob job(console, ports, kLpt1);
+  const bool sent = SendLines(job, FormatDataListing(data, fit));
+  if (job.End(sent) && sent) return;
+  // The command before may have left the status line's short window; the main screen that
+  // follows redraws the whole screen anyway.
+  console.SetWindow(1, 1, 80, 1);
+  console.GotoXY(1, 1);
+  console.ClearToEndOfLine();
+  console.Alert();
+  console.WriteGlyphs(PrinterFailureMessage(job.LastError()));
+  console.Delay(kMessagePauseMs);
 }
 
 }  // namespace data

@@ -104,7 +104,7 @@ DumpOutcome SendBands(const BandFormat& format, const DumpJob& job, ByteSink& si
   DumpOutcome outcome;
   const DotSource& dots = job.dots;
   outcome.status = SendString(sink, format.start);
-  if (IsFatalStatus(outcome.status)) {
+  if (platform::EndsPrint(outcome.status)) {
     outcome.completed = false;
     if (format.failedStartEndsDump) return outcome;
   } else {
@@ -114,9 +114,9 @@ DumpOutcome SendBands(const BandFormat& format, const DumpJob& job, ByteSink& si
       // A printer that refuses the header this often is not coming back.
       for (int attempt = 0; attempt < kBandHeaderAttempts; ++attempt) {
         outcome.status = SendString(sink, header);
-        if (!IsFatalStatus(outcome.status)) break;
+        if (!platform::EndsPrint(outcome.status)) break;
       }
-      if (IsFatalStatus(outcome.status)) {
+      if (platform::EndsPrint(outcome.status)) {
         outcome.completed = false;
         return outcome;
       }
@@ -125,7 +125,7 @@ DumpOutcome SendBands(const BandFormat& format, const DumpJob& job, ByteSink& si
         const int us = TruncIndex(u / dots.Hm());
         for (int g = 0; g < format.groups; ++g) outcome.status = sink.Send(lines.ColumnByte(g, us));
       }
-      if (IsFatalStatus(outcome.status)) {
+      if (platform::EndsPrint(outcome.status)) {
         outcome.completed = false;
         return outcome;
       }

@@ -18,14 +18,11 @@ namespace printer {
 inline constexpr double kMaxMagnification = 50.0;
 inline bool MagnificationAllowed(double m) { return m > 0.0 && m <= kMaxMagnification; }
 
-// A status that ends a dump: exactly 1, 8 or 32, compared as a whole word.
-inline bool IsFatalStatus(uint16_t status) { return status == 1 || status == 8 || status == 32; }
-
 // How often a band header that fails is sent before the dump gives up.
 inline constexpr int kBandHeaderAttempts = 5;
 
 struct DumpOutcome {
-  uint16_t status = 0;    // the last byte's status
+  PortStatus status = PortStatus::Ready;  // the last byte's status
   bool completed = true;  // false when a fatal status ended the dump early
 };
 

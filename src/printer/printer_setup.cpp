@@ -75,7 +75,7 @@ void ReportSerialFailure(platform::Console& console, const PrinterSettings& s, i
   console.WaitForKey();  // the key stays for the port question that follows
 }
 
-void AskSerialLine(platform::Console& console, PrinterSettings& s, PrinterPorts& ports) {
+void AskSerialLine(platform::Console& console, PrinterSettings& s, platform::PrinterPorts& ports) {
   for (;;) {
     console.ClearScreen();
     s.portNum = AskRange(console, 1, "Select COM Port# 1 or 2: ", 1, 2);
@@ -89,7 +89,7 @@ void AskSerialLine(platform::Console& console, PrinterSettings& s, PrinterPorts&
     s.wordLength = AskInteger(console, 10, "Select 7 or 8 bit word length: ", [](int16_t a) { return a == 7 || a == 8; });
     const int16_t result =
         ports.OpenSerialPort(static_cast<int16_t>(s.portNum - 1), s.baudRate, s.parity, s.stopBits, s.wordLength);
-    if (result == serial_open::kOpened) return;
+    if (result == platform::serial_open::kOpened) return;
     ReportSerialFailure(console, s, result);
   }
 }
@@ -143,7 +143,7 @@ void AskLayout(platform::Console& console, PrinterSettings& s) {
 
 }  // namespace
 
-void RunPrinterSetup(platform::Console& console, PrinterSettings& settings, PrinterPorts& ports) {
+void RunPrinterSetup(platform::Console& console, PrinterSettings& settings, platform::PrinterPorts& ports) {
   AskDriver(console, settings);
   console.ClearScreen();
   settings.prt = static_cast<int16_t>(AskRange(console, 1, "Select Printer Port: 1=LPT1, 2=LPT2, 3=COM1/2: ", 1, 3) - 1);

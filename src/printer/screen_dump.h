@@ -6,7 +6,7 @@
 
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
-#include "printer/printer_ports.h"
+#include "platform/ports/printer_ports.h"
 #include "printer/printer_settings.h"
 
 namespace printer {
@@ -16,7 +16,7 @@ namespace printer {
 struct DumpContext {
   platform::Graphics& graphics;
   platform::Console& console;
-  PrinterPorts& ports;
+  platform::PrinterPorts& ports;
   std::string_view bellSequence = {};  // sounded before a failure line: the run's bell setting
 };
 
@@ -25,6 +25,7 @@ struct DumpContext {
 // waits (for a printer that is not ready, or the millisecond of every serial byte)
 // abandons the dump; a dump that failed or was abandoned says so in one line on the
 // graphics screen for two seconds, and the picture under that line comes back afterwards.
+// The status word is the printer service's for LPT1 and LPT2, the serial service's for COM.
 int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings);
 
 inline constexpr int kFailureMessageMs = 2000;

@@ -57,19 +57,23 @@ class PrintDataListingTest : public ::testing::Test {
   platform::Console console_{backend_};
 };
 
+// LPT1 on the device path given, else the spool file LPT1.PRN.
+platform::PrinterPorts PortsWithLpt1(const fs::path& device) {
+  return platform::PrinterPorts([device](int) { return platform::PrinterDevice(device, "LPT1.PRN"); });
+}
+
 TEST_F(PrintDataListingTest, SpoolFileGetsTheListingAndTheScreenNothing) {
-  platform::PrinterDevice printer(dir_ / "no-lp0", "LPT1.PRN");
-  PrintDataListing(console_, TwoPoints(), nullptr, printer);
-  PrintDataListing(console_, TwoPoints(), nullptr, printer);
-  printer.Close();
+  platform::PrinterPorts ports = PortsWithLpt1(dir_ / "no-lp0");
+  PrintDataListing(console_, TwoPoints(), nullptr, ports);
+  PrintDataListing(console_, TwoPoints(), nullptr, ports);
   const std::string listing = FormatDataListing(TwoPoints(), nullptr);
   EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), listing + listing);
   EXPECT_EQ(backend_.Transcript(), "");
 }
 
 TEST_F(PrintDataListingTest, PrinterThatCannotBeWrittenGetsOneLine) {
-  platform::PrinterDevice printer("/dev/full", "LPT1.PRN");
-  PrintDataListing(console_, TwoPoints(), nullptr, printer);
+  platform::PrinterPorts ports = PortsWithLpt1("/dev/full");
+  PrintDataListing(console_, TwoPoints(), nullptr, ports);
   const std::string row = console_.Screen().RowText(1);
   EXPECT_EQ(row.substr(0, 44), "ERROR: Printer not ready, listing abandoned:");
   EXPECT_EQ(console_.Screen().RowText(2).find_first_not_of(' '), std::string::npos);
@@ -82,8 +86,8 @@ TEST_F(PrintDataListingTest, PrinterThatCannotBeWrittenGetsOneLine) {
 TEST_F(PrintDataListingTest, FailureMessageIsWholeAfterTheStatusLine) {
   console_.SetWindow(1, 25, 30, 25);
   console_.Write("HIT RETURN FOR COMMAND MENU");
-  platform::PrinterDevice printer("/dev/full", "LPT1.PRN");
-  PrintDataListing(console_, TwoPoints(), nullptr, printer);
+  platform::PrinterPorts ports = PortsWithLpt1("/dev/full");
+  PrintDataListing(console_, TwoPoints(), nullptr, ports);
   EXPECT_EQ(console_.Screen().RowText(1).substr(0, 44), "ERROR: Printer not ready, listing abandoned:");
   EXPECT_EQ(console_.Screen().RowText(25).substr(0, 27), "HIT RETURN FOR COMMAND MENU");
 }

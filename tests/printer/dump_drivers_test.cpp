@@ -183,7 +183,7 @@ struct DumpRun {
   DumpOutcome outcome;
 };
 
-DumpRun DumpWith(const PrinterSettings& settings, std::function<uint16_t(size_t)> statusOf) {
+DumpRun DumpWith(const PrinterSettings& settings, std::function<PortStatus(size_t)> statusOf) {
   TestScreen screen(16, 16);  // two 8-pin bands of 16 columns
   ByteRecorder recorder(std::move(statusOf));
   const DumpOutcome outcome = EncodeScreen(screen.graphics, settings, recorder);
@@ -193,29 +193,29 @@ DumpRun DumpWith(const PrinterSettings& settings, std::function<uint16_t(size_t)
 const std::string kMxHeader = Bytes({0x1B, 0x4B, 16, 0});
 
 TEST(DumpDriversTest, AFailedStartEndsAnEightPinDumpAtOnce) {
-  const DumpRun run = DumpWith(Settings(0, 0), [](size_t i) { return i == 4 ? 8 : 0x90; });
+  const DumpRun run = DumpWith(Settings(0, 0), [](size_t i) { return i == 4 ? PortStatus::Failed : PortStatus::Ready; });
   EXPECT_EQ(run.bytes, kMxStart);
   EXPECT_FALSE(run.outcome.completed);
-  EXPECT_EQ(run.outcome.status, 8);
+  EXPECT_EQ(run.outcome.status, PortStatus::Failed);
 }
 
 TEST(DumpDriversTest, AFailedStartOfATwentyFourPinDumpStillFeedsThePage) {
-  EXPECT_EQ(DumpWith(Settings(1, 4), [](size_t i) { return i == 2 ? 32 : 0x90; }).bytes, Bytes({0x1B, 0x41, 0x08, 0x0C}));
-  EXPECT_EQ(DumpWith(Settings(2, 0), [](size_t i) { return i == 3 ? 1 : 0x90; }).bytes, Bytes({0x1B, 0x4C, 0x30, 0x37, 0x0C}));
+  EXPECT_EQ(DumpWith(Settings(1, 4), [](size_t i) { return i == 2 ? PortStatus::Failed : PortStatus::Ready; }).bytes, Bytes({0x1B, 0x41, 0x08, 0x0C}));
+  EXPECT_EQ(DumpWith(Settings(2, 0), [](size_t i) { return i == 3 ? PortStatus::TimedOut : PortStatus::Ready; }).bytes, Bytes({0x1B, 0x4C, 0x30, 0x37, 0x0C}));
 }
 
 TEST(DumpDriversTest, AFailingBandHeaderIsSentAgainABoundedNumberOfTimes) {
-  // Fails twice (1, then 32), then goes through.
-  const DumpRun retried = DumpWith(Settings(0, 0), [](size_t i) -> uint16_t {
-    if (i == 8) return 1;
-    if (i == 12) return 32;
-    return 0x90;
+  // Fails twice (a time-out, then a failed write), then goes through.
+  const DumpRun retried = DumpWith(Settings(0, 0), [](size_t i) {
+    if (i == 8) return PortStatus::TimedOut;
+    if (i == 12) return PortStatus::Failed;
+    return PortStatus::Ready;
   });
   EXPECT_EQ(retried.bytes.substr(0, 5 + 3 * 4 + 16), kMxStart + kMxHeader + kMxHeader + kMxHeader + std::string(16, '\0'));
   EXPECT_TRUE(retried.outcome.completed);
 
   // A header that never goes through stops the dump: no data, no end string, no form feed.
-  const DumpRun refused = DumpWith(Settings(0, 0), [](size_t i) -> uint16_t { return i >= 5 ? 8 : 0x90; });
+  const DumpRun refused = DumpWith(Settings(0, 0), [](size_t i) { return i >= 5 ? PortStatus::Failed : PortStatus::Ready; });
   std::string expected = kMxStart;
   for (int i = 0; i < kBandHeaderAttempts; ++i) expected += kMxHeader;
   EXPECT_EQ(refused.bytes, expected);
@@ -225,29 +225,29 @@ TEST(DumpDriversTest, AFailingBandHeaderIsSentAgainABoundedNumberOfTimes) {
 TEST(DumpDriversTest, ABandThatFailsAfterItsDataEndsTheDump) {
   // The last column byte of the first band fails.
   const size_t lastColumn = 5 + 4 + 15;
-  const DumpRun run = DumpWith(Settings(0, 0), [=](size_t i) -> uint16_t { return i == lastColumn ? 32 : 0x90; });
+  const DumpRun run = DumpWith(Settings(0, 0), [=](size_t i) { return i == lastColumn ? PortStatus::Failed : PortStatus::Ready; });
   EXPECT_EQ(run.bytes, kMxStart + kMxHeader + std::string(16, '\0'));
   EXPECT_FALSE(run.outcome.completed);
   // A failure earlier in the band does not count: only the status after the last byte is looked at.
-  const DumpRun early = DumpWith(Settings(0, 0), [](size_t i) -> uint16_t { return i == 10 ? 32 : 0x90; });
+  const DumpRun early = DumpWith(Settings(0, 0), [](size_t i) { return i == 10 ? PortStatus::Failed : PortStatus::Ready; });
   EXPECT_TRUE(early.outcome.completed);
 }
 
 TEST(DumpDriversTest, OtherStatusesNeverStopADump) {
-  const std::string all = DumpWith(Settings(0, 0), [](size_t) -> uint16_t { return 0x90; }).bytes;
-  for (uint16_t status : {uint16_t{10}, uint16_t{9}, uint16_t{0x18}, uint16_t{0}}) {
+  const std::string all = DumpWith(Settings(0, 0), [](size_t) { return PortStatus::Ready; }).bytes;
+  for (PortStatus status : {PortStatus::NotOpen, PortStatus::Ready}) {
     const DumpRun run = DumpWith(Settings(0, 0), [=](size_t) { return status; });
-    EXPECT_EQ(run.bytes, all) << status;
+    EXPECT_EQ(run.bytes, all) << static_cast<int>(status);
     EXPECT_TRUE(run.outcome.completed);
   }
   // The HP drivers never look at the status.
-  const std::string hp = DumpWith(Settings(3, 0), [](size_t) -> uint16_t { return 0x90; }).bytes;
-  EXPECT_EQ(DumpWith(Settings(3, 0), [](size_t) -> uint16_t { return 8; }).bytes, hp);
+  const std::string hp = DumpWith(Settings(3, 0), [](size_t) { return PortStatus::Ready; }).bytes;
+  EXPECT_EQ(DumpWith(Settings(3, 0), [](size_t) { return PortStatus::Failed; }).bytes, hp);
 }
 
-TEST(DumpDriversTest, FatalIsAnExactValue) {
-  for (uint16_t s : {1, 8, 32}) EXPECT_TRUE(IsFatalStatus(s)) << s;
-  for (uint16_t s : {0, 9, 33, 0x90, 0x88, 10, 0x101}) EXPECT_FALSE(IsFatalStatus(s)) << s;
+TEST(DumpDriversTest, TimeOutsAndFailuresEndAPrint) {
+  for (PortStatus s : {PortStatus::TimedOut, PortStatus::Failed}) EXPECT_TRUE(platform::EndsPrint(s));
+  for (PortStatus s : {PortStatus::Ready, PortStatus::NotOpen}) EXPECT_FALSE(platform::EndsPrint(s));
 }
 
 TEST(DumpDriversTest, MagnificationBounds) {

@@ -25,20 +25,20 @@ struct TestScreen {
   platform::Graphics graphics;
 };
 
-// Keeps every byte; answers each with the status statusOf(index of the byte), 0x90 by default.
+// Keeps every byte; answers each with the status statusOf(index of the byte), Ready by default.
 class ByteRecorder : public ByteSink {
  public:
   ByteRecorder() = default;
-  explicit ByteRecorder(std::function<uint16_t(size_t index)> statusOf) : statusOf_(std::move(statusOf)) {}
-  uint16_t Send(uint8_t byte) override {
-    const uint16_t status = statusOf_ ? statusOf_(bytes.size()) : 0x90;
+  explicit ByteRecorder(std::function<PortStatus(size_t index)> statusOf) : statusOf_(std::move(statusOf)) {}
+  PortStatus Send(uint8_t byte) override {
+    const PortStatus status = statusOf_ ? statusOf_(bytes.size()) : PortStatus::Ready;
     bytes.push_back(static_cast<char>(byte));
     return status;
   }
   std::string bytes;
 
  private:
-  std::function<uint16_t(size_t)> statusOf_;
+  std::function<PortStatus(size_t)> statusOf_;
 };
 
 // Settings of a dump with this driver, mode and magnifications, the rest as they start.

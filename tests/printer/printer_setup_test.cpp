@@ -64,7 +64,7 @@ class Dialog {
   platform::ScriptedBackend backend;
   platform::Console console{backend};
   PrinterSettings settings;
-  PrinterPorts ports;
+  platform::PrinterPorts ports;
   FakeOpens opens;
 };
 

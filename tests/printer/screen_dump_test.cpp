@@ -43,7 +43,7 @@ class ScreenDumpTest : public ::testing::Test {
       const platform::ModemLines notReady{.cts = false, .dsr = true};
       return platform::SerialOpenResult{std::make_unique<RecordingLink>(serialBytes_, notReady), {}};
     };
-    ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
+    ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), platform::serial_open::kOpened);
   }
   std::vector<uint8_t> Pixels() const {
     std::vector<uint8_t> pixels;
@@ -57,7 +57,7 @@ class ScreenDumpTest : public ::testing::Test {
   platform::ScriptedBackend keys_;
   platform::Console console_{keys_};
   TestScreen screen_{640, 48};  // 80 text columns, as on the real screen
-  PrinterPorts ports_{SpoolPrinter};
+  platform::PrinterPorts ports_{SpoolPrinter};
   std::string serialBytes_;
 };
 
@@ -101,7 +101,7 @@ TEST_F(ScreenDumpTest, APrinterThatNeverGetsReadyCostsOneTimeOut) {
     s.prt = 2;
     s.drv = drv;
     s.res = drv == 1 ? 4 : 0;
-    EXPECT_EQ(Dump(s), serial_status::kTimeOut);
+    EXPECT_EQ(Dump(s), 8);  // the serial service's time-out
     EXPECT_EQ(keys_.NowMilliseconds() - start, 20 + kFailureMessageMs) << drv;
     EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: COM1 not ready") << drv;
   }
@@ -123,7 +123,7 @@ TEST_F(ScreenDumpTest, MagnificationsOutOfBoundsPrintNothing) {
 TEST_F(ScreenDumpTest, ASerialPortNeverOpenedIsReported) {
   PrinterSettings s;
   s.prt = 2;
-  EXPECT_EQ(Dump(s), serial_status::kNotOpen);
+  EXPECT_EQ(Dump(s), 10);  // the serial service's "not open"
   EXPECT_EQ(keys_.Transcript(), "\a\aERROR: The serial port is not open: set it up with CFGprint");
 }
 
@@ -146,7 +146,7 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
     auto link = std::make_unique<RecordingLink>(serialBytes_, platform::ModemLines{}, escAfter40);
     return platform::SerialOpenResult{std::move(link), {}};
   };
-  ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
+  ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), platform::serial_open::kOpened);
   PrinterSettings s;
   s.prt = 2;
   s.drv = 3;  // the raster drivers never look at the status: only Esc ends them early
@@ -194,7 +194,7 @@ TEST(LongDumpTest, EscEndsADumpToASpoolFileOnceItHasRunAWhile) {
     platform::Console console{keys};
     TestScreen screen{640, 480};
     screen.graphics.AttachConsole(&console);
-    PrinterPorts ports{SpoolPrinter};
+    platform::PrinterPorts ports{SpoolPrinter};
     scenario::WriteFileBytes("LPT1.PRN", "earlier");
     keys.Type("\x1b");
     DumpContext context{screen.graphics, console, ports, ""};

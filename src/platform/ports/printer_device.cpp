@@ -1,12 +1,10 @@
 #include "platform/ports/printer_device.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -53,38 +51,11 @@ PrinterDevice::PrinterDevice(std::filesystem::path devicePath, std::string spool
 
 PrinterDevice::~PrinterDevice() { Close(); }
 
-PrinterDevice::PrinterDevice(PrinterDevice&& other) noexcept
-    : devicePath_(std::move(other.devicePath_)),
-      spoolName_(std::move(other.spoolName_)),
-      destination_(std::move(other.destination_)),
-      lastError_(std::move(other.lastError_)),
-      writeTimeoutMs_(other.writeTimeoutMs_),
-      fd_(std::exchange(other.fd_, -1)),
-      spooling_(other.spooling_),
-      spoolStart_(other.spoolStart_),
-      gathered_(std::exchange(other.gathered_, {})) {}
-
-PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
-  if (this != &other) {
-    Close();
-    devicePath_ = std::move(other.devicePath_);
-    spoolName_ = std::move(other.spoolName_);
-    destination_ = std::move(other.destination_);
-    lastError_ = std::move(other.lastError_);
-    writeTimeoutMs_ = other.writeTimeoutMs_;
-    fd_ = std::exchange(other.fd_, -1);
-    spooling_ = other.spooling_;
-    spoolStart_ = other.spoolStart_;
-    gathered_ = std::exchange(other.gathered_, {});
-  }
-  return *this;
-}
-
 bool PrinterDevice::Open() {
   if (!devicePath_.empty()) {
     // A printer that is off or busy must not hold up the open itself.
-    fd_ = ::open(devicePath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ >= 0) {
+    fd_.Reset(::open(devicePath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+    if (fd_.IsOpen()) {
       destination_ = devicePath_;
       return true;
     }
@@ -94,18 +65,18 @@ bool PrinterDevice::Open() {
 
 bool PrinterDevice::OpenSpool() {
   const std::filesystem::path spool = ResolveDosPath(spoolName_);
-  fd_ = OpenSpoolFile(spool, lastError_);
-  if (fd_ < 0) return false;
+  fd_.Reset(OpenSpoolFile(spool, lastError_));
+  if (!fd_.IsOpen()) return false;
   destination_ = spool;
   spooling_ = true;
-  spoolStart_ = ::lseek(fd_, 0, SEEK_END);
+  spoolStart_ = ::lseek(fd_.Get(), 0, SEEK_END);
   return true;
 }
 
 bool PrinterDevice::WriteGathered() {
   std::string_view bytes = gathered_;
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<size_t>(written));
       continue;
@@ -120,13 +91,13 @@ bool PrinterDevice::WriteGathered() {
 }
 
 WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
-  if (fd_ < 0 && !Open()) return WriteOutcome::Failed;
+  if (!fd_.IsOpen() && !Open()) return WriteOutcome::Failed;
   if (spooling_) {
     gathered_.push_back(static_cast<char>(byte));
     return gathered_.size() < kSpoolBlock || WriteGathered() ? WriteOutcome::Written : WriteOutcome::Failed;
   }
   for (;;) {
-    const ssize_t written = ::write(fd_, &byte, 1);
+    const ssize_t written = ::write(fd_.Get(), &byte, 1);
     if (written == 1) return WriteOutcome::Written;
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return WriteOutcome::Busy;
@@ -135,44 +106,10 @@ WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
   }
 }
 
-bool PrinterDevice::WaitWritable(int milliseconds) {
-  pollfd entry{fd_, POLLOUT, 0};
-  return ::poll(&entry, 1, milliseconds) > 0 && (entry.revents & POLLOUT) != 0;
-}
-
-uint8_t PrinterDevice::Write(std::string_view bytes) {
-  if (fd_ < 0 && !Open()) return printer_status::kIoError;
-  if (!gathered_.empty() && !WriteGathered()) return printer_status::kIoError;
-  using Clock = std::chrono::steady_clock;
-  auto busySince = Clock::now();
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<size_t>(written));
-      busySince = Clock::now();
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - busySince).count();
-      const int left = writeTimeoutMs_ - static_cast<int>(waited);
-      if (left <= 0 || !WaitWritable(left)) {
-        lastError_ = destination_.string() + " stays busy";
-        return printer_status::kTimeOut;
-      }
-      continue;
-    }
-    // No progress without an error is an error too, never a loop without end.
-    lastError_ = WriteFailure(destination_, written);
-    return printer_status::kIoError;
-  }
-  return printer_status::kReady;
-}
-
 bool PrinterDevice::Finish(bool keep) {
   if (!keep) gathered_.clear();
   const bool written = gathered_.empty() || WriteGathered();
-  if (spooling_ && (!keep || !written) && spoolStart_ >= 0 && ::ftruncate(fd_, spoolStart_) != 0) {
+  if (spooling_ && (!keep || !written) && spoolStart_ >= 0 && ::ftruncate(fd_.Get(), spoolStart_) != 0) {
     lastError_ = WriteFailure(destination_, -1);
   }
   Close();
@@ -181,8 +118,7 @@ bool PrinterDevice::Finish(bool keep) {
 
 void PrinterDevice::Close() {
   if (!gathered_.empty()) WriteGathered();
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.Reset();
   spooling_ = false;
 }
 

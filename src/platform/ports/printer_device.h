@@ -2,12 +2,11 @@
 // A parallel printer port as a byte sink: the system's printer device when it can be
 // opened, otherwise a spool file in the current directory that the user sends on with
 // any raw print command. Nothing is opened until the first byte is written, so a run
-// that prints nothing leaves no spool file behind. Each write answers with the status
-// byte of the printer service: 90h ready, 08h I/O error, 01h time-out.
+// that prints nothing leaves no spool file behind.
 //
-// Nothing here blocks for ever: the device and the spool file are opened without
-// waiting, a spool that is not a regular file (a FIFO, a device) is refused, and a write
-// to a busy device gives up after the write time-out.
+// Nothing here blocks: the device and the spool file are opened without waiting, a spool
+// that is not a regular file (a FIFO, a device) is refused, and a busy device says so; the
+// ports do the waiting and keep its time-out.
 //
 // Single bytes for a spool file are gathered and written a block at a time: a plot at a
 // large magnification is tens of megabytes, and a system call per byte made it most of a
@@ -18,46 +17,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
+
+#include "platform/ports/unique_fd.h"
 
 namespace platform {
-
-namespace printer_status {
-inline constexpr uint8_t kReady = 0x90;    // not busy, selected
-inline constexpr uint8_t kIoError = 0x08;  // the write failed
-inline constexpr uint8_t kTimeOut = 0x01;  // the printer stayed busy past the time-out
-}  // namespace printer_status
 
 // One byte offered to the printer without waiting.
 enum class WriteOutcome { Written, Busy, Failed };
 
 class PrinterDevice {
  public:
-  static constexpr int kDefaultWriteTimeoutMs = 10000;
-
   // devicePath is tried first; spoolPath (a DOS name, resolved when it is opened) is
   // appended to when the device cannot be opened.
   PrinterDevice(std::filesystem::path devicePath, std::string spoolName);
   ~PrinterDevice();
-  PrinterDevice(PrinterDevice&& other) noexcept;
-  PrinterDevice& operator=(PrinterDevice&& other) noexcept;
-  PrinterDevice(const PrinterDevice&) = delete;
-  PrinterDevice& operator=(const PrinterDevice&) = delete;
+  PrinterDevice(PrinterDevice&&) = default;
+  PrinterDevice& operator=(PrinterDevice&&) = default;
 
-  uint8_t WriteByte(uint8_t byte) { return Write(std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
-  // All the bytes, or a failure status as soon as one cannot be written: I/O error, or
-  // time-out when the device took nothing for the write time-out.
-  uint8_t Write(std::string_view bytes);
-  // One byte if the device takes it now; for callers that do their own waiting.
+  // One byte if the device takes it now; the caller does the waiting.
   WriteOutcome TryWriteByte(uint8_t byte);
-  void SetWriteTimeout(int milliseconds) { writeTimeoutMs_ = milliseconds; }
   // The end of a job: writes the gathered spool bytes and closes; false when they could
   // not be written. A job cut short (keep false), or whose last bytes found no room, is
   // taken out of the spool file again, so that no broken job stands in front of the next.
   bool Finish(bool keep = true);
   void Close();
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   // What the bytes go to once opened (the device or the spool file); empty before.
   const std::filesystem::path& Destination() const { return destination_; }
   // Why the last write failed, one line.
@@ -66,16 +51,13 @@ class PrinterDevice {
  private:
   bool Open();
   bool OpenSpool();
-  // Waits until the device takes bytes again or the time left runs out.
-  bool WaitWritable(int milliseconds);
   bool WriteGathered();
 
   std::filesystem::path devicePath_;
   std::string spoolName_;
   std::filesystem::path destination_;
   std::string lastError_;
-  int writeTimeoutMs_ = kDefaultWriteTimeoutMs;
-  int fd_ = -1;
+  UniqueFd fd_;
   bool spooling_ = false;  // fd_ is the spool file
   off_t spoolStart_ = 0;   // its size when opened
   std::string gathered_;   // spool bytes not yet written

@@ -1,5 +1,7 @@
 #include "platform/ports/serial_device.h"
 
+#include <termios.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -11,6 +13,7 @@
 #include "platform/files/file_system.h"
 #include "platform/crash_restore.h"
 #include "platform/ports/printer_device.h"
+#include "platform/ports/serial_termios.h"
 
 namespace platform {
 

@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include <termios.h>
-
 namespace platform {
 
 // Line parameters, already checked by the caller: speed 110 to 9600, parity 'N', 'E' or
@@ -44,10 +42,6 @@ class SerialLink {
   virtual std::string Destination() const = 0;
   virtual std::string LastError() const = 0;
 };
-
-// The terminal settings for a printer line: base with raw bytes, no flow control by the
-// driver (the printer layer does the handshake), the receiver on, and these parameters.
-termios SerialTermios(termios base, const SerialLineSettings& settings);
 
 struct SerialOpenResult {
   std::unique_ptr<SerialLink> link;  // empty on failure

@@ -21,6 +21,16 @@ namespace fs = std::filesystem;
 
 std::string Read(const fs::path& path) { return scenario::ReadFileBytes(path); }
 
+// Offers the bytes one at a time, as the ports do; the outcome of the first that is not
+// written, or Written.
+WriteOutcome Offer(PrinterDevice& printer, std::string_view bytes) {
+  for (char c : bytes) {
+    const WriteOutcome outcome = printer.TryWriteByte(static_cast<uint8_t>(c));
+    if (outcome != WriteOutcome::Written) return outcome;
+  }
+  return WriteOutcome::Written;
+}
+
 class PrinterDeviceTest : public ::testing::Test {
  protected:
   scenario::TemporaryDirectory directory_;
@@ -32,9 +42,9 @@ TEST_F(PrinterDeviceTest, WithoutTheDeviceBytesAreAppendedToTheSpoolFile) {
   {
     PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
     EXPECT_FALSE(fs::exists(dir_ / "no-such-lp0"));
-    EXPECT_EQ(printer.Write("line\r\n"), printer_status::kReady);
-    EXPECT_EQ(printer.WriteByte(12), printer_status::kReady);
+    EXPECT_EQ(Offer(printer, "line\r\n\f"), WriteOutcome::Written);
     EXPECT_EQ(printer.Destination(), fs::path("LPT1.PRN"));
+    EXPECT_TRUE(printer.Finish());
   }
   EXPECT_EQ(Read("LPT1.PRN"), "earlier\r\nline\r\n\f");
 }
@@ -48,20 +58,21 @@ TEST_F(PrinterDeviceTest, TheDeviceIsUsedWhenItOpens) {
   std::ofstream(dir_ / "lp0") << "";
   {
     PrinterDevice printer(dir_ / "lp0", "LPT1.PRN");
-    EXPECT_EQ(printer.Write("abc"), printer_status::kReady);
+    EXPECT_EQ(Offer(printer, "abc"), WriteOutcome::Written);
     EXPECT_EQ(printer.Destination(), dir_ / "lp0");
+    EXPECT_TRUE(printer.Finish());
   }
   EXPECT_EQ(Read(dir_ / "lp0"), "abc");
   EXPECT_FALSE(fs::exists("LPT1.PRN"));
 }
 
-TEST_F(PrinterDeviceTest, FailedWritesAnswerIoError) {
+TEST_F(PrinterDeviceTest, FailedWritesAnswerFailed) {
   PrinterDevice full("/dev/full", "LPT1.PRN");
-  EXPECT_EQ(full.Write("abc"), printer_status::kIoError);
+  EXPECT_EQ(Offer(full, "abc"), WriteOutcome::Failed);
   EXPECT_NE(full.LastError().find("/dev/full"), std::string::npos) << full.LastError();
 
   PrinterDevice nowhere(dir_ / "no-such-lp0", "NoSuchDir/LPT1.PRN");
-  EXPECT_EQ(nowhere.WriteByte('x'), printer_status::kIoError);
+  EXPECT_EQ(nowhere.TryWriteByte('x'), WriteOutcome::Failed);
   EXPECT_FALSE(nowhere.IsOpen());
 }
 
@@ -69,26 +80,24 @@ TEST_F(PrinterDeviceTest, ASpoolThatIsNotARegularFileIsRefusedWithoutWaiting) {
   // With nobody reading, opening a FIFO for writing would wait for ever.
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
   PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
-  EXPECT_EQ(printer.Write("abc"), printer_status::kIoError);
+  EXPECT_EQ(Offer(printer, "abc"), WriteOutcome::Failed);
   EXPECT_EQ(printer.LastError(), "LPT1.PRN is not a regular file");
   EXPECT_EQ(printer.TryWriteByte('x'), WriteOutcome::Failed);
 
   // Nor with a reader: the bytes would go to whoever reads, not to a file.
   const int reader = ::open("LPT1.PRN", O_RDONLY | O_NONBLOCK);
   PrinterDevice again(dir_ / "no-such-lp0", "LPT1.PRN");
-  EXPECT_EQ(again.Write("abc"), printer_status::kIoError);
+  EXPECT_EQ(Offer(again, "abc"), WriteOutcome::Failed);
   ::close(reader);
 }
 
-TEST_F(PrinterDeviceTest, ADeviceThatStaysBusyTimesOut) {
+TEST_F(PrinterDeviceTest, ADeviceThatTakesNothingIsBusyWithoutWaiting) {
   ASSERT_EQ(::mkfifo("lp0", 0600), 0);
   const int reader = ::open("lp0", O_RDONLY | O_NONBLOCK);  // a printer that takes nothing
   PrinterDevice printer(dir_ / "lp0", "LPT1.PRN");
-  printer.SetWriteTimeout(30);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(printer.Write(std::string(1 << 20, 'x')), printer_status::kTimeOut);
+  EXPECT_EQ(Offer(printer, std::string(1 << 20, 'x')), WriteOutcome::Busy);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-  EXPECT_EQ(printer.LastError(), (dir_ / "lp0").string() + " stays busy");
   EXPECT_EQ(printer.TryWriteByte('x'), WriteOutcome::Busy);
   ::close(reader);
 }

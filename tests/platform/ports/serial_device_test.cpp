@@ -1,8 +1,13 @@
 #include "platform/ports/serial_device.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/crash_restore.h"
+#include "platform/ports/serial_termios.h"
 #include "support/pseudo_terminal.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
-#include "printer/printer_ports.h"
+#include "platform/ports/printer_ports.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iterator>
 #include <limits>
 
-namespace printer {
+namespace platform {
 
 namespace {
 
@@ -42,30 +42,40 @@ uint8_t SerialLineByte(int16_t speed, char parity, int16_t stopBits, int16_t dat
   return static_cast<uint8_t>(speedCode | ParityCode(parity) | stopCode | dataCode);
 }
 
-uint16_t PrinterPorts::SendByte(int16_t port, uint8_t byte, PortWaiter& waiter) {
-  if (port == 2 || port == 3) return SerialSendByte(byte, waiter);
+uint16_t BiosStatusWord(PortStatus status, bool serial) {
+  switch (status) {
+    case PortStatus::Ready: return serial ? 0 : 0x90;
+    case PortStatus::TimedOut: return serial ? 8 : 0x01;
+    case PortStatus::Failed: return 8;
+    case PortStatus::NotOpen: return 10;
+  }
+  return 8;
+}
+
+PortStatus PrinterPorts::SendByte(int16_t port, uint8_t byte, PortWaiter& waiter) {
+  if (IsSerialPort(port)) return SerialSendByte(byte, waiter);
   return ParallelSendByte(port == 1 ? 1 : 0, byte, waiter);
 }
 
-uint16_t PrinterPorts::SendString(int16_t port, std::string_view text, PortWaiter& waiter) {
-  uint16_t status = 0;
+PortStatus PrinterPorts::SendString(int16_t port, std::string_view text, PortWaiter& waiter) {
+  PortStatus status = PortStatus::Ready;
   for (char c : text) status = SendByte(port, static_cast<uint8_t>(c), waiter);
   return status;
 }
 
-uint16_t PrinterPorts::ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter) {
-  std::optional<platform::PrinterDevice>& device = parallel_[index];
+PortStatus PrinterPorts::ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter) {
+  std::optional<PrinterDevice>& device = parallel_[index];
   if (!device) device.emplace(parallelOpener_(index + 1));
   // A busy printer is asked again after every millisecond, up to the busy time-out.
   for (int waited = 0;; ++waited) {
     switch (device->TryWriteByte(byte)) {
-      case platform::WriteOutcome::Written: return platform::printer_status::kReady;
-      case platform::WriteOutcome::Failed: lastError_ = device->LastError(); return platform::printer_status::kIoError;
-      case platform::WriteOutcome::Busy: break;
+      case WriteOutcome::Written: return PortStatus::Ready;
+      case WriteOutcome::Failed: lastError_ = device->LastError(); return PortStatus::Failed;
+      case WriteOutcome::Busy: break;
     }
     if (waited >= parallelBusyTimeoutMs || !waiter.Wait(1)) {
       lastError_ = device->Destination().string() + " stays busy";
-      return platform::printer_status::kTimeOut;
+      return PortStatus::TimedOut;
     }
   }
 }
@@ -75,8 +85,8 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
   if (const int16_t bad = CheckSerialParameters(portIndex, speed, parity, stopBits, dataBits)) return bad;
   link_.reset();  // puts the device's own settings back before it is opened again
-  const platform::SerialLineSettings line{speed, parity, stopBits, dataBits};
-  platform::SerialOpenResult opened =
+  const SerialLineSettings line{speed, parity, stopBits, dataBits};
+  SerialOpenResult opened =
       openSerialLink(paths.serialDevices[portIndex], paths.serialSpools[portIndex], line);
   if (!opened.link) {
     lastError_ = opened.error;
@@ -109,33 +119,33 @@ void PrinterPorts::DrainReceived() {
   }
 }
 
-uint16_t PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
-  if (!SerialReady()) return serial_status::kNotOpen;
+PortStatus PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
+  if (!SerialReady()) return PortStatus::NotOpen;
   DrainReceived();
   SetModemControl(modem_control::kSending);
   for (int32_t waits = 0;;) {
     if (!waiter.Wait(1)) {
       lastError_ = "print abandoned";
-      return serial_status::kTimeOut;
+      return PortStatus::TimedOut;
     }
     DrainReceived();
     if (++waits >= serialSendTimeout) {
       lastError_ = link_->Destination() + " not ready";
-      return serial_status::kTimeOut;
+      return PortStatus::TimedOut;
     }
-    const platform::ModemLines modem = link_->Modem();
+    const ModemLines modem = link_->Modem();
     if (modem.cts && modem.dsr && link_->TransmitterReady()) break;
   }
   if (!link_->WriteByte(byte)) {
     lastError_ = link_->LastError();
-    return serial_status::kTimeOut;
+    return PortStatus::Failed;
   }
-  return serial_status::kSent;
+  return PortStatus::Ready;
 }
 
 bool PrinterPorts::EndJob(bool cutShort) {
   bool written = true;
-  for (std::optional<platform::PrinterDevice>& device : parallel_) {
+  for (std::optional<PrinterDevice>& device : parallel_) {
     if (device && !device->Finish(!cutShort)) {
       lastError_ = device->LastError();
       written = false;
@@ -145,4 +155,4 @@ bool PrinterPorts::EndJob(bool cutShort) {
   return written;
 }
 
-}  // namespace printer
+}  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The printer ports of one run: LPT1 and LPT2, and the serial port once the printer setup
-// dialog has opened it. The program holds one for the whole run; the screen dump and the
-// setup dialog use it.
+// dialog has opened it, emulated as the BIOS printer and serial services drove them. The
+// program holds one for the whole run; the screen dump, the listing and the setup dialog
+// use it.
 //
 // Received serial bytes are drained by a non-blocking read at every send and at every
 // wait of a send, which is when the printer talking back matters: no thread, nothing runs
@@ -17,16 +18,11 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ports/port_status.h"
 #include "platform/ports/printer_device.h"
 #include "platform/ports/serial_device.h"
 
-namespace printer {
-
-namespace serial_status {
-inline constexpr uint16_t kSent = 0;
-inline constexpr uint16_t kTimeOut = 8;
-inline constexpr uint16_t kNotOpen = 10;
-}  // namespace serial_status
+namespace platform {
 
 // OpenSerialPort's results; kDeviceFailed is a serial device that refused the line
 // settings (without a device the port spools, so that never happens on a machine
@@ -82,11 +78,15 @@ struct PortPaths {
   std::array<std::string, 2> serialSpools{"COM1.PRN", "COM2.PRN"};
 };
 
+// Port numbers as the printer settings give them: 0 LPT1, 1 LPT2, 2 and 3 the open serial
+// port, anything else LPT1.
+inline bool IsSerialPort(int16_t port) { return port == 2 || port == 3; }
+
 class PrinterPorts {
  public:
-  using ParallelOpener = std::function<platform::PrinterDevice(int port)>;
-  using SerialOpener = std::function<platform::SerialOpenResult(
-      const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&)>;
+  using ParallelOpener = std::function<PrinterDevice(int port)>;
+  using SerialOpener = std::function<SerialOpenResult(const std::filesystem::path&, const std::string&,
+                                                      const SerialLineSettings&)>;
 
   PrinterPorts() = default;
   // Opens LPT1 and LPT2 (port 1 or 2) through opener, at the first byte of each job.
@@ -94,11 +94,12 @@ class PrinterPorts {
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
 
-  // Port 0 LPT1, 1 LPT2, 2 and 3 the open serial port, anything else LPT1.
-  uint16_t SendByte(int16_t port, uint8_t byte, PortWaiter& waiter);
-  uint16_t SendString(int16_t port, std::string_view text, PortWaiter& waiter);
+  PortStatus SendByte(int16_t port, uint8_t byte, PortWaiter& waiter);
+  // Every character in order; a failing one does not stop the rest. The status of the
+  // last character, Ready for an empty text.
+  PortStatus SendString(int16_t port, std::string_view text, PortWaiter& waiter);
   int16_t OpenSerialPort(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
-  uint16_t SerialSendByte(uint8_t byte, PortWaiter& waiter);
+  PortStatus SerialSendByte(uint8_t byte, PortWaiter& waiter);
   // The end of a print: the parallel devices are closed, so a spool file is complete.
   // False when the last bytes could not be written (LastError says why). A print cut
   // short is taken out of the spool files again.
@@ -115,18 +116,18 @@ class PrinterPorts {
   int32_t serialSendTimeout = kDefaultSerialSendTimeout;  // one-millisecond waits per serial byte
   int parallelBusyTimeoutMs = kDefaultParallelBusyTimeoutMs;
   PortPaths paths;
-  SerialOpener openSerialLink = platform::OpenSerialLink;
+  SerialOpener openSerialLink = OpenSerialLink;
 
  private:
-  uint16_t ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter);
+  PortStatus ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter);
   void DrainReceived();
   void SetModemControl(uint8_t value);
 
-  ParallelOpener parallelOpener_ = platform::ParallelPrinter;
-  std::array<std::optional<platform::PrinterDevice>, 2> parallel_;
-  std::unique_ptr<platform::SerialLink> link_;
+  ParallelOpener parallelOpener_ = ParallelPrinter;
+  std::array<std::optional<PrinterDevice>, 2> parallel_;
+  std::unique_ptr<SerialLink> link_;
   SerialState serial_;
   std::string lastError_;
 };
 
-}  // namespace printer
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "printer/printer_ports.h"
+#include "platform/ports/printer_ports.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include "support/pseudo_terminal.h"
 #include "support/temporary_directory.h"
 
-namespace printer {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,18 +38,18 @@ class CountingWaiter : public PortWaiter {
 
 // A serial line with modem lines, in memory.
 struct FakeLine {
-  platform::ModemLines modem;
+  ModemLines modem;
   bool transmitterReady = true;
   std::string written;
   std::deque<uint8_t> input;
   std::vector<bool> rts;  // every change asked for
-  platform::SerialLineSettings settings;
+  SerialLineSettings settings;
 };
 
-class FakeLink : public platform::SerialLink {
+class FakeLink : public SerialLink {
  public:
   explicit FakeLink(FakeLine& line) : line_(line) {}
-  platform::ModemLines Modem() override { return line_.modem; }
+  ModemLines Modem() override { return line_.modem; }
   bool TransmitterReady() override { return line_.transmitterReady; }
   bool WriteByte(uint8_t byte) override {
     line_.written.push_back(static_cast<char>(byte));
@@ -74,10 +74,10 @@ class FakeLink : public platform::SerialLink {
 class SerialPortTest : public ::testing::Test {
  protected:
   SerialPortTest() {
-    ports_.openSerialLink = [this](const fs::path& device, const std::string& spool, const platform::SerialLineSettings& s) {
+    ports_.openSerialLink = [this](const fs::path& device, const std::string& spool, const SerialLineSettings& s) {
       opened_.push_back(device.string() + " " + spool);
       line_.settings = s;
-      return platform::SerialOpenResult{std::make_unique<FakeLink>(line_), {}};
+      return SerialOpenResult{std::make_unique<FakeLink>(line_), {}};
     };
   }
   PrinterPorts ports_;
@@ -98,6 +98,21 @@ TEST(SerialLineByteTest, BiosLineBytes) {
                         {2400, 'N', 1, 8, 0xA3}, {4800, 'E', 1, 7, 0xDA}};
   for (const Case& c : cases) {
     EXPECT_EQ(SerialLineByte(c.speed, c.parity, c.stop, c.data), c.byte) << c.speed << c.parity << c.stop << c.data;
+  }
+}
+
+TEST(BiosStatusWordTest, TheWordsOfThePrinterAndSerialServices) {
+  struct Case {
+    PortStatus status;
+    uint16_t parallel, serial;
+  };
+  const Case cases[] = {{PortStatus::Ready, 0x90, 0},
+                        {PortStatus::TimedOut, 0x01, 8},
+                        {PortStatus::Failed, 0x08, 8},
+                        {PortStatus::NotOpen, 10, 10}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(BiosStatusWord(c.status, false), c.parallel) << static_cast<int>(c.status);
+    EXPECT_EQ(BiosStatusWord(c.status, true), c.serial) << static_cast<int>(c.status);
   }
 }
 
@@ -126,18 +141,18 @@ TEST_F(SerialPortTest, OpenSerialPortResultCodes) {
 TEST_F(SerialPortTest, BadArgumentsLeaveTheOpenPortAsItWas) {
   ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
   line_.input = {1, 2, 3};
-  EXPECT_EQ(ports_.SerialSendByte('a', waiter_), serial_status::kSent);
+  EXPECT_EQ(ports_.SerialSendByte('a', waiter_), PortStatus::Ready);
   EXPECT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 6), serial_open::kBadDataBits);
   EXPECT_EQ(opened_.size(), 1u);
   EXPECT_TRUE(ports_.SerialReady());
   EXPECT_EQ(ports_.Serial().count, 3);
-  EXPECT_EQ(ports_.SerialSendByte('b', waiter_), serial_status::kSent);
+  EXPECT_EQ(ports_.SerialSendByte('b', waiter_), PortStatus::Ready);
   EXPECT_EQ(line_.written, "ab");
 }
 
 TEST_F(SerialPortTest, ADeviceThatFailsIsReported) {
-  ports_.openSerialLink = [](const fs::path&, const std::string&, const platform::SerialLineSettings&) {
-    return platform::SerialOpenResult{nullptr, "cannot configure /dev/ttyS0: Invalid argument"};
+  ports_.openSerialLink = [](const fs::path&, const std::string&, const SerialLineSettings&) {
+    return SerialOpenResult{nullptr, "cannot configure /dev/ttyS0: Invalid argument"};
   };
   EXPECT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kDeviceFailed);
   EXPECT_FALSE(ports_.SerialReady());
@@ -145,14 +160,14 @@ TEST_F(SerialPortTest, ADeviceThatFailsIsReported) {
 }
 
 TEST_F(SerialPortTest, BeforeAnyOpenEverySerialByteIsStatus10AtOnce) {
-  for (int16_t port : {2, 3}) EXPECT_EQ(ports_.SendByte(port, 'x', waiter_), serial_status::kNotOpen);
+  for (int16_t port : {2, 3}) EXPECT_EQ(ports_.SendByte(port, 'x', waiter_), PortStatus::NotOpen);
   EXPECT_EQ(waiter_.waited, 0);
 }
 
 TEST_F(SerialPortTest, EachByteWaitsAtLeastOneMillisecondThenGoesOut) {
   ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), 0);
-  EXPECT_EQ(ports_.SendString(3, "OK", waiter_), serial_status::kSent);
-  EXPECT_EQ(ports_.SendString(2, "", waiter_), 0);
+  EXPECT_EQ(ports_.SendString(3, "OK", waiter_), PortStatus::Ready);
+  EXPECT_EQ(ports_.SendString(2, "", waiter_), PortStatus::Ready);
   EXPECT_EQ(line_.written, "OK");
   // A ready printer still takes its millisecond a byte, watched for the user abandoning.
   EXPECT_EQ(waiter_.waits, 2);
@@ -169,7 +184,7 @@ TEST_F(SerialPortTest, APrinterThatIsNotReadyTimesOut) {
     line_.modem = {c.cts, c.dsr};
     line_.transmitterReady = c.transmitter;
     waiter_.waited = 0;
-    EXPECT_EQ(ports_.SerialSendByte('x', waiter_), serial_status::kTimeOut);
+    EXPECT_EQ(ports_.SerialSendByte('x', waiter_), PortStatus::TimedOut);
     EXPECT_EQ(waiter_.waited, 50);
   }
   EXPECT_EQ(line_.written, "");
@@ -179,7 +194,7 @@ TEST_F(SerialPortTest, APrinterThatIsNotReadyTimesOut) {
   waiter_.waits = 0;
   waiter_.waited = 0;
   waiter_.onWait = [this] { if (waiter_.waits == 7) line_.modem.dsr = true; };
-  EXPECT_EQ(ports_.SerialSendByte('y', waiter_), serial_status::kSent);
+  EXPECT_EQ(ports_.SerialSendByte('y', waiter_), PortStatus::Ready);
   EXPECT_EQ(waiter_.waited, 7);
   EXPECT_EQ(line_.written, "y");
 }
@@ -188,7 +203,7 @@ TEST_F(SerialPortTest, AnAbandonedWaitEndsTheByte) {
   ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), 0);
   line_.modem = {false, false};
   waiter_.abandonAfter = 3;
-  EXPECT_EQ(ports_.SerialSendByte('x', waiter_), serial_status::kTimeOut);
+  EXPECT_EQ(ports_.SerialSendByte('x', waiter_), PortStatus::TimedOut);
   EXPECT_EQ(waiter_.waits, 4);
 }
 
@@ -196,7 +211,7 @@ TEST_F(SerialPortTest, PastFourThousandReceivedBytesRtsDropsUntilTheNextSend) {
   ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), 0);
   EXPECT_EQ(ports_.Serial().modemControl, modem_control::kSending);
   line_.input.assign(4000, 'r');
-  EXPECT_EQ(ports_.SerialSendByte('a', waiter_), 0);
+  EXPECT_EQ(ports_.SerialSendByte('a', waiter_), PortStatus::Ready);
   EXPECT_EQ(ports_.Serial().count, 4000);
   EXPECT_TRUE(line_.rts.empty());
 
@@ -206,7 +221,7 @@ TEST_F(SerialPortTest, PastFourThousandReceivedBytesRtsDropsUntilTheNextSend) {
     line_.input.push_back('!');
     line_.transmitterReady = true;
   };
-  EXPECT_EQ(ports_.SerialSendByte('b', waiter_), 0);
+  EXPECT_EQ(ports_.SerialSendByte('b', waiter_), PortStatus::Ready);
   EXPECT_EQ(ports_.Serial().count, 4001);
   EXPECT_EQ(ports_.Serial().modemControl, modem_control::kHoldOff);
   EXPECT_EQ(line_.rts, std::vector<bool>{false});
@@ -215,16 +230,16 @@ TEST_F(SerialPortTest, PastFourThousandReceivedBytesRtsDropsUntilTheNextSend) {
   waiter_.onWait = nullptr;
 
   // The next send raises it again, and the next received byte drops it again.
-  EXPECT_EQ(ports_.SerialSendByte('c', waiter_), 0);
+  EXPECT_EQ(ports_.SerialSendByte('c', waiter_), PortStatus::Ready);
   EXPECT_EQ(line_.rts, (std::vector<bool>{false, true}));
   line_.input.push_back('?');
-  EXPECT_EQ(ports_.SerialSendByte('d', waiter_), 0);
+  EXPECT_EQ(ports_.SerialSendByte('d', waiter_), PortStatus::Ready);
   EXPECT_EQ(ports_.Serial().modemControl, modem_control::kSending);
   EXPECT_EQ(line_.rts, (std::vector<bool>{false, true, false, true}));
 
   // The ring wraps after 4096 bytes; opening again empties it.
   line_.input.assign(200, 'w');
-  EXPECT_EQ(ports_.SerialSendByte('e', waiter_), 0);
+  EXPECT_EQ(ports_.SerialSendByte('e', waiter_), PortStatus::Ready);
   EXPECT_EQ(ports_.Serial().head, (4002 + 200) % kReceiveRingSize);
   EXPECT_EQ(ports_.Serial().count, 4202);
   EXPECT_EQ(ports_.Serial().ring[(4002 + 199) % kReceiveRingSize], 'w');
@@ -255,11 +270,11 @@ TEST(SerialDeviceTest, APseudoTerminalCarriesTheBytesWithTheLineSettings) {
 
     // No modem lines on a pseudo-terminal: CTS and DSR count as set.
     const std::string bytes = "\x1b*b80W\r\n\x00\xff";
-    EXPECT_EQ(ports.SendString(2, std::string(bytes.data(), 10), waiter), serial_status::kSent);
+    EXPECT_EQ(ports.SendString(2, std::string(bytes.data(), 10), waiter), PortStatus::Ready);
     EXPECT_EQ(pty.ReadAll(), std::string(bytes.data(), 10));
 
     pty.Answer("\x11\x13" "ack");
-    EXPECT_EQ(ports.SendByte(2, 'z', waiter), serial_status::kSent);
+    EXPECT_EQ(ports.SendByte(2, 'z', waiter), PortStatus::Ready);
     EXPECT_EQ(ports.Serial().count, 5);
     EXPECT_EQ(std::string(ports.Serial().ring.begin(), ports.Serial().ring.begin() + 5), "\x11\x13" "ack");
     EXPECT_EQ(pty.ReadAll(), "z");
@@ -285,11 +300,11 @@ TEST(SerialDeviceTest, WithoutASerialDeviceThePortSpoolsToComPrn) {
     ports.paths.serialDevices = {directory.Path() / "no-ttyS0", directory.Path() / "not-a-tty"};
     ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
     EXPECT_FALSE(fs::exists("COM1.PRN"));  // nothing until something is printed
-    EXPECT_EQ(ports.SendString(2, "first", waiter), 0);
+    EXPECT_EQ(ports.SendString(2, "first", waiter), PortStatus::Ready);
     // A file that is no terminal is no serial port either.
     scenario::WriteFileBytes(directory.Path() / "not-a-tty", "");
     ASSERT_EQ(ports.OpenSerialPort(1, 300, 'N', 1, 8), serial_open::kOpened);
-    EXPECT_EQ(ports.SendString(3, "second", waiter), 0);
+    EXPECT_EQ(ports.SendString(3, "second", waiter), PortStatus::Ready);
     EXPECT_EQ(ports.SerialDestination(), "COM2.PRN");
   }
   EXPECT_EQ(scenario::ReadFileBytes("COM1.PRN"), "first");
@@ -306,22 +321,22 @@ TEST(SerialDeviceTest, ASpoolThatIsAFifoFailsItsFirstByte) {
   ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
   // ...and the print fails at once with its reason.
   CountingWaiter waiter;
-  EXPECT_EQ(ports.SendByte(2, 'x', waiter), serial_status::kTimeOut);
+  EXPECT_EQ(ports.SendByte(2, 'x', waiter), PortStatus::Failed);
   EXPECT_EQ(ports.LastError(), "COM1.PRN is not a regular file");
 }
 
-platform::PrinterDevice SpoolPrinter(int port) {
-  return platform::PrinterDevice("/nonexistent/quorvel-test-lp", "LPT" + std::to_string(port) + ".PRN");
+PrinterDevice SpoolPrinter(int port) {
+  return PrinterDevice("/nonexistent/quorvel-test-lp", "LPT" + std::to_string(port) + ".PRN");
 }
 
 TEST(ParallelPortTest, PortsOutsideTheTableAreLpt1) {
   scenario::TemporaryDirectory directory;
   PrinterPorts ports(SpoolPrinter);
   CountingWaiter waiter;
-  EXPECT_EQ(ports.SendString(0, "a", waiter), 0x90);
-  EXPECT_EQ(ports.SendString(7, "b", waiter), 0x90);
-  EXPECT_EQ(ports.SendString(-1, "c", waiter), 0x90);
-  EXPECT_EQ(ports.SendString(1, "d", waiter), 0x90);
+  EXPECT_EQ(ports.SendString(0, "a", waiter), PortStatus::Ready);
+  EXPECT_EQ(ports.SendString(7, "b", waiter), PortStatus::Ready);
+  EXPECT_EQ(ports.SendString(-1, "c", waiter), PortStatus::Ready);
+  EXPECT_EQ(ports.SendString(1, "d", waiter), PortStatus::Ready);
   ports.EndJob();
   EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "abc");
   EXPECT_EQ(scenario::ReadFileBytes("LPT2.PRN"), "d");
@@ -332,16 +347,16 @@ TEST(ParallelPortTest, ABusyPrinterTimesOutAfterItsWaits) {
   const fs::path fifo = directory.Path() / "lp0";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a printer that never reads
-  PrinterPorts ports([&fifo](int) { return platform::PrinterDevice(fifo, "LPT1.PRN"); });
+  PrinterPorts ports([&fifo](int) { return PrinterDevice(fifo, "LPT1.PRN"); });
   ports.parallelBusyTimeoutMs = 25;
   CountingWaiter waiter;
   size_t accepted = 0;
-  uint16_t status = 0x90;
-  while (status == 0x90 && accepted < (1u << 22)) {
+  PortStatus status = PortStatus::Ready;
+  while (status == PortStatus::Ready && accepted < (1u << 22)) {
     status = ports.SendByte(0, 'x', waiter);
-    if (status == 0x90) ++accepted;
+    if (status == PortStatus::Ready) ++accepted;
   }
-  EXPECT_EQ(status, platform::printer_status::kTimeOut);
+  EXPECT_EQ(status, PortStatus::TimedOut);
   EXPECT_GT(accepted, 0u);
   EXPECT_EQ(waiter.waits, 25);
   EXPECT_NE(ports.LastError().find("busy"), std::string::npos);
@@ -349,4 +364,4 @@ TEST(ParallelPortTest, ABusyPrinterTimesOutAfterItsWaits) {
 }
 
 }  // namespace
-}  // namespace printer
+}  // namespace platform
