@@ -30,6 +30,8 @@ std::vector<std::pair<double, double>> Points() {
 }
 
 constexpr char kPrintAndGo[] = "P\r\r";  // print switch on, Go, automatic scale
+// The setup dialog's answers for a LaserJet on COM1 at 9600 N 1 8, 75 dpi, Hm = Vm = 4.
+constexpr char kSerialLaserJetAtFour[] = "3\r3\r1\r9600\rn1\r8\r0\r4\r4\r0\r0\r0\r";
 
 // What the dump of the plot now on the screen gives with these settings.
 std::string DumpOfScreen(Scenario& s, const printer::PrinterSettings& settings) {
@@ -161,14 +163,37 @@ TEST(PrinterScenario, AFifoNamedLpt1PrnMakesTheListingPrintFailInItsTwoSeconds) 
 }
 
 TEST(PrinterScenario, EscAbandonsASerialPrintEvenWhenThePrinterIsReady) {
-  // Every serial byte takes a millisecond: at Hm = Vm = 4 the LaserJet would keep COM1 busy
-  // for ten minutes. The Esc typed during it ends the print at once.
+  // Every byte on a serial line takes a millisecond: at Hm = Vm = 4 the LaserJet would keep
+  // COM1 busy for ten minutes. The Esc typed during it ends the print at once.
   Scenario s;
-  s.Type(EnterPairs(Points()) + "GC" + "3\r3\r1\r9600\rn1\r8\r0\r4\r4\r0\r0\r0\r" + kPrintAndGo + "\x1b");
+  std::string line;
+  s.program.printerPorts.openSerialLink = [&line](const std::filesystem::path&, const std::string&,
+                                                  const platform::SerialLineSettings&) {
+    return platform::SerialOpenResult{std::make_unique<printer::RecordingLink>(line), {}};
+  };
+  s.Type(EnterPairs(Points()) + "GC" + kSerialLaserJetAtFour + kPrintAndGo + "\x1b");
   s.Run();
   EXPECT_THAT(s.Transcript(), HasSubstr("Print abandoned: Esc pressed"));
   ASSERT_TRUE(s.keys.GraphicsMode());  // the plot stays, waiting for its key
+  EXPECT_LT(line.size(), 10u);
   EXPECT_FALSE(s.HasFile("COM1.PRN"));
+}
+
+TEST(PrinterScenario, ACom1PrnSpoolFileTakesTheWholePlotAtOnce) {
+  // The same ten-minute print, to COM1.PRN where no serial device is: no waits at all.
+  Scenario s;
+  s.Type(EnterPairs(Points()) + "GC" + kSerialLaserJetAtFour + kPrintAndGo);
+  s.Run();
+  ASSERT_TRUE(s.keys.GraphicsMode());
+  const std::string printed = s.File("COM1.PRN");
+  EXPECT_EQ(printed, DumpOfScreen(s, s.program.settings.printer));
+  EXPECT_GT(printed.size(), 600000u);
+  EXPECT_THAT(s.Transcript(), Not(HasSubstr("abandoned")));
+  // The fake clock only moves by the waits; the session before the print takes some anyway.
+  Scenario before;
+  before.Type(EnterPairs(Points()) + "GC" + kSerialLaserJetAtFour + "PQ");
+  before.Run();
+  EXPECT_LT(s.keys.NowMilliseconds() - before.keys.NowMilliseconds(), 1000);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/ports/printer_device.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,36 +19,15 @@ std::string WriteFailure(const std::filesystem::path& destination, ssize_t writt
          (written < 0 ? std::strerror(errno) : "the device takes no more bytes");
 }
 
+// Single bytes for a spool job are gathered and written a block at a time: a plot at a
+// large magnification is tens of megabytes, and a system call per byte made it most of a
+// minute.
 constexpr size_t kSpoolBlock = 64 * 1024;
 
 }  // namespace
 
-int OpenSpoolFile(const std::filesystem::path& path, std::string& error) {
-  const std::string notRegular = path.string() + " is not a regular file";
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    error = notRegular;
-    return -1;
-  }
-  // O_NONBLOCK: should a FIFO appear under that name meanwhile, the open must not hang on
-  // it; it is refused just below.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) {
-    error = "cannot open " + path.string() + ": " + std::strerror(errno);
-    return -1;
-  }
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    error = notRegular;
-    return -1;
-  }
-  return fd;
-}
-
 PrinterDevice::PrinterDevice(std::filesystem::path devicePath, std::string spoolName)
     : devicePath_(std::move(devicePath)), spoolName_(std::move(spoolName)) {}
-
-PrinterDevice::~PrinterDevice() { Close(); }
 
 bool PrinterDevice::Open() {
   if (!devicePath_.empty()) {
@@ -64,35 +42,26 @@ bool PrinterDevice::Open() {
 }
 
 bool PrinterDevice::OpenSpool() {
-  const std::filesystem::path spool = ResolveDosPath(spoolName_);
-  fd_.Reset(OpenSpoolFile(spool, lastError_));
-  if (!fd_.IsOpen()) return false;
-  destination_ = spool;
-  spooling_ = true;
-  spoolStart_ = ::lseek(fd_.Get(), 0, SEEK_END);
+  SpoolJob& job = spool_.emplace(ResolveDosPath(spoolName_), false);
+  if (!job.Begin()) {
+    lastError_ = job.LastError();
+    spool_.reset();
+    return false;
+  }
+  destination_ = job.Spool();
   return true;
 }
 
 bool PrinterDevice::WriteGathered() {
-  std::string_view bytes = gathered_;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_.Get(), bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    lastError_ = WriteFailure(destination_, written);
-    gathered_.clear();
-    return false;
-  }
+  const bool written = spool_->Write(gathered_);
   gathered_.clear();
-  return true;
+  if (!written) lastError_ = spool_->LastError();
+  return written;
 }
 
 WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
-  if (!fd_.IsOpen() && !Open()) return WriteOutcome::Failed;
-  if (spooling_) {
+  if (!IsOpen() && !Open()) return WriteOutcome::Failed;
+  if (spool_) {
     gathered_.push_back(static_cast<char>(byte));
     return gathered_.size() < kSpoolBlock || WriteGathered() ? WriteOutcome::Written : WriteOutcome::Failed;
   }
@@ -107,19 +76,17 @@ WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
 }
 
 bool PrinterDevice::Finish(bool keep) {
-  if (!keep) gathered_.clear();
-  const bool written = gathered_.empty() || WriteGathered();
-  if (spooling_ && (!keep || !written) && spoolStart_ >= 0 && ::ftruncate(fd_.Get(), spoolStart_) != 0) {
-    lastError_ = WriteFailure(destination_, -1);
+  bool written = true;
+  if (spool_) {
+    if (keep) {
+      written = (gathered_.empty() || WriteGathered()) && spool_->Commit();
+      if (!written) lastError_ = spool_->LastError();
+    }
+    spool_.reset();  // drops whatever was not appended
   }
-  Close();
-  return written;
-}
-
-void PrinterDevice::Close() {
-  if (!gathered_.empty()) WriteGathered();
+  gathered_.clear();
   fd_.Reset();
-  spooling_ = false;
+  return written;
 }
 
 PrinterDevice ParallelPrinter(int port) {

@@ -4,20 +4,19 @@
 // any raw print command. Nothing is opened until the first byte is written, so a run
 // that prints nothing leaves no spool file behind.
 //
-// Nothing here blocks: the device and the spool file are opened without waiting, a spool
-// that is not a regular file (a FIFO, a device) is refused, and a busy device says so; the
-// ports do the waiting and keep its time-out.
+// A job for the spool file gathers in a private temporary file and reaches the spool whole
+// at Finish, or not at all (see SpoolJob). The default spool names are never followed
+// through a link: a link is refused like a FIFO or a device.
 //
-// Single bytes for a spool file are gathered and written a block at a time: a plot at a
-// large magnification is tens of megabytes, and a system call per byte made it most of a
-// minute. Finish, at the end of a job, writes what is gathered and says whether it went.
-
-#include <sys/types.h>
+// Nothing here blocks: the device is opened without waiting, and a busy device says so;
+// the ports do the waiting and keep its time-out.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "platform/ports/spool_job.h"
 #include "platform/ports/unique_fd.h"
 
 namespace platform {
@@ -27,22 +26,20 @@ enum class WriteOutcome { Written, Busy, Failed };
 
 class PrinterDevice {
  public:
-  // devicePath is tried first; spoolPath (a DOS name, resolved when it is opened) is
-  // appended to when the device cannot be opened.
+  // devicePath is tried first; the spool file spoolName (a DOS name, resolved when it is
+  // opened) is used when the device cannot be opened.
   PrinterDevice(std::filesystem::path devicePath, std::string spoolName);
-  ~PrinterDevice();
   PrinterDevice(PrinterDevice&&) = default;
   PrinterDevice& operator=(PrinterDevice&&) = default;
 
   // One byte if the device takes it now; the caller does the waiting.
   WriteOutcome TryWriteByte(uint8_t byte);
-  // The end of a job: writes the gathered spool bytes and closes; false when they could
-  // not be written. A job cut short (keep false), or whose last bytes found no room, is
-  // taken out of the spool file again, so that no broken job stands in front of the next.
+  // The end of a job: a spool job is appended to the spool whole when keep is set and
+  // dropped otherwise; false when its bytes could not be written. The device is closed
+  // either way; the next byte opens it again for the next job.
   bool Finish(bool keep = true);
-  void Close();
 
-  bool IsOpen() const { return fd_.IsOpen(); }
+  bool IsOpen() const { return fd_.IsOpen() || (spool_ && spool_->Begun()); }
   // What the bytes go to once opened (the device or the spool file); empty before.
   const std::filesystem::path& Destination() const { return destination_; }
   // Why the last write failed, one line.
@@ -57,18 +54,12 @@ class PrinterDevice {
   std::string spoolName_;
   std::filesystem::path destination_;
   std::string lastError_;
-  UniqueFd fd_;
-  bool spooling_ = false;  // fd_ is the spool file
-  off_t spoolStart_ = 0;   // its size when opened
-  std::string gathered_;   // spool bytes not yet written
+  UniqueFd fd_;                     // the device
+  std::optional<SpoolJob> spool_;   // or the spool file's job
+  std::string gathered_;            // spool bytes not yet written
 };
 
 // LPT1 or LPT2: /dev/lp0 or /dev/lp1, else the spool file LPT1.PRN or LPT2.PRN.
 PrinterDevice ParallelPrinter(int port);
-
-// Opens path for appending without waiting and without following it into anything but a
-// regular file: -1 with the reason in error otherwise. Shared by the printer and serial
-// spool files.
-int OpenSpoolFile(const std::filesystem::path& path, std::string& error);
 
 }  // namespace platform

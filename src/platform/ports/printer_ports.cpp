@@ -54,7 +54,10 @@ uint16_t BiosStatusWord(PortStatus status, bool serial) {
 
 PortStatus PrinterPorts::SendByte(int16_t port, uint8_t byte, PortWaiter& waiter) {
   if (IsSerialPort(port)) return SerialSendByte(byte, waiter);
-  return ParallelSendByte(port == 1 ? 1 : 0, byte, waiter);
+  const int index = port == 1 ? 1 : 0;
+  std::optional<PrinterDevice>& device = parallel_[index];
+  if (!device) device.emplace(parallelOpener_(index + 1));
+  return DeviceSendByte(*device, byte, waiter);
 }
 
 PortStatus PrinterPorts::SendString(int16_t port, std::string_view text, PortWaiter& waiter) {
@@ -63,18 +66,15 @@ PortStatus PrinterPorts::SendString(int16_t port, std::string_view text, PortWai
   return status;
 }
 
-PortStatus PrinterPorts::ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter) {
-  std::optional<PrinterDevice>& device = parallel_[index];
-  if (!device) device.emplace(parallelOpener_(index + 1));
-  // A busy printer is asked again after every millisecond, up to the busy time-out.
+PortStatus PrinterPorts::DeviceSendByte(PrinterDevice& device, uint8_t byte, PortWaiter& waiter) {
   for (int waited = 0;; ++waited) {
-    switch (device->TryWriteByte(byte)) {
+    switch (device.TryWriteByte(byte)) {
       case WriteOutcome::Written: return PortStatus::Ready;
-      case WriteOutcome::Failed: lastError_ = device->LastError(); return PortStatus::Failed;
+      case WriteOutcome::Failed: lastError_ = device.LastError(); return PortStatus::Failed;
       case WriteOutcome::Busy: break;
     }
     if (waited >= parallelBusyTimeoutMs || !waiter.Wait(1)) {
-      lastError_ = device->Destination().string() + " stays busy";
+      lastError_ = device.Destination().string() + " stays busy";
       return PortStatus::TimedOut;
     }
   }
@@ -85,14 +85,17 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
   if (const int16_t bad = CheckSerialParameters(portIndex, speed, parity, stopBits, dataBits)) return bad;
   link_.reset();  // puts the device's own settings back before it is opened again
+  serialSpool_.reset();
   const SerialLineSettings line{speed, parity, stopBits, dataBits};
   SerialOpenResult opened =
       openSerialLink(paths.serialDevices[portIndex], paths.serialSpools[portIndex], line);
-  if (!opened.link) {
+  if (!opened.error.empty()) {
     lastError_ = opened.error;
     return serial_open::kDeviceFailed;
   }
+  serialIndex_ = portIndex;
   link_ = std::move(opened.link);
+  if (!link_) serialSpool_.emplace("", paths.serialSpools[portIndex]);
   serial_ = SerialState{};
   // The device opens with DTR and RTS raised; OUT2 completes the sending state.
   serial_.modemControl = modem_control::kSending;
@@ -119,8 +122,20 @@ void PrinterPorts::DrainReceived() {
   }
 }
 
+std::string PrinterPorts::SerialDestination() const {
+  if (link_) return link_->Destination();
+  return serialSpool_ ? paths.serialSpools[serialIndex_] : std::string();
+}
+
+// A spool file takes its bytes at once, as the parallel spool files do: the millisecond a
+// byte is for a real line.
 PortStatus PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
-  if (!SerialReady()) return PortStatus::NotOpen;
+  if (link_) return LineSendByte(byte, waiter);
+  if (serialSpool_) return DeviceSendByte(*serialSpool_, byte, waiter);
+  return PortStatus::NotOpen;
+}
+
+PortStatus PrinterPorts::LineSendByte(uint8_t byte, PortWaiter& waiter) {
   DrainReceived();
   SetModemControl(modem_control::kSending);
   for (int32_t waits = 0;;) {
@@ -145,13 +160,17 @@ PortStatus PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
 
 bool PrinterPorts::EndJob(bool cutShort) {
   bool written = true;
-  for (std::optional<PrinterDevice>& device : parallel_) {
-    if (device && !device->Finish(!cutShort)) {
-      lastError_ = device->LastError();
+  auto finish = [&](PrinterDevice& device) {
+    if (!device.Finish(!cutShort)) {
+      lastError_ = device.LastError();
       written = false;
     }
+  };
+  for (std::optional<PrinterDevice>& device : parallel_) {
+    if (device) finish(*device);
     device.reset();
   }
+  if (serialSpool_) finish(*serialSpool_);
   return written;
 }
 

@@ -100,18 +100,18 @@ class PrinterPorts {
   PortStatus SendString(int16_t port, std::string_view text, PortWaiter& waiter);
   int16_t OpenSerialPort(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
   PortStatus SerialSendByte(uint8_t byte, PortWaiter& waiter);
-  // The end of a print: the parallel devices are closed, so a spool file is complete.
-  // False when the last bytes could not be written (LastError says why). A print cut
-  // short is taken out of the spool files again.
+  // The end of a print: a spool job is appended to its spool whole, and the devices are
+  // closed. False when the last bytes could not be written (LastError says why). A print
+  // cut short never reaches the spool.
   bool EndJob(bool cutShort = false);
 
   const SerialState& Serial() const { return serial_; }
   // The serial port has been opened and can be sent to.
-  bool SerialReady() const { return link_ != nullptr; }
+  bool SerialReady() const { return link_ != nullptr || serialSpool_.has_value(); }
   // Why the port last failed, one line (empty when nothing failed).
   const std::string& LastError() const { return lastError_; }
   // Where the open serial port's bytes go; empty before it is opened.
-  std::string SerialDestination() const { return link_ ? link_->Destination() : std::string(); }
+  std::string SerialDestination() const;
 
   int32_t serialSendTimeout = kDefaultSerialSendTimeout;  // one-millisecond waits per serial byte
   int parallelBusyTimeoutMs = kDefaultParallelBusyTimeoutMs;
@@ -119,13 +119,18 @@ class PrinterPorts {
   SerialOpener openSerialLink = OpenSerialLink;
 
  private:
-  PortStatus ParallelSendByte(int index, uint8_t byte, PortWaiter& waiter);
+  // A byte for a device that takes bytes at once or says it is busy: a busy printer is
+  // asked again after every millisecond, up to the busy time-out.
+  PortStatus DeviceSendByte(PrinterDevice& device, uint8_t byte, PortWaiter& waiter);
+  PortStatus LineSendByte(uint8_t byte, PortWaiter& waiter);
   void DrainReceived();
   void SetModemControl(uint8_t value);
 
   ParallelOpener parallelOpener_ = ParallelPrinter;
-  std::array<std::optional<PrinterDevice>, 2> parallel_;
-  std::unique_ptr<SerialLink> link_;
+  std::array<std::optional<PrinterDevice>, 2> parallel_;  // opened at a job's first byte
+  std::unique_ptr<SerialLink> link_;             // the open serial line
+  std::optional<PrinterDevice> serialSpool_;     // or the spool file it writes instead
+  int serialIndex_ = 0;
   SerialState serial_;
   std::string lastError_;
 };

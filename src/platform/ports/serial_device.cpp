@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files/file_system.h"
 #include "platform/crash_restore.h"
-#include "platform/ports/printer_device.h"
 #include "platform/ports/serial_termios.h"
 
 namespace platform {
@@ -104,43 +102,9 @@ class TerminalLink : public SerialLink {
   std::string lastError_;
 };
 
-// Always ready, no modem lines, nothing to read.
-class SpoolLink : public SerialLink {
- public:
-  explicit SpoolLink(std::string spoolName) : spoolName_(std::move(spoolName)) {}
-  ~SpoolLink() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SpoolLink(const SpoolLink&) = delete;
-  SpoolLink& operator=(const SpoolLink&) = delete;
-
-  ModemLines Modem() override { return ModemLines{}; }
-  bool TransmitterReady() override { return true; }
-  bool WriteByte(uint8_t byte) override {
-    if (fd_ < 0) {
-      path_ = ResolveDosPath(spoolName_);
-      fd_ = OpenSpoolFile(path_, lastError_);
-      if (fd_ < 0) return false;
-    }
-    if (WriteOneByte(fd_, byte)) return true;
-    lastError_ = "cannot write " + path_.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t ReadAvailable(uint8_t*, size_t) override { return 0; }
-  void SetRts(bool) override {}
-  std::string Destination() const override { return path_.empty() ? spoolName_ : path_.string(); }
-  std::string LastError() const override { return lastError_; }
-
- private:
-  std::string spoolName_;
-  std::filesystem::path path_;
-  std::string lastError_;
-  int fd_ = -1;
-};
-
 }  // namespace
 
-SerialOpenResult OpenSerialLink(const std::filesystem::path& devicePath, const std::string& spoolName,
+SerialOpenResult OpenSerialLink(const std::filesystem::path& devicePath, const std::string&,
                                 const SerialLineSettings& settings) {
   SerialOpenResult result;
   // O_NONBLOCK: neither the open nor any later write may wait for the carrier or the printer.
@@ -157,8 +121,7 @@ SerialOpenResult OpenSerialLink(const std::filesystem::path& devicePath, const s
     return result;
   }
   if (fd >= 0) ::close(fd);  // opens, but is no terminal: not a serial port
-  result.link = std::make_unique<SpoolLink>(spoolName);
-  return result;
+  return result;  // no line and no error: the port spools
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
-// A serial printer line: the system's serial device configured through termios, or, when
-// there is no such device, a spool file that takes every byte at once. The printer layer
-// drives the handshake itself (CTS and DSR, RTS, a time-out), so the line only answers
-// single questions and never waits.
+// A serial printer line: the system's serial device configured through termios. Without
+// such a device the port spools to a file instead, which takes every byte at once (the
+// ports do that through a PrinterDevice). The printer layer drives the handshake itself
+// (CTS and DSR, RTS, a time-out), so the line only answers single questions and never
+// waits.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,15 +45,14 @@ class SerialLink {
 };
 
 struct SerialOpenResult {
-  std::unique_ptr<SerialLink> link;  // empty on failure
-  std::string error;                 // why, one line
+  std::unique_ptr<SerialLink> link;  // the line; empty when the port spools or on failure
+  std::string error;                 // why it failed, one line; empty when it spools
 };
 
-// Opens and configures devicePath; when it does not exist or cannot be opened as a
-// terminal, appends to the spool file spoolName (a DOS name in the current directory)
-// instead, opened at the first byte like the parallel spool files, so a spool that cannot
-// be written shows as a failed write. A terminal that refuses the settings is a failure.
-// The line puts the device's settings back and closes it when destroyed.
+// Opens and configures devicePath. When it does not exist or cannot be opened as a
+// terminal, there is no line and no error: the port spools to spoolName instead. A
+// terminal that refuses the settings is a failure. The line puts the device's settings
+// back and closes it when destroyed.
 SerialOpenResult OpenSerialLink(const std::filesystem::path& devicePath, const std::string& spoolName,
                                 const SerialLineSettings& settings);
 

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 #include "support/file_size_limit.h"
 #include "support/temporary_directory.h"
 
@@ -143,6 +147,126 @@ TEST_F(PrinterDeviceTest, AJobCutShortIsTakenOutOfTheSpoolAgain) {
   for (int i = 0; i < 100000; ++i) ASSERT_EQ(printer.TryWriteByte('x'), WriteOutcome::Written);
   EXPECT_TRUE(printer.Finish(false));
   EXPECT_EQ(Read("LPT1.PRN"), "earlier job\f");
+}
+
+// The names in the directory besides the given ones.
+std::vector<std::string> OtherEntries(const fs::path& directory, std::initializer_list<std::string> known) {
+  std::vector<std::string> others;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+  }
+  return others;
+}
+
+TEST_F(PrinterDeviceTest, ASpoolNameThatIsALinkIsRefusedAndItsTargetUntouched) {
+  fs::create_directory("elsewhere");
+  scenario::WriteFileBytes("elsewhere/victim.txt", "victim\n");
+  struct Case {
+    const char* target;
+    const char* created;  // what a followed link would have made, or nullptr
+  };
+  for (const Case c : {Case{"elsewhere/victim.txt", nullptr}, Case{"elsewhere/dangling.txt", "elsewhere/dangling.txt"}}) {
+    fs::remove("LPT1.PRN");
+    fs::create_symlink(c.target, "LPT1.PRN");
+    PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+    EXPECT_EQ(Offer(printer, "job"), WriteOutcome::Failed) << c.target;
+    EXPECT_EQ(printer.LastError(), "LPT1.PRN is not a regular file");
+    EXPECT_TRUE(printer.Finish());
+    if (c.created != nullptr) {
+      EXPECT_FALSE(fs::exists(c.created));
+    }
+  }
+  EXPECT_EQ(Read("elsewhere/victim.txt"), "victim\n");
+  // Not even a link swapped in after the first byte is followed: the job is refused at its end.
+  fs::remove("LPT1.PRN");
+  PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+  EXPECT_EQ(Offer(printer, "job"), WriteOutcome::Written);
+  fs::create_symlink("elsewhere/victim.txt", "LPT1.PRN");
+  EXPECT_FALSE(printer.Finish());
+  EXPECT_EQ(printer.LastError(), "LPT1.PRN is not a regular file");
+  EXPECT_EQ(Read("elsewhere/victim.txt"), "victim\n");
+}
+
+// A job is written beside the spool and reaches it only when it is finished; nothing of it
+// stays behind either way.
+TEST_F(PrinterDeviceTest, AJobReachesTheSpoolOnlyWhenFinished) {
+  scenario::WriteFileBytes("LPT1.PRN", "earlier\f");
+  for (bool keep : {false, true}) {
+    PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+    ASSERT_EQ(Offer(printer, std::string(200000, 'j')), WriteOutcome::Written);
+    EXPECT_EQ(Read("LPT1.PRN"), "earlier\f");
+    const std::vector<std::string> during = OtherEntries(dir_, {"LPT1.PRN"});
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_TRUE(during[0].starts_with(SpoolJobPrefix("LPT1.PRN"))) << during[0];
+    EXPECT_TRUE(printer.Finish(keep));
+    EXPECT_EQ(OtherEntries(dir_, {"LPT1.PRN"}), std::vector<std::string>{});
+  }
+  EXPECT_EQ(Read("LPT1.PRN"), "earlier\f" + std::string(200000, 'j'));
+  // A device destroyed in the middle of a job (the program ending) drops it too.
+  {
+    PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+    ASSERT_EQ(Offer(printer, "half a job"), WriteOutcome::Written);
+  }
+  EXPECT_EQ(Read("LPT1.PRN").size(), 8u + 200000u);
+  EXPECT_EQ(OtherEntries(dir_, {"LPT1.PRN"}), std::vector<std::string>{});
+}
+
+// A killed session's job file has no lock holder: the next print removes it. A job file
+// another session still writes is locked and stays.
+TEST_F(PrinterDeviceTest, TheNextPrintRemovesKilledJobsLeftoversOnly) {
+  const std::string prefix = SpoolJobPrefix("LPT1.PRN");
+  scenario::WriteFileBytes(prefix + "killed01.tmp", "broken band");
+  scenario::WriteFileBytes(prefix + "running1.tmp", "live job");
+  scenario::WriteFileBytes(".LPT2.PRN.quorvel-job-otherprn.tmp", "another spool's");
+  scenario::WriteFileBytes("notes.tmp", "the user's");
+  const int live = ::open((prefix + "running1.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+  ASSERT_EQ(Offer(printer, "next"), WriteOutcome::Written);
+  EXPECT_TRUE(printer.Finish());
+  EXPECT_FALSE(fs::exists(prefix + "killed01.tmp"));
+  EXPECT_TRUE(fs::exists(prefix + "running1.tmp"));
+  EXPECT_TRUE(fs::exists(".LPT2.PRN.quorvel-job-otherprn.tmp"));
+  EXPECT_TRUE(fs::exists("notes.tmp"));
+  EXPECT_EQ(Read("LPT1.PRN"), "next");
+  ::close(live);
+}
+
+// Two sessions finish large jobs at the same moment: the spool holds one whole job, then
+// the other whole.
+TEST_F(PrinterDeviceTest, TwoSessionsJobsLandOneAfterTheOtherEachWhole) {
+  constexpr size_t kJob = 8 << 20;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> sessions;
+  for (char mark : {'a', 'b'}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(go[1]);
+      PrinterDevice printer(dir_ / "no-such-lp0", "LPT1.PRN");
+      bool ok = printer.TryWriteByte(static_cast<uint8_t>(mark)) == WriteOutcome::Written;
+      char started;
+      ok = ::read(go[0], &started, 1) == 0 && ok;  // both start together once the pipe closes
+      for (size_t i = 1; i < kJob && ok; ++i) ok = printer.TryWriteByte(static_cast<uint8_t>(mark)) == WriteOutcome::Written;
+      ::_exit(ok && printer.Finish() ? 0 : 1);
+    }
+    sessions.push_back(pid);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (pid_t pid : sessions) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string spool = Read("LPT1.PRN");
+  ASSERT_EQ(spool.size(), 2 * kJob);
+  const char first = spool[0];
+  const char second = first == 'a' ? 'b' : 'a';
+  EXPECT_EQ(spool.find_first_not_of(first), kJob);
+  EXPECT_EQ(spool.find_first_not_of(second, kJob), std::string::npos);
 }
 
 }  // namespace

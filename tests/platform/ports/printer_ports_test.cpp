@@ -301,14 +301,20 @@ TEST(SerialDeviceTest, WithoutASerialDeviceThePortSpoolsToComPrn) {
     ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
     EXPECT_FALSE(fs::exists("COM1.PRN"));  // nothing until something is printed
     EXPECT_EQ(ports.SendString(2, "first", waiter), PortStatus::Ready);
+    EXPECT_TRUE(ports.EndJob());
     // A file that is no terminal is no serial port either.
     scenario::WriteFileBytes(directory.Path() / "not-a-tty", "");
     ASSERT_EQ(ports.OpenSerialPort(1, 300, 'N', 1, 8), serial_open::kOpened);
     EXPECT_EQ(ports.SendString(3, "second", waiter), PortStatus::Ready);
     EXPECT_EQ(ports.SerialDestination(), "COM2.PRN");
+    EXPECT_TRUE(ports.EndJob());
+    // A job that never ends never reaches the spool.
+    EXPECT_EQ(ports.SendString(3, "unfinished", waiter), PortStatus::Ready);
   }
   EXPECT_EQ(scenario::ReadFileBytes("COM1.PRN"), "first");
   EXPECT_EQ(scenario::ReadFileBytes("COM2.PRN"), "second");
+  // A spool file takes its bytes at once: no millisecond a byte as on a line.
+  EXPECT_EQ(waiter.waits, 0);
   EXPECT_EQ(scenario::ReadFileBytes(directory.Path() / "not-a-tty"), "");
 }
 
