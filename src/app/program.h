@@ -55,11 +55,13 @@ struct Program {
   // key without taking it, close graphics. Filled by the graph display; while it is empty the
   // Calculate menu interpolates manually instead.
   std::function<plot::GraphOutcome(Program&)> showInterpolationGraph;
-  // Opens LPT1 or LPT2 (port 1 or 2); tests replace it so that no real printer is touched.
+  // Opens LPT1 or LPT2 (port 1 or 2) where the environment says; tests replace it so that
+  // no real printer is touched.
   platform::PrinterDevice (*openParallelPrinter)(int port) = platform::ParallelPrinter;
   // The ports the screen dump, the listing and the setup dialog use; LPT1 and LPT2 open
   // through the seam above.
-  platform::PrinterPorts printerPorts{[this](int port) { return openParallelPrinter(port); }};
+  platform::PrinterPorts printerPorts{[this](int port) { return openParallelPrinter(port); },
+                                      platform::SerialPathsFromEnvironment()};
   int configurationSaves = 0;  // how often this run wrote the configuration file
 };
 

@@ -46,7 +46,9 @@ class Scenario {
   explicit Scenario(int colours = 16, platform::GraphicsHardware hardware = {})
       : keys(colours), console(keys), program(console, std::move(hardware)) {
     program.openParallelPrinter = SpoolOnlyPrinter;
-    program.printerPorts.paths.serialDevices = {"/nonexistent/quorvel-test-ttyS0", "/nonexistent/quorvel-test-ttyS1"};
+    program.printerPorts.paths = {};  // the standard ports whatever the environment says, and no real device:
+    program.printerPorts.paths.serial[0].path = "/nonexistent/quorvel-test-ttyS0";
+    program.printerPorts.paths.serial[1].path = "/nonexistent/quorvel-test-ttyS1";
   }
 
   // LPT1/LPT2 and COM1/COM2 straight to their spool files: no scenario ever touches a real printer.

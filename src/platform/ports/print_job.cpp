@@ -32,7 +32,7 @@ PrintJob::PrintJob(Console& console, PrinterPorts& ports, int16_t port)
     : ports_(ports), port_(port), waiter_(console) {}
 
 PrintJob::~PrintJob() {
-  if (!ended_) ports_.EndJob(true);
+  if (!ended_) ports_.EndJob(waiter_, true);
 }
 
 PortStatus PrintJob::Send(uint8_t byte) {
@@ -53,7 +53,7 @@ PortStatus PrintJob::SendText(std::string_view text) {
 
 bool PrintJob::End(bool complete) {
   ended_ = true;
-  return ports_.EndJob(!complete || Abandoned());
+  return ports_.EndJob(waiter_, !complete || Abandoned());
 }
 
 }  // namespace platform

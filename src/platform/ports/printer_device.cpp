@@ -26,23 +26,37 @@ constexpr size_t kSpoolBlock = 64 * 1024;
 
 }  // namespace
 
-PrinterDevice::PrinterDevice(std::filesystem::path devicePath, std::string spoolName)
-    : devicePath_(std::move(devicePath)), spoolName_(std::move(spoolName)) {}
-
 bool PrinterDevice::Open() {
-  if (!devicePath_.empty()) {
-    // A printer that is off or busy must not hold up the open itself.
-    fd_.Reset(::open(devicePath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-    if (fd_.IsOpen()) {
-      destination_ = devicePath_;
-      return true;
+  lastError_.clear();
+  switch (target_.kind) {
+    case PortTarget::Kind::Standard:
+      // A printer that is off or busy must not hold up the open itself.
+      if (!target_.path.empty() && OpenDevice(target_.path)) return true;
+      return OpenSpool(ResolveDosPath(target_.spool), false);
+    case PortTarget::Kind::Path: {
+      // The user's path: a file (or nothing yet) is spooled to, anything else written to.
+      std::error_code ec;
+      const std::filesystem::file_status status = std::filesystem::status(target_.path, ec);
+      if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+        return OpenSpool(target_.path, true);
+      }
+      if (OpenDevice(target_.path)) return true;
+      lastError_ = "cannot open " + target_.path.string() + ": " + std::strerror(errno);
+      return false;
     }
+    case PortTarget::Kind::Command: return StartCommand();
   }
-  return OpenSpool();
+  return false;
 }
 
-bool PrinterDevice::OpenSpool() {
-  SpoolJob& job = spool_.emplace(ResolveDosPath(spoolName_), false);
+bool PrinterDevice::OpenDevice(const std::filesystem::path& path) {
+  fd_.Reset(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (fd_.IsOpen()) destination_ = path;
+  return fd_.IsOpen();
+}
+
+bool PrinterDevice::OpenSpool(const std::filesystem::path& spool, bool followLinks) {
+  SpoolJob& job = spool_.emplace(spool, followLinks);
   if (!job.Begin()) {
     lastError_ = job.LastError();
     spool_.reset();
@@ -50,6 +64,27 @@ bool PrinterDevice::OpenSpool() {
   }
   destination_ = job.Spool();
   return true;
+}
+
+bool PrinterDevice::StartCommand() {
+  CommandPipe& command = command_.emplace(target_.command);
+  destination_ = "|" + target_.command;
+  if (command.Start()) return true;
+  lastError_ = command.LastError();
+  command_.reset();
+  return false;
+}
+
+// A command's bytes go out as far as it takes them; a full block it does not take is busy.
+WriteOutcome PrinterDevice::SendGathered() {
+  std::string_view rest = gathered_;
+  const bool taken = command_->WriteSome(rest);
+  gathered_.erase(0, gathered_.size() - rest.size());
+  if (!taken) {
+    lastError_ = command_->LastError();
+    return WriteOutcome::Failed;
+  }
+  return gathered_.empty() ? WriteOutcome::Written : WriteOutcome::Busy;
 }
 
 bool PrinterDevice::WriteGathered() {
@@ -61,6 +96,12 @@ bool PrinterDevice::WriteGathered() {
 
 WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
   if (!IsOpen() && !Open()) return WriteOutcome::Failed;
+  if (command_) {
+    if (gathered_.size() >= kSpoolBlock && SendGathered() == WriteOutcome::Failed) return WriteOutcome::Failed;
+    if (gathered_.size() >= kSpoolBlock) return WriteOutcome::Busy;
+    gathered_.push_back(static_cast<char>(byte));
+    return WriteOutcome::Written;
+  }
   if (spool_) {
     gathered_.push_back(static_cast<char>(byte));
     return gathered_.size() < kSpoolBlock || WriteGathered() ? WriteOutcome::Written : WriteOutcome::Failed;
@@ -75,8 +116,28 @@ WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
   }
 }
 
+WriteOutcome PrinterDevice::TryDrain() {
+  if (!command_) return WriteOutcome::Written;
+  if (!gathered_.empty()) {
+    const WriteOutcome sent = SendGathered();
+    if (sent != WriteOutcome::Written) return sent;
+  }
+  return command_->Ended() ? WriteOutcome::Written : WriteOutcome::Busy;
+}
+
 bool PrinterDevice::Finish(bool keep) {
   bool written = true;
+  if (command_) {
+    // A command is only done once it has ended well; one still running is stopped.
+    if (keep && (!gathered_.empty() || !command_->Ended())) {
+      written = false;
+      if (lastError_.empty()) lastError_ = destination_.string() + " did not end";
+    } else if (keep && !command_->Succeeded()) {
+      written = false;
+      lastError_ = command_->LastError();
+    }
+    command_.reset();
+  }
   if (spool_) {
     if (keep) {
       written = (gathered_.empty() || WriteGathered()) && spool_->Commit();
@@ -90,8 +151,7 @@ bool PrinterDevice::Finish(bool keep) {
 }
 
 PrinterDevice ParallelPrinter(int port) {
-  const std::string number = std::to_string(port);
-  return PrinterDevice("/dev/lp" + std::to_string(port - 1), "LPT" + number + ".PRN");
+  return PrinterDevice(TargetFromEnvironment("LPT" + std::to_string(port), StandardParallelTarget(port)));
 }
 
 }  // namespace platform

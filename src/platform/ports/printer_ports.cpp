@@ -86,16 +86,24 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   if (const int16_t bad = CheckSerialParameters(portIndex, speed, parity, stopBits, dataBits)) return bad;
   link_.reset();  // puts the device's own settings back before it is opened again
   serialSpool_.reset();
+  const PortTarget& target = paths.serial[portIndex];
+  serialIndex_ = portIndex;
+  if (target.kind == PortTarget::Kind::Command) {
+    serialSpool_.emplace(target);
+    return serial_open::kOpened;
+  }
   const SerialLineSettings line{speed, parity, stopBits, dataBits};
-  SerialOpenResult opened =
-      openSerialLink(paths.serialDevices[portIndex], paths.serialSpools[portIndex], line);
+  SerialOpenResult opened = openSerialLink(target.path, target.spool, line);
   if (!opened.error.empty()) {
     lastError_ = opened.error;
     return serial_open::kDeviceFailed;
   }
-  serialIndex_ = portIndex;
   link_ = std::move(opened.link);
-  if (!link_) serialSpool_.emplace("", paths.serialSpools[portIndex]);
+  // No serial line there: the standard spool file, or the user's file as given.
+  if (!link_) {
+    const bool usersFile = target.kind == PortTarget::Kind::Path;
+    serialSpool_.emplace(usersFile ? target : PortTarget{PortTarget::Kind::Standard, {}, target.spool, {}});
+  }
   serial_ = SerialState{};
   // The device opens with DTR and RTS raised; OUT2 completes the sending state.
   serial_.modemControl = modem_control::kSending;
@@ -124,7 +132,14 @@ void PrinterPorts::DrainReceived() {
 
 std::string PrinterPorts::SerialDestination() const {
   if (link_) return link_->Destination();
-  return serialSpool_ ? paths.serialSpools[serialIndex_] : std::string();
+  if (!serialSpool_) return {};
+  const PortTarget& target = paths.serial[serialIndex_];
+  switch (target.kind) {
+    case PortTarget::Kind::Standard: return target.spool;
+    case PortTarget::Kind::Path: return target.path.string();
+    case PortTarget::Kind::Command: return "|" + target.command;
+  }
+  return {};
 }
 
 // A spool file takes its bytes at once, as the parallel spool files do: the millisecond a
@@ -158,20 +173,34 @@ PortStatus PrinterPorts::LineSendByte(uint8_t byte, PortWaiter& waiter) {
   return PortStatus::Ready;
 }
 
-bool PrinterPorts::EndJob(bool cutShort) {
-  bool written = true;
-  auto finish = [&](PrinterDevice& device) {
-    if (!device.Finish(!cutShort)) {
-      lastError_ = device.LastError();
-      written = false;
+bool PrinterPorts::FinishDevice(PrinterDevice& device, PortWaiter& waiter, bool cutShort) {
+  for (int waited = 0; !cutShort; ++waited) {
+    const WriteOutcome drained = device.TryDrain();
+    if (drained == WriteOutcome::Written) break;
+    if (drained == WriteOutcome::Failed || waited >= parallelBusyTimeoutMs || !waiter.Wait(1)) {
+      lastError_ = drained == WriteOutcome::Failed ? device.LastError() : device.Destination().string() + " stays busy";
+      device.Finish(false);
+      return false;
     }
-  };
+  }
+  if (device.Finish(!cutShort)) return true;
+  lastError_ = device.LastError();
+  return false;
+}
+
+bool PrinterPorts::EndJob(PortWaiter& waiter, bool cutShort) {
+  bool written = true;
   for (std::optional<PrinterDevice>& device : parallel_) {
-    if (device) finish(*device);
+    if (device) written = FinishDevice(*device, waiter, cutShort) && written;
     device.reset();
   }
-  if (serialSpool_) finish(*serialSpool_);
+  if (serialSpool_) written = FinishDevice(*serialSpool_, waiter, cutShort) && written;
   return written;
+}
+
+PortPaths SerialPathsFromEnvironment() {
+  return PortPaths{{TargetFromEnvironment("COM1", StandardSerialTarget(1)),
+                    TargetFromEnvironment("COM2", StandardSerialTarget(2))}};
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/ports/port_status.h"
+#include "platform/ports/port_target.h"
 #include "platform/ports/printer_device.h"
 #include "platform/ports/serial_device.h"
 
@@ -72,11 +73,13 @@ struct SerialState {
   uint8_t modemControl = 0;
 };
 
-// Where the ports go. Tests point the serial devices at pseudo-terminals or at nothing.
+// Where the serial ports go. Tests point the devices at pseudo-terminals or at nothing.
 struct PortPaths {
-  std::array<std::filesystem::path, 2> serialDevices{"/dev/ttyS0", "/dev/ttyS1"};
-  std::array<std::string, 2> serialSpools{"COM1.PRN", "COM2.PRN"};
+  std::array<PortTarget, 2> serial{StandardSerialTarget(1), StandardSerialTarget(2)};
 };
+
+// COM1 and COM2 as QUORVEL_COM1 and QUORVEL_COM2 set them.
+PortPaths SerialPathsFromEnvironment();
 
 // Port numbers as the printer settings give them: 0 LPT1, 1 LPT2, 2 and 3 the open serial
 // port, anything else LPT1.
@@ -90,7 +93,8 @@ class PrinterPorts {
 
   PrinterPorts() = default;
   // Opens LPT1 and LPT2 (port 1 or 2) through opener, at the first byte of each job.
-  explicit PrinterPorts(ParallelOpener opener) : parallelOpener_(std::move(opener)) {}
+  explicit PrinterPorts(ParallelOpener opener, PortPaths serialPaths = {})
+      : paths(std::move(serialPaths)), parallelOpener_(std::move(opener)) {}
   PrinterPorts(const PrinterPorts&) = delete;
   PrinterPorts& operator=(const PrinterPorts&) = delete;
 
@@ -100,10 +104,12 @@ class PrinterPorts {
   PortStatus SendString(int16_t port, std::string_view text, PortWaiter& waiter);
   int16_t OpenSerialPort(int16_t portIndex, int16_t speed, char parity, int16_t stopBits, int16_t dataBits);
   PortStatus SerialSendByte(uint8_t byte, PortWaiter& waiter);
-  // The end of a print: a spool job is appended to its spool whole, and the devices are
-  // closed. False when the last bytes could not be written (LastError says why). A print
-  // cut short never reaches the spool.
-  bool EndJob(bool cutShort = false);
+  // The end of a print: what is on its way goes out, a command is given its end and its
+  // exit status decides (both waited for as a busy printer is), a spool job is appended to
+  // its spool whole, and the devices are closed. False when the last bytes could not be
+  // written (LastError says why). A print cut short never reaches the spool, and its
+  // command is stopped.
+  bool EndJob(PortWaiter& waiter, bool cutShort = false);
 
   const SerialState& Serial() const { return serial_; }
   // The serial port has been opened and can be sent to.
@@ -114,7 +120,7 @@ class PrinterPorts {
   std::string SerialDestination() const;
 
   int32_t serialSendTimeout = kDefaultSerialSendTimeout;  // one-millisecond waits per serial byte
-  int parallelBusyTimeoutMs = kDefaultParallelBusyTimeoutMs;
+  int parallelBusyTimeoutMs = kDefaultParallelBusyTimeoutMs;  // and for a spool file or a command
   PortPaths paths;
   SerialOpener openSerialLink = OpenSerialLink;
 
@@ -122,6 +128,7 @@ class PrinterPorts {
   // A byte for a device that takes bytes at once or says it is busy: a busy printer is
   // asked again after every millisecond, up to the busy time-out.
   PortStatus DeviceSendByte(PrinterDevice& device, uint8_t byte, PortWaiter& waiter);
+  bool FinishDevice(PrinterDevice& device, PortWaiter& waiter, bool cutShort);
   PortStatus LineSendByte(uint8_t byte, PortWaiter& waiter);
   void DrainReceived();
   void SetModemControl(uint8_t value);

@@ -257,7 +257,7 @@ TEST(SerialDeviceTest, APseudoTerminalCarriesTheBytesWithTheLineSettings) {
   CountingWaiter waiter;
   {
     PrinterPorts ports;
-    ports.paths.serialDevices[0] = pty.SlavePath();
+    ports.paths.serial[0].path = pty.SlavePath();
     ASSERT_EQ(ports.OpenSerialPort(0, 1200, 'e', 2, 7), serial_open::kOpened);
     const termios t = pty.Settings();
     EXPECT_EQ(cfgetospeed(&t), B1200);
@@ -297,17 +297,18 @@ TEST(SerialDeviceTest, WithoutASerialDeviceThePortSpoolsToComPrn) {
   CountingWaiter waiter;
   {
     PrinterPorts ports;
-    ports.paths.serialDevices = {directory.Path() / "no-ttyS0", directory.Path() / "not-a-tty"};
+    ports.paths.serial[0].path = directory.Path() / "no-ttyS0";
+    ports.paths.serial[1].path = directory.Path() / "not-a-tty";
     ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
     EXPECT_FALSE(fs::exists("COM1.PRN"));  // nothing until something is printed
     EXPECT_EQ(ports.SendString(2, "first", waiter), PortStatus::Ready);
-    EXPECT_TRUE(ports.EndJob());
+    EXPECT_TRUE(ports.EndJob(waiter));
     // A file that is no terminal is no serial port either.
     scenario::WriteFileBytes(directory.Path() / "not-a-tty", "");
     ASSERT_EQ(ports.OpenSerialPort(1, 300, 'N', 1, 8), serial_open::kOpened);
     EXPECT_EQ(ports.SendString(3, "second", waiter), PortStatus::Ready);
     EXPECT_EQ(ports.SerialDestination(), "COM2.PRN");
-    EXPECT_TRUE(ports.EndJob());
+    EXPECT_TRUE(ports.EndJob(waiter));
     // A job that never ends never reaches the spool.
     EXPECT_EQ(ports.SendString(3, "unfinished", waiter), PortStatus::Ready);
   }
@@ -322,7 +323,7 @@ TEST(SerialDeviceTest, ASpoolThatIsAFifoFailsItsFirstByte) {
   scenario::TemporaryDirectory directory;
   ASSERT_EQ(::mkfifo("COM1.PRN", 0600), 0);
   PrinterPorts ports;
-  ports.paths.serialDevices[0] = directory.Path() / "no-ttyS0";
+  ports.paths.serial[0].path = directory.Path() / "no-ttyS0";
   // The dialog's question loop never traps a user without serial ports: the port opens...
   ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), serial_open::kOpened);
   // ...and the print fails at once with its reason.
@@ -343,7 +344,7 @@ TEST(ParallelPortTest, PortsOutsideTheTableAreLpt1) {
   EXPECT_EQ(ports.SendString(7, "b", waiter), PortStatus::Ready);
   EXPECT_EQ(ports.SendString(-1, "c", waiter), PortStatus::Ready);
   EXPECT_EQ(ports.SendString(1, "d", waiter), PortStatus::Ready);
-  ports.EndJob();
+  ports.EndJob(waiter);
   EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "abc");
   EXPECT_EQ(scenario::ReadFileBytes("LPT2.PRN"), "d");
 }

@@ -1,0 +1,179 @@
+// Print jobs piped into a command, and the settings that name a port's device, file or command.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <string>
+
+#include "platform/ports/printer_ports.h"
+#include "support/temporary_directory.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+TEST(PortTargetTest, WhatASettingMakesOfAPort) {
+  struct Case {
+    const char* setting;
+    PortTarget::Kind kind;
+    const char* path;
+    const char* command;
+  };
+  const Case cases[] = {
+      {nullptr, PortTarget::Kind::Standard, "/dev/lp0", ""},
+      {"", PortTarget::Kind::Standard, "/dev/lp0", ""},
+      {"/dev/usb/lp0", PortTarget::Kind::Path, "/dev/usb/lp0", ""},
+      {"prints/plot.prn", PortTarget::Kind::Path, "prints/plot.prn", ""},
+      {"|lp -d QUEUE -o raw", PortTarget::Kind::Command, "", "lp -d QUEUE -o raw"},
+      {"| gzip > 'job|1.gz'", PortTarget::Kind::Command, "", " gzip > 'job|1.gz'"},
+  };
+  for (const Case& c : cases) {
+    const PortTarget target = TargetFromSetting(c.setting, StandardParallelTarget(1));
+    EXPECT_EQ(target.kind, c.kind) << (c.setting ? c.setting : "none");
+    EXPECT_EQ(target.path, fs::path(c.path)) << (c.setting ? c.setting : "none");
+    EXPECT_EQ(target.command, c.command) << (c.setting ? c.setting : "none");
+  }
+  EXPECT_EQ(StandardParallelTarget(2).spool, "LPT2.PRN");
+  EXPECT_EQ(StandardSerialTarget(2).path, fs::path("/dev/ttyS1"));
+  EXPECT_EQ(StandardSerialTarget(1).spool, "COM1.PRN");
+}
+
+// Waits without sleeping: the command runs on meanwhile. Counts the waits.
+class YieldingWaiter : public PortWaiter {
+ public:
+  bool Wait(int) override {
+    ++waits;
+    ::sched_yield();
+    return true;
+  }
+  long waits = 0;
+};
+
+class PrintCommandTest : public ::testing::Test {
+ protected:
+  // LPT1 piped into command; a generous budget of waits, since none of them sleeps.
+  void UseCommand(const std::string& command, int budget = 1 << 30) {
+    ports_ = std::make_unique<PrinterPorts>(
+        [command](int) { return PrinterDevice(PortTarget{PortTarget::Kind::Command, {}, {}, command}); });
+    ports_->parallelBusyTimeoutMs = budget;
+  }
+  PortStatus Send(std::string_view bytes) { return ports_->SendString(0, bytes, waiter_); }
+
+  scenario::TemporaryDirectory directory_;
+  std::unique_ptr<PrinterPorts> ports_;
+  YieldingWaiter waiter_;
+};
+
+std::string EveryByteValue(size_t size) {
+  std::string bytes;
+  for (size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>(i * 131 + i / 256));
+  return bytes;
+}
+
+TEST_F(PrintCommandTest, EachJobIsOneRunOfTheCommandInTheCurrentDirectory) {
+  UseCommand("cat > job.bin; echo ran >> runs");
+  const std::string first = EveryByteValue(3 << 20);  // far more than the command's input holds at once
+  EXPECT_EQ(Send(first), PortStatus::Ready);
+  EXPECT_TRUE(ports_->EndJob(waiter_)) << ports_->LastError();
+  EXPECT_EQ(scenario::ReadFileBytes("job.bin"), first);
+  EXPECT_FALSE(fs::exists("runs.bin"));
+  EXPECT_EQ(Send("second job\f"), PortStatus::Ready);
+  EXPECT_TRUE(ports_->EndJob(waiter_)) << ports_->LastError();
+  EXPECT_EQ(scenario::ReadFileBytes("job.bin"), "second job\f");
+  EXPECT_EQ(scenario::ReadFileBytes("runs"), "ran\nran\n");
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
+  // A job that sends nothing starts nothing.
+  EXPECT_TRUE(ports_->EndJob(waiter_));
+  EXPECT_EQ(scenario::ReadFileBytes("runs"), "ran\nran\n");
+}
+
+TEST_F(PrintCommandTest, ACommandThatFailsFailsTheJobWithWhatItSaid) {
+  struct Case {
+    const char* command;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cat > /dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1",
+       "exit status 1: lp: The printer or class does not exist."},
+      {"no-such-print-command-here", "exit status 127: "},
+      {"cat > /dev/null; kill -9 $$", "ended by signal 9"},
+  };
+  for (const Case& c : cases) {
+    UseCommand(c.command);
+    EXPECT_EQ(Send("job"), PortStatus::Ready);
+    EXPECT_FALSE(ports_->EndJob(waiter_)) << c.command;
+    EXPECT_THAT(ports_->LastError(), HasSubstr(std::string(c.command) + ": " + c.reason));
+  }
+  // A command that ends before taking the job fails the byte that finds it gone.
+  UseCommand("exit 0");
+  PortStatus status = PortStatus::Ready;
+  for (int i = 0; i < 100000 && status == PortStatus::Ready; ++i) status = Send(std::string(1024, 'x'));
+  EXPECT_EQ(status, PortStatus::Failed);
+  EXPECT_EQ(ports_->LastError(), "exit 0 takes no more bytes");
+  EXPECT_FALSE(ports_->EndJob(waiter_));
+}
+
+TEST_F(PrintCommandTest, ACommandThatTakesNothingTimesOutAndIsStopped) {
+  // Never reads its input: the job waits out the time-out at the first byte it cannot place.
+  UseCommand("exec sleep 600", 50);
+  PortStatus status = PortStatus::Ready;
+  for (int i = 0; i < 100000 && status == PortStatus::Ready; ++i) status = Send(std::string(1024, 'x'));
+  EXPECT_EQ(status, PortStatus::TimedOut);
+  EXPECT_EQ(ports_->LastError(), "|exec sleep 600 stays busy");
+  ports_->EndJob(waiter_, true);  // stopped, not waited for: this returns at once
+
+  // Takes the job but never ends: the end is waited for as long, then it is stopped.
+  UseCommand("cat > /dev/null; exec sleep 600", 50);
+  EXPECT_EQ(Send("job"), PortStatus::Ready);
+  waiter_.waits = 0;
+  EXPECT_FALSE(ports_->EndJob(waiter_));
+  EXPECT_EQ(waiter_.waits, 50);
+  EXPECT_EQ(ports_->LastError(), "|cat > /dev/null; exec sleep 600 stays busy");
+}
+
+TEST_F(PrintCommandTest, AJobCutShortStopsTheCommandBeforeItSeesTheEnd) {
+  UseCommand("cat > part.bin && echo handed on > printed");
+  EXPECT_EQ(Send(EveryByteValue(100000)), PortStatus::Ready);
+  EXPECT_TRUE(ports_->EndJob(waiter_, true));
+  EXPECT_FALSE(fs::exists("printed"));
+}
+
+TEST_F(PrintCommandTest, ASerialPortPipedIntoACommandTakesItsBytesAtOnce) {
+  PrinterPorts ports;
+  ports.paths.serial[1] = TargetFromSetting("|cat > com2.bin", StandardSerialTarget(2));
+  ports.openSerialLink = [](const fs::path&, const std::string&, const SerialLineSettings&) -> SerialOpenResult {
+    ADD_FAILURE() << "no serial line is opened for a command";
+    return {nullptr, "opened"};
+  };
+  ASSERT_EQ(ports.OpenSerialPort(1, 9600, 'N', 1, 8), serial_open::kOpened);
+  EXPECT_EQ(ports.SerialDestination(), "|cat > com2.bin");
+  const std::string job = EveryByteValue(50000);
+  EXPECT_EQ(ports.SendString(3, job, waiter_), PortStatus::Ready);
+  EXPECT_TRUE(ports.EndJob(waiter_)) << ports.LastError();
+  EXPECT_EQ(scenario::ReadFileBytes("com2.bin"), job);
+  EXPECT_FALSE(fs::exists("COM2.PRN"));
+}
+
+TEST(PortPathTest, APathTheUserNamesIsUsedAsGivenLinksFollowed) {
+  scenario::TemporaryDirectory directory;
+  fs::create_directory("prints");
+  scenario::WriteFileBytes("prints/all.prn", "before|");
+  fs::create_symlink("prints/all.prn", "mine.prn");
+  YieldingWaiter waiter;
+  PrinterPorts ports([](int) { return PrinterDevice(TargetFromSetting("mine.prn", StandardParallelTarget(1))); });
+  EXPECT_EQ(ports.SendString(0, "job", waiter), PortStatus::Ready);
+  EXPECT_TRUE(ports.EndJob(waiter)) << ports.LastError();
+  EXPECT_EQ(scenario::ReadFileBytes("prints/all.prn"), "before|job");
+  EXPECT_FALSE(fs::exists("LPT1.PRN"));
+  // A device the user names (here a file that is no regular file) is written directly.
+  PrinterPorts toNull([](int) { return PrinterDevice(TargetFromSetting("/dev/null", StandardParallelTarget(1))); });
+  EXPECT_EQ(toNull.SendString(0, "job", waiter), PortStatus::Ready);
+  EXPECT_TRUE(toNull.EndJob(waiter)) << toNull.LastError();
+}
+
+}  // namespace
+}  // namespace platform
