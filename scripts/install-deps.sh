@@ -8,7 +8,7 @@ packages=(
   libncurses-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux procps console-setup-linux python3
-  xvfb xauth x11-utils xterm kitty imagemagick xdotool libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth x11-utils xterm kitty imagemagick xdotool libgl1-mesa-dri fonts-dejavu-core cups
 )
 
 missing=()

@@ -69,7 +69,7 @@ bool CommandPipe::Start() {
   // instead of raising SIGPIPE in the program.
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-    error_ = "cannot start " + command_ + ": " + Reason();
+    error_ = "cannot start " + Name() + ": " + Reason();
     return false;
   }
   input_.Reset(ends[0]);
@@ -80,7 +80,7 @@ bool CommandPipe::Start() {
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
-    error_ = "cannot start " + command_ + ": " + Reason();
+    error_ = "cannot start " + Name() + ": " + Reason();
     input_.Reset();
     return false;
   }
@@ -100,7 +100,7 @@ bool CommandPipe::WriteSome(std::string_view& bytes) {
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    error_ = command_ + " takes no more bytes";
+    error_ = Name() + " takes no more bytes";
     return false;
   }
   return true;
@@ -123,7 +123,7 @@ bool CommandPipe::Succeeded() {
                     : WIFSIGNALED(status_) ? std::string("ended by signal ") + std::to_string(WTERMSIG(status_))
                                            : "ended";
   const std::string said = OutputLine();
-  error_ = command_ + ": " + why + (said.empty() ? std::string() : ": " + said);
+  error_ = Name() + " failed, " + why + (said.empty() ? std::string() : ": " + said);
   return false;
 }
 
@@ -138,6 +138,12 @@ void CommandPipe::Stop() {
   }
   input_.Reset();
   output_.Reset();
+}
+
+std::string CommandPipe::Name() const {
+  const size_t start = command_.find_first_not_of(" \t");
+  if (start == std::string::npos) return "sh";
+  return command_.substr(start, command_.find_first_of(" \t;|&<>", start) - start);
 }
 
 // The last line the command wrote, cut short: what a failing command says is usually there.

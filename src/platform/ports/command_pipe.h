@@ -38,6 +38,8 @@ class CommandPipe {
   void Stop();
 
   const std::string& Command() const { return command_; }
+  // The program it runs, to name it in a message that has to fit a screen line.
+  std::string Name() const;
   const std::string& LastError() const { return error_; }
 
  private:

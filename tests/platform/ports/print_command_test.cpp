@@ -98,22 +98,22 @@ TEST_F(PrintCommandTest, ACommandThatFailsFailsTheJobWithWhatItSaid) {
   };
   const Case cases[] = {
       {"cat > /dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1",
-       "exit status 1: lp: The printer or class does not exist."},
-      {"no-such-print-command-here", "exit status 127: "},
-      {"cat > /dev/null; kill -9 $$", "ended by signal 9"},
+       "cat failed, exit status 1: lp: The printer or class does not exist."},
+      {"no-such-print-command-here -d x", "no-such-print-command-here failed, exit status 127: "},
+      {" cat>/dev/null; kill -9 $$", "cat failed, ended by signal 9"},
   };
   for (const Case& c : cases) {
     UseCommand(c.command);
     EXPECT_EQ(Send("job"), PortStatus::Ready);
     EXPECT_FALSE(ports_->EndJob(waiter_)) << c.command;
-    EXPECT_THAT(ports_->LastError(), HasSubstr(std::string(c.command) + ": " + c.reason));
+    EXPECT_THAT(ports_->LastError(), HasSubstr(c.reason));
   }
   // A command that ends before taking the job fails the byte that finds it gone.
   UseCommand("exit 0");
   PortStatus status = PortStatus::Ready;
   for (int i = 0; i < 100000 && status == PortStatus::Ready; ++i) status = Send(std::string(1024, 'x'));
   EXPECT_EQ(status, PortStatus::Failed);
-  EXPECT_EQ(ports_->LastError(), "exit 0 takes no more bytes");
+  EXPECT_EQ(ports_->LastError(), "exit takes no more bytes");
   EXPECT_FALSE(ports_->EndJob(waiter_));
 }
 
