@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Large plot prints from the real program into a spool file (QUORVEL_LPT1 names it, so that
-# no printer device is tried): a print ended by SIGTERM or kill -9 leaves the spool as it
-# was, a killed print's leftover goes at the next print, and two sessions printing at once
-# both land whole, one after the other.
+# no printer device is tried): a print ended by SIGTERM, Ctrl-C or kill -9 leaves the spool
+# as it was, a killed print's leftover goes at the next print, and two sessions printing at
+# once both land whole, one after the other.
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
 cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/cubic.dat"
 export QUORVEL_LPT1=LPT1.PRN
@@ -70,6 +70,16 @@ wait_for "EXITED:"
 spool_unchanged SIGTERM
 [ "$(job_files)" = 0 ] || fail "SIGTERM left a job file"
 tmx kill-session -t term
+
+# Ctrl-C, the PC's Ctrl-Break, in the middle of the print: the same.
+start_session break
+keys Enter
+wait_for_print_under_way
+keys C-c
+wait_for "EXITED:"
+spool_unchanged Ctrl-C
+[ "$(job_files)" = 0 ] || fail "Ctrl-C left a job file"
+tmx kill-session -t break
 
 # kill -9: nothing of the job reaches the spool; its file stays until the next print.
 start_session killed
