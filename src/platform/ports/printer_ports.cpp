@@ -85,25 +85,23 @@ int16_t PrinterPorts::OpenSerialPort(int16_t portIndex, int16_t speed, char pari
   parity = static_cast<char>(std::toupper(static_cast<unsigned char>(parity)));
   if (const int16_t bad = CheckSerialParameters(portIndex, speed, parity, stopBits, dataBits)) return bad;
   link_.reset();  // puts the device's own settings back before it is opened again
-  serialSpool_.reset();
+  serialDevice_.reset();
   const PortTarget& target = paths.serial[portIndex];
-  serialIndex_ = portIndex;
-  if (target.kind == PortTarget::Kind::Command) {
-    serialSpool_.emplace(target);
-    return serial_open::kOpened;
+  if (target.kind != PortTarget::Kind::Command) {
+    const SerialLineSettings line{speed, parity, stopBits, dataBits};
+    SerialOpenResult opened = openSerialLink(target.path, target.spool, line);
+    if (!opened.error.empty()) {
+      lastError_ = opened.error;
+      return serial_open::kDeviceFailed;
+    }
+    link_ = std::move(opened.link);
   }
-  const SerialLineSettings line{speed, parity, stopBits, dataBits};
-  SerialOpenResult opened = openSerialLink(target.path, target.spool, line);
-  if (!opened.error.empty()) {
-    lastError_ = opened.error;
-    return serial_open::kDeviceFailed;
-  }
-  link_ = std::move(opened.link);
-  // No serial line there: the standard spool file, or the user's file as given.
+  // No serial line there: the command, the user's file as given, or the standard spool file.
   if (!link_) {
-    const bool usersFile = target.kind == PortTarget::Kind::Path;
-    serialSpool_.emplace(usersFile ? target : PortTarget{PortTarget::Kind::Standard, {}, target.spool, {}});
+    const bool standard = target.kind == PortTarget::Kind::Standard;
+    serialDevice_.emplace(standard ? PortTarget{PortTarget::Kind::Standard, {}, target.spool, {}} : target);
   }
+  serialIndex_ = portIndex;
   serial_ = SerialState{};
   // The device opens with DTR and RTS raised; OUT2 completes the sending state.
   serial_.modemControl = modem_control::kSending;
@@ -132,7 +130,7 @@ void PrinterPorts::DrainReceived() {
 
 std::string PrinterPorts::SerialDestination() const {
   if (link_) return link_->Destination();
-  if (!serialSpool_) return {};
+  if (!serialDevice_) return {};
   const PortTarget& target = paths.serial[serialIndex_];
   switch (target.kind) {
     case PortTarget::Kind::Standard: return target.spool;
@@ -146,7 +144,7 @@ std::string PrinterPorts::SerialDestination() const {
 // byte is for a real line.
 PortStatus PrinterPorts::SerialSendByte(uint8_t byte, PortWaiter& waiter) {
   if (link_) return LineSendByte(byte, waiter);
-  if (serialSpool_) return DeviceSendByte(*serialSpool_, byte, waiter);
+  if (serialDevice_) return DeviceSendByte(*serialDevice_, byte, waiter);
   return PortStatus::NotOpen;
 }
 
@@ -194,7 +192,7 @@ bool PrinterPorts::EndJob(PortWaiter& waiter, bool cutShort) {
     if (device) written = FinishDevice(*device, waiter, cutShort) && written;
     device.reset();
   }
-  if (serialSpool_) written = FinishDevice(*serialSpool_, waiter, cutShort) && written;
+  if (serialDevice_) written = FinishDevice(*serialDevice_, waiter, cutShort) && written;
   return written;
 }
 

@@ -113,7 +113,7 @@ class PrinterPorts {
 
   const SerialState& Serial() const { return serial_; }
   // The serial port has been opened and can be sent to.
-  bool SerialReady() const { return link_ != nullptr || serialSpool_.has_value(); }
+  bool SerialReady() const { return link_ != nullptr || serialDevice_.has_value(); }
   // Why the port last failed, one line (empty when nothing failed).
   const std::string& LastError() const { return lastError_; }
   // Where the open serial port's bytes go; empty before it is opened.
@@ -136,7 +136,7 @@ class PrinterPorts {
   ParallelOpener parallelOpener_ = ParallelPrinter;
   std::array<std::optional<PrinterDevice>, 2> parallel_;  // opened at a job's first byte
   std::unique_ptr<SerialLink> link_;             // the open serial line
-  std::optional<PrinterDevice> serialSpool_;     // or the spool file it writes instead
+  std::optional<PrinterDevice> serialDevice_;    // or, with no line there, its spool, file or command
   int serialIndex_ = 0;
   SerialState serial_;
   std::string lastError_;
