@@ -43,12 +43,14 @@ class PrinterDevice {
   // given its end. Busy while that is not done yet; Failed when it cannot be.
   WriteOutcome TryDrain();
   // The end of a job: a spool job is appended to the spool whole when keep is set and
-  // dropped otherwise; false when its bytes could not be written. The device is closed
-  // either way; the next byte opens it again for the next job.
+  // dropped otherwise; a command's job is kept when the command ended with status 0, and a
+  // command still running is stopped. False when the job could not be delivered. The
+  // device is closed either way; the next byte opens it again for the next job.
   bool Finish(bool keep = true);
 
   bool IsOpen() const { return fd_.IsOpen() || spool_.has_value() || command_.has_value(); }
-  // What the bytes go to once opened (the device or the spool file); empty before.
+  // What the bytes go to once opened (the device, the spool file, or "|" and the command);
+  // empty before.
   const std::filesystem::path& Destination() const { return destination_; }
   // Why the last write failed, one line.
   const std::string& LastError() const { return lastError_; }
