@@ -1,24 +1,83 @@
 // Quorvel: analysis and plotting of measured point pairs, in a terminal.
 
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/batch_runs.h"
+#include "app/command_line.h"
 #include "app/main_loop.h"
+#include "app/plot_archive.h"
 #include "app/program.h"
+#include "platform/files/file_system.h"
 #include "platform/text/console.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_probe.h"
 
-int main() {
+namespace {
+
+constexpr int kWrongCommandLine = 2;
+
+int CouldNotStart(const std::string& reason) {
+  std::fprintf(stderr, "quorvel: %s\n", reason.c_str());
+  return app::kCouldNotStart;
+}
+
+int Finish(const app::BatchOutcome& outcome) {
+  std::fputs(outcome.output.c_str(), stdout);
+  std::fputs(outcome.errors.c_str(), stderr);
+  if (std::fflush(stdout) != 0) return CouldNotStart("cannot write the standard output");
+  return outcome.exitStatus;
+}
+
+int RunOnTerminal(const app::CommandLine& commandLine) {
+  app::StartOptions options;
+  if (!commandLine.file.empty()) {
+    std::string reason;
+    options.table = app::ReadStartTable(commandLine.file, reason);
+    if (!options.table) return CouldNotStart(reason);
+  }
+  std::optional<app::PlotArchive> archive;
+  if (!commandLine.pngDir.empty()) {
+    if (!platform::WritableDirectory(commandLine.pngDir)) {
+      return CouldNotStart(commandLine.pngDir + " is not a directory this program may write in");
+    }
+    archive.emplace(commandLine.pngDir);
+  }
   if (const auto reason = platform::TerminalBackend::UnavailableReason()) {
     std::fprintf(stderr, "%s\n", reason->c_str());
-    return 0;
+    return app::kCouldNotStart;
   }
   // The terminal is asked what it can show before curses takes it over.
   platform::TerminalBackend terminal(platform::ProbeTerminal());
   platform::Console console(terminal);
   app::Program program(console);
+  if (archive) program.keepFinishedPlot = [&archive](const platform::Framebuffer& plot) { archive->Keep(plot); };
   terminal.ShowPicturesOf(program.framebuffer);
-  const int exitCode = app::RunQuorvel(program);
+  const int exitCode = app::RunQuorvel(program, options);
   terminal.Shutdown(console.Screen());
+  if (archive && !archive->FirstFailure().empty()) std::fprintf(stderr, "quorvel: %s\n", archive->FirstFailure().c_str());
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const app::ParsedCommandLine parsed = app::ParseCommandLine(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return kWrongCommandLine;
+  }
+  const app::CommandLine& commandLine = parsed.commandLine;
+  switch (commandLine.mode) {
+    case app::RunMode::kHelp: return Finish({0, app::UsageText(), ""});
+    case app::RunMode::kVersion: return Finish({0, app::VersionText(), ""});
+    case app::RunMode::kPng: return Finish(app::WritePlotPicture(commandLine));
+    case app::RunMode::kReport: return Finish(app::WriteFitReport(commandLine));
+    case app::RunMode::kInteractive: break;
+  }
+  return RunOnTerminal(commandLine);
 }

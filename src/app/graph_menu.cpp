@@ -106,6 +106,11 @@ void RunOption(Program& program, uint8_t key) {
   }
 }
 
+void PrintPlot(Program& program) {
+  printer::DumpContext dump{program.graphics, program.console, program.printerPorts, program.console.AlertSequence()};
+  printer::DumpScreen(dump, program.settings.printer);
+}
+
 plot::GraphOutcome Plot(Program& program) {
   ShowWorkScreen(program);
   program.graphOptions.graphicalInterpolation = false;
@@ -114,7 +119,9 @@ plot::GraphOutcome Plot(Program& program) {
   return outcome;
 }
 
-plot::GraphContext ContextOf(Program& program) {
+}  // namespace
+
+plot::GraphContext GraphContextOf(Program& program) {
   return plot::GraphContext{
       .console = program.console,
       .graphics = program.graphics,
@@ -130,22 +137,16 @@ plot::GraphContext ContextOf(Program& program) {
   };
 }
 
-void PrintPlot(Program& program) {
-  printer::DumpContext dump{program.graphics, program.console, program.printerPorts, program.console.AlertSequence()};
-  printer::DumpScreen(dump, program.settings.printer);
-}
-
-}  // namespace
-
 double BandFactorFromPercent(double percent) {
   const double factor = (100.0 - percent) / 100.0;
   return factor >= 1.0 || factor <= 0.0 ? -1.0 : factor;
 }
 
 plot::GraphOutcome RunGraphDisplay(Program& program) {
-  plot::GraphContext context = ContextOf(program);
+  plot::GraphContext context = GraphContextOf(program);
   plot::InitPlotGraphics(context);
   const plot::GraphOutcome outcome = plot::ShowGraph(context);
+  if (outcome.drawn && program.keepFinishedPlot) program.keepFinishedPlot(program.framebuffer);
   if (outcome.drawn && program.graphOptions.printAfterDisplay) PrintPlot(program);
   program.console.Alert();
   program.console.WaitForKey();  // the key stays: it is the main loop's next command

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "plot/graph_context.h"
 
 namespace app {
 
@@ -22,6 +23,9 @@ AfterCommand RunGraphOptionsMenu(Program& program);
 // graphOptions.graphicalInterpolation is set), the printout when the print switch is on and
 // the plot was drawn, the bell, a wait for a key that stays unread, graphics off.
 plot::GraphOutcome RunGraphDisplay(Program& program);
+
+// What a graph display of this program works on.
+plot::GraphContext GraphContextOf(Program& program);
 
 // A band of percent p as the factor the plot uses, (100 - p) / 100; -1 (no band) for 0, 100
 // and everything outside them.

@@ -52,12 +52,13 @@ void KbdInputCommand(Program& program) {
   ShowStatusLine(program);
 }
 
+// The table and what was worked out from it stay until a file has been read without error.
 void FileInputCommand(Program& program) {
-  ForgetDerivedResults(program);
   ShowWorkScreen(program);
-  data::ClearData(program.data);
-  data::LoadDataFile(program.console, program.data);
-  program.overlay.fitValid = false;
+  if (data::LoadDataFile(program.console, program.data)) {
+    ForgetDerivedResults(program);
+    program.overlay.fitValid = false;
+  }
   ShowStatusLine(program);
 }
 
@@ -145,8 +146,8 @@ constexpr std::array<Command, 13> kCommands = {{
     {'Q', false, Plain<QuitCommand>},
 }};
 
-// The five adapter families, in the order the library wants them. A failure ends the
-// program before anything else has happened (nothing is saved).
+}  // namespace
+
 void RegisterGraphicsDrivers(Program& program) {
   static constexpr std::pair<const char*, const char*> kDrivers[] = {
       {"CGA", "Missing CGA.BGI Driver "},       {"ATT", "Missing ATT.BGI Driver "},
@@ -162,6 +163,8 @@ void RegisterGraphicsDrivers(Program& program) {
     platform::HaltProgram(platform::exit_code::kNormal);
   }
 }
+
+namespace {
 
 void StartUp(Program& program) {
   platform::Console& c = program.console;
@@ -187,6 +190,17 @@ void StartUp(Program& program) {
   if (!program.showInterpolationGraph) program.showInterpolationGraph = RunGraphDisplay;
 }
 
+// Every end after start-up passes through the exit handler, and the program has ended as it
+// should; an end before it means the program could not start.
+int EndAfter(Program& program, const platform::Halt& halt, bool handlerInstalled) {
+  if (!handlerInstalled) {
+    ReportStartupFailure(program, halt);
+    return kCouldNotStart;
+  }
+  RunExitHandler(program, halt);
+  return kProgramEnded;
+}
+
 void MainLoop(Program& program) {
   for (;;) {
     const auto key = static_cast<char>(std::toupper(program.console.ReadKey()));
@@ -209,32 +223,28 @@ AfterCommand DispatchCommand(Program& program, char key) {
   return AfterCommand::kNextCommand;
 }
 
-int RunQuorvel(Program& program) {
+int RunQuorvel(Program& program, const StartOptions& options) {
   bool handlerInstalled = false;
   try {
     StartUp(program);
+    if (options.table) program.data = *options.table;
     handlerInstalled = true;
     ShowTermsScreen(program);
     program.console.WaitForKey();  // the key stays: it is the loop's first command
     MainLoop(program);
     RunExitHandler(program, platform::Halt{});
-    return 0;
+    return kProgramEnded;
   } catch (const platform::Halt& halt) {
-    if (handlerInstalled) {
-      RunExitHandler(program, halt);
-    } else {
-      ReportStartupFailure(program, halt);
-    }
+    return EndAfter(program, halt, handlerInstalled);
   } catch (const std::bad_alloc&) {
     const platform::Halt halt{platform::exit_code::kHeapOverflow, platform::LocationOf(std::source_location::current()),
                               "ERROR: Out of memory"};
-    handlerInstalled ? RunExitHandler(program, halt) : ReportStartupFailure(program, halt);
+    return EndAfter(program, halt, handlerInstalled);
   } catch (const std::exception& error) {
     const platform::Halt halt{platform::exit_code::kInternal, platform::LocationOf(std::source_location::current()),
                               std::string("ERROR: ") + error.what()};
-    handlerInstalled ? RunExitHandler(program, halt) : ReportStartupFailure(program, halt);
+    return EndAfter(program, halt, handlerInstalled);
   }
-  return 0;
 }
 
 }  // namespace app

@@ -1,13 +1,28 @@
 #pragma once
 // Start-up, the opening notice and the main command loop.
 
+#include <optional>
+
 #include "app/program.h"
+#include "data/data_set.h"
 
 namespace app {
 
+// The exit status of a run that ended through the exit handler, whatever the end, and of one
+// that could not start (a fatal error before the handler was installed).
+inline constexpr int kProgramEnded = 0;
+inline constexpr int kCouldNotStart = 1;
+
+struct StartOptions {
+  std::optional<data::DataSet> table;  // the table the main screen starts with
+};
+
 // One whole run: start-up, terms screen, commands until the end, the exit handler.
-// Always returns 0, the program's exit code.
-int RunQuorvel(Program& program);
+int RunQuorvel(Program& program, const StartOptions& options = {});
+
+// The five adapter families, in the order the library wants them. A failure ends the
+// program before anything else has happened (nothing is saved).
+void RegisterGraphicsDrivers(Program& program);
 
 // Runs the command for one key, already upper-cased.
 AfterCommand DispatchCommand(Program& program, char key);

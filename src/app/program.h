@@ -55,6 +55,9 @@ struct Program {
   // key without taking it, close graphics. Filled by the graph display; while it is empty the
   // Calculate menu interpolates manually instead.
   std::function<plot::GraphOutcome(Program&)> showInterpolationGraph;
+  // Handed every finished plot, the graphics screen as the display left it; empty: plots are
+  // only shown.
+  std::function<void(const platform::Framebuffer&)> keepFinishedPlot;
   // Opens LPT1 or LPT2 (port 1 or 2) where the environment says; tests replace it so that
   // no real printer is touched.
   platform::PrinterDevice (*openParallelPrinter)(int port) = platform::ParallelPrinter;

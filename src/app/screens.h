@@ -8,7 +8,7 @@
 
 namespace app {
 
-inline constexpr char kVersion[] = "2.51";
+inline constexpr char kVersion[] = QUORVEL_VERSION;  // the project version of the build
 inline constexpr char kMenuBar[] =
     "KbdInput  FileInput  Edit  Calculate  Graph  Save  Print  Help  Dir  Bell Quit";
 

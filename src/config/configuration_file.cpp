@@ -269,34 +269,47 @@ void SaveConfiguration(const Settings& settings) {
   }
 }
 
-void LoadConfiguration(platform::Console& console, Settings& settings) {
-  console.ClearScreen();
+std::optional<ConfigurationFailure> ReadConfigurationFile(Settings& settings, bool& missing) {
   const std::string name = kConfigurationFileName;
   platform::LineReader lines(platform::ResolveDosPath(name));
-  if (lines.Missing()) {
+  missing = lines.Missing();
+  if (missing) return std::nullopt;
+  // There, but not to be read: stop before anything would replace it.
+  if (!lines.Opened()) {
+    return ConfigurationFailure{platform::exit_code::kDiskRead, "cannot read " + name + ": " + lines.Reason(), false};
+  }
+  const auto error = ReadConfiguration(lines, settings);
+  switch (lines.Status()) {
+    case platform::LineReader::Result::Failed:
+      return ConfigurationFailure{platform::exit_code::kDiskRead, "cannot read " + name + ": " + lines.Reason(), true};
+    case platform::LineReader::Result::TooLong:
+      return ConfigurationFailure{platform::exit_code::kDiskRead,
+                                  console::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason()),
+                                  true};
+    default:
+      break;
+  }
+  if (error) {
+    const std::string reason = "cannot read \"" + platform::Utf8ToCp437(error->value) + "\" as a value";
+    return ConfigurationFailure{platform::exit_code::kInvalidNumber, console::LineMessage(name, error->line, reason),
+                                true};
+  }
+  return std::nullopt;
+}
+
+void LoadConfiguration(platform::Console& console, Settings& settings) {
+  console.ClearScreen();
+  bool missing = false;
+  const std::optional<ConfigurationFailure> failure = ReadConfigurationFile(settings, missing);
+  if (missing) {
     console.WriteLine("ERROR: The configuration file QUORVEL.CFG was not found in");
     console.WriteLine("the current default directory.  A new file will be written");
     settings = Settings{};
     SaveConfiguration(settings);
     return;
   }
-  // There, but not to be read: stop before anything would replace it.
-  if (!lines.Opened()) FileFailure("cannot read " + name + ": " + lines.Reason(), platform::exit_code::kDiskRead);
-  console.WriteLine();
-  const auto error = ReadConfiguration(lines, settings);
-  switch (lines.Status()) {
-    case platform::LineReader::Result::Failed:
-      FileFailure("cannot read " + name + ": " + lines.Reason(), platform::exit_code::kDiskRead);
-    case platform::LineReader::Result::TooLong:
-      FileFailure(console::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason()),
-                  platform::exit_code::kDiskRead);
-    default:
-      break;
-  }
-  if (error) {
-    const std::string reason = "cannot read \"" + platform::Utf8ToCp437(error->value) + "\" as a value";
-    FileFailure(console::LineMessage(name, error->line, reason), platform::exit_code::kInvalidNumber);
-  }
+  if (!failure || failure->opened) console.WriteLine();
+  if (failure) FileFailure(failure->cause, failure->exitCode);
 }
 
 }  // namespace config

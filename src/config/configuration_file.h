@@ -3,6 +3,7 @@
 // position. Titles are stored as UTF-8 so that any editor shows them; the program keeps CP437
 // (and reads a title that is not UTF-8 as CP437, as older files have it).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,17 @@ struct ConfigurationError {
 // as the end of the file does (the reader's Status says which).
 std::optional<ConfigurationError> ParseConfiguration(std::string_view bytes, Settings& settings);
 std::optional<ConfigurationError> ReadConfiguration(platform::LineReader& lines, Settings& settings);
+
+// Why the configuration file could not be read: the fatal error's code and cause.
+struct ConfigurationFailure {
+  int16_t exitCode = 0;
+  std::string cause;     // without "ERROR: "
+  bool opened = false;   // the file opened, and reading it failed
+};
+
+// Reads the file in the current directory into settings without ever writing it; missing
+// tells whether it is there at all (settings keep their values then).
+std::optional<ConfigurationFailure> ReadConfigurationFile(Settings& settings, bool& missing);
 
 // Start-up: reads the file, or writes a new one with defaults (and says so) when there is
 // none. A value that cannot be read, or a file that is there but cannot be read (a read

@@ -1,5 +1,6 @@
 #include "data/data_file.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cctype>
 #include <filesystem>
@@ -30,23 +31,37 @@ constexpr int kMaxFileLines = 2 + 2 * kMaxPoints;
 
 // ---- reading ----
 
-// The fields of one line, separated by blanks or tabs.
+// The fields of one line, separated by blanks or tabs; in a column file also by a comma or a
+// semicolon, with blanks around it or not. Two commas in a row have an empty field between them.
 class FieldReader {
  public:
-  explicit FieldReader(std::string_view line) : line_(line) {}
+  enum class Separators { kBlanks, kColumns };
+  explicit FieldReader(std::string_view line, Separators separators = Separators::kBlanks)
+      : line_(line), columns_(separators == Separators::kColumns) {}
 
   // The next field, empty when the line has no more.
   std::string_view Next() {
-    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+    SkipBlanks();
+    if (columns_ && fields_ > 0 && pos_ < line_.size() && IsMark(line_[pos_])) {
+      ++pos_;
+      SkipBlanks();
+    }
+    ++fields_;
     const size_t start = pos_;
-    while (pos_ < line_.size() && !IsBlank(line_[pos_])) ++pos_;
+    while (pos_ < line_.size() && !IsBlank(line_[pos_]) && !(columns_ && IsMark(line_[pos_]))) ++pos_;
     return line_.substr(start, pos_ - start);
   }
 
  private:
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+  static bool IsMark(char c) { return c == ',' || c == ';'; }
+  void SkipBlanks() {
+    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
+  }
   std::string_view line_;
+  bool columns_;
   size_t pos_ = 0;
+  int fields_ = 0;
 };
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -75,16 +90,8 @@ std::string Quoted(std::string_view field) {
   return "\"" + std::string(field.substr(0, kFieldQuoted)) + (field.size() > kFieldQuoted ? "...\"" : "\"");
 }
 
-// The point of one line; the reason when the line does not hold one.
-std::optional<std::string> ReadPointLine(std::string_view line, int count, FilePoint& point) {
-  FieldReader fields(line);
-  const std::string_view indexField = fields.Next();
-  const auto index = ParseWholeNumber(indexField);
-  if (!index) return "point number " + Quoted(indexField) + " is not a whole number";
-  if (*index < 1 || *index > count) {
-    return "point number " + std::string(indexField) + " is outside 1.." + std::to_string(count);
-  }
-  point.index = static_cast<int>(*index);
+// X and F(X), the next two fields; the reason when they are not two numbers.
+std::optional<std::string> ReadValues(FieldReader& fields, FilePoint& point) {
   const std::string_view xField = fields.Next();
   if (xField.empty()) return "X is missing";
   const auto x = console::ParseReal(xField);  // the same numbers as typed at the keyboard
@@ -96,6 +103,19 @@ std::optional<std::string> ReadPointLine(std::string_view line, int count, FileP
   point.x = *x;
   point.f = *f;
   return std::nullopt;
+}
+
+// The point of one line; the reason when the line does not hold one.
+std::optional<std::string> ReadPointLine(std::string_view line, int count, FilePoint& point) {
+  FieldReader fields(line);
+  const std::string_view indexField = fields.Next();
+  const auto index = ParseWholeNumber(indexField);
+  if (!index) return "point number " + Quoted(indexField) + " is not a whole number";
+  if (*index < 1 || *index > count) {
+    return "point number " + std::string(indexField) + " is outside 1.." + std::to_string(count);
+  }
+  point.index = static_cast<int>(*index);
+  return ReadValues(fields, point);
 }
 
 // Why reading stopped at a line, when it was not the end of the file.
@@ -163,6 +183,21 @@ std::optional<DataFileError> ReadPoints(platform::LineReader& lines, int count, 
   return DataFileError{std::max(lines.LineNumber(), 2) + 1, "the file ends before point " + std::to_string(count)};
 }
 
+// ---- column files ----
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsCommentOrBlank(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
+  return name.size() >= end.size() &&
+         std::equal(end.begin(), end.end(), name.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 // ---- the Save and FileInput commands ----
 
 // O or A after the overwrite question, or 0 when Enter or Esc cancels.
@@ -188,12 +223,12 @@ void ReportError(platform::Console& console, std::string_view message, std::stri
 // The file system's own words, which name paths in UTF-8.
 std::string SystemReason(const std::string& utf8) { return platform::Utf8ToCp437(utf8); }
 
-// The name of an existing data file, or empty when the user gives none.
+// The name of an existing data file, or empty when the user gives none (an empty name or Esc).
 std::string AskExistingFileName(platform::Console& console) {
   for (;;) {
     console.Write("Enter filename (d:\\path\\xxxxxxxx.xxx) :");
     console.ClearToEndOfLine();
-    std::string name = console.ReadLine(kMaxNameLength);
+    std::string name = console.ReadLineOrEscape(kMaxNameLength).value_or("");
     if (name.empty()) return name;
     name = CompleteDataFileName(std::move(name));
     if (platform::FileExists(name)) return name;
@@ -236,6 +271,78 @@ DataFileContents ReadDataFile(platform::LineReader& lines) {
 DataFileContents ParseDataFile(std::string_view bytes) {
   platform::LineReader lines = platform::LineReader::FromBytes(bytes);
   return ReadDataFile(lines);
+}
+
+DataFileContents ReadColumnFile(platform::LineReader& lines) {
+  DataFileContents contents;
+  bool headingAllowed = true;
+  std::string line;
+  for (;;) {
+    const platform::LineReader::Result result = lines.Next(line);
+    if (auto failure = ReadFailure(result, lines)) {
+      contents.error = DataFileError{lines.LineNumber(), std::move(*failure)};
+      break;
+    }
+    if (result != platform::LineReader::Result::Line) break;
+    const int n = lines.LineNumber();
+    std::string_view text = platform::WithoutLineEnd(line);
+    // Spreadsheets often begin a file with a byte order mark.
+    if (n == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (IsCommentOrBlank(text)) continue;
+    FieldReader fields(text, FieldReader::Separators::kColumns);
+    if (headingAllowed) {
+      headingAllowed = false;
+      FieldReader firstField = fields;
+      if (!console::ParseReal(firstField.Next())) {
+        contents.header = std::string(text.substr(0, kHeaderKept));
+        continue;
+      }
+    }
+    if (contents.points.size() == kMaxPoints) {
+      contents.error = DataFileError{n, "the number of points is outside 0.." + std::to_string(kMaxPoints)};
+      break;
+    }
+    FilePoint point;
+    point.index = static_cast<int>(contents.points.size()) + 1;
+    if (auto reason = ReadValues(fields, point)) {
+      contents.error = DataFileError{n, std::move(*reason)};
+      break;
+    }
+    contents.points.push_back(point);
+  }
+  contents.count = static_cast<int16_t>(contents.points.size());
+  return contents;
+}
+
+bool IsColumnFileName(std::string_view name) {
+  return EndsWithIgnoringCase(name, ".csv") || EndsWithIgnoringCase(name, ".tsv");
+}
+
+TableFile ReadTableFileAt(const std::filesystem::path& path) {
+  TableFile file;
+  file.path = path;
+  platform::LineReader lines(path);
+  if (!lines.Opened()) {
+    file.openFailure = "cannot open " + path.string() + ": " + lines.Reason();
+    return file;
+  }
+  file.contents = IsColumnFileName(path.filename().string()) ? ReadColumnFile(lines) : ReadDataFile(lines);
+  return file;
+}
+
+DataSet TableOf(const DataFileContents& contents) {
+  DataSet table;
+  for (const FilePoint& point : contents.points) {
+    table.x[static_cast<size_t>(point.index)] = point.x;
+    table.f[static_cast<size_t>(point.index)] = point.f;
+  }
+  table.count = contents.count;
+  table.present = true;
+  return table;
+}
+
+int UndefinedPointCount(const DataFileContents& contents) {
+  return std::max(0, contents.count - static_cast<int>(contents.points.size()));
 }
 
 std::string OverwriteQuestion(std::string_view name) {
@@ -303,11 +410,10 @@ void SaveDataFile(platform::Console& console, const DataSet& data, const FitLine
   console::WriteShownLine(console, SavedMessage(name));
 }
 
-void LoadDataFile(platform::Console& console, DataSet& data) {
+bool LoadDataFile(platform::Console& console, DataSet& data) {
   console.ClearScreen();
-  data.present = false;
   const std::string name = AskExistingFileName(console);
-  if (name.empty()) return;
+  if (name.empty()) return false;
 
   console.WriteLine();
   console.Write("List contents (Y/N)?");
@@ -316,15 +422,12 @@ void LoadDataFile(platform::Console& console, DataSet& data) {
   console.WriteLine();
   const bool list = listKey == 'Y';
 
-  const std::filesystem::path path = platform::ResolveDosPath(name);
-  platform::LineReader lines(path);
-  if (!lines.Opened()) {
-    data.count = 0;
-    ReportError(console, SystemReason("cannot open " + path.string() + ": " + lines.Reason()),
-                SystemReason(path.string()));
-    return;
+  const TableFile file = ReadTableFileAt(platform::ResolveDosPath(name));
+  if (file.openFailure) {
+    ReportError(console, SystemReason(*file.openFailure), SystemReason(file.path.string()));
+    return false;
   }
-  const DataFileContents contents = ReadDataFile(lines);
+  const DataFileContents& contents = file.contents;
   if (list) {
     console.WriteGlyphs(contents.header.substr(0, kHeaderShown));
   } else {
@@ -335,20 +438,14 @@ void LoadDataFile(platform::Console& console, DataSet& data) {
     for (const FilePoint& point : contents.points) console.WriteLine(ListingLine(point));
   }
   if (contents.error) {
-    data.count = 0;
     ReportError(console, LoadErrorText(name, *contents.error), name);
-    return;
+    return false;
   }
   // Only a file read without error replaces the table.
-  for (const FilePoint& point : contents.points) {
-    data.x[point.index] = point.x;
-    data.f[point.index] = point.f;
-  }
-  data.count = contents.count;
-  data.present = true;
+  data = TableOf(contents);
   // The format allows points that are never given; they are (0, 0) like skipped ones.
-  const int undefined = contents.count - static_cast<int>(contents.points.size());
-  if (undefined > 0) WarnUndefinedPoints(console, undefined);
+  if (const int undefined = UndefinedPointCount(contents); undefined > 0) WarnUndefinedPoints(console, undefined);
+  return true;
 }
 
 }  // namespace data

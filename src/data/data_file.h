@@ -10,6 +10,7 @@
 //   after a valid fit: an empty line and the coefficient block
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,30 @@ struct DataFileContents {
 DataFileContents ReadDataFile(platform::LineReader& lines);
 DataFileContents ParseDataFile(std::string_view bytes);
 
+// A file of columns (a name ending in .csv or .tsv): lines that begin with # and blank lines
+// are skipped, and so is one heading line before the first point whose first field is not a
+// number (it is kept as the header); every other line gives X and F(X) from its first two
+// fields, separated by commas, semicolons, tabs or blanks, and the points are numbered in file
+// order. More than 512 points are refused at the line of the 513th.
+DataFileContents ReadColumnFile(platform::LineReader& lines);
+
+// Whether FileInput reads the named file as columns: a name ending in .csv or .tsv, any case.
+bool IsColumnFileName(std::string_view name);
+
+// A data file read as FileInput reads it: as columns when the name says so.
+struct TableFile {
+  std::filesystem::path path;               // where the name led
+  std::optional<std::string> openFailure;   // "cannot open PATH: reason", in UTF-8
+  DataFileContents contents;                // when it opened
+};
+TableFile ReadTableFileAt(const std::filesystem::path& path);
+
+// The table of contents read without error; present is set.
+DataSet TableOf(const DataFileContents& contents);
+
+// How many points below the count the file never gives.
+int UndefinedPointCount(const DataFileContents& contents);
+
 // The one-line messages of Save and FileInput, each cut to fit the row it is written on;
 // the name (or the path the system's words name) gives way first. They quote outside text,
 // so they are written with WriteGlyphs.
@@ -82,9 +107,10 @@ std::string CompleteDataFileName(std::string name);
 // The Save command: name, the overwrite/append question, the file, the message.
 void SaveDataFile(platform::Console& console, const DataSet& data, const FitLines* fit);
 
-// The FileInput command: name, optional listing, the points. The caller has cleared the
-// arrays. present is set only after a file was read without error; points the file never
-// gives are left (0, 0) with the caution that manual entry gives.
-void LoadDataFile(platform::Console& console, DataSet& data);
+// The FileInput command: name, optional listing, the points. The file is read into a new
+// table, which replaces data only when it was read without error (true); an empty name, Esc,
+// a file that cannot be opened or read leave data as it was (false). Points the file never
+// gives are (0, 0), with the caution that manual entry gives.
+bool LoadDataFile(platform::Console& console, DataSet& data);
 
 }  // namespace data

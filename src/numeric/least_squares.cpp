@@ -243,23 +243,38 @@ void FitPolynomial(platform::Console& console, const data::DataSet& data, int te
   switch (result.status) {
     case FitStatus::kFitted:
       fit = result.model;
-      for (int j = 1; j <= fit.termCount; ++j)
-        if (std::fabs(fit.coefError[static_cast<size_t>(j)]) >= kCautionErrorMagnitude)
-          ShowCaution(console, fit.termCount - 1, j - 1, fit.coefError[static_cast<size_t>(j)]);
-      break;
-    case FitStatus::kSingular:
-      console.WriteLine(kSingularMessage);
-      break;
-    case FitStatus::kSingularLastPass:
-      console.WriteLine(kSingularLastPassMessage);
+      for (const int k : CoefficientsNeedingCaution(fit))
+        ShowCaution(console, fit.termCount - 1, k, fit.coefError[static_cast<size_t>(k + 1)]);
       break;
     case FitStatus::kOverflow:
       console.Alert();
-      console.WriteLine(kFitOverflowMessage);
+      console.WriteLine(FitFailureMessage(result.status));
+      break;
+    case FitStatus::kSingular:
+    case FitStatus::kSingularLastPass:
+      console.WriteLine(FitFailureMessage(result.status));
       break;
     case FitStatus::kInvalidRequest:
       break;
   }
+}
+
+std::vector<int> CoefficientsNeedingCaution(const FitModel& fit) {
+  std::vector<int> coefficients;
+  for (int j = 1; j <= fit.termCount; ++j)
+    if (std::fabs(fit.coefError[static_cast<size_t>(j)]) >= kCautionErrorMagnitude) coefficients.push_back(j - 1);
+  return coefficients;
+}
+
+std::string_view FitFailureMessage(FitStatus status) {
+  switch (status) {
+    case FitStatus::kSingular: return kSingularMessage;
+    case FitStatus::kSingularLastPass: return kSingularLastPassMessage;
+    case FitStatus::kOverflow: return kFitOverflowMessage;
+    case FitStatus::kFitted:
+    case FitStatus::kInvalidRequest: break;
+  }
+  return {};
 }
 
 }  // namespace numeric

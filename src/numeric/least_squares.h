@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "data/data_set.h"
 #include "numeric/fit_model.h"
@@ -33,6 +34,13 @@ inline constexpr std::string_view kSingularMessage = "Error: singular matrix...a
 inline constexpr std::string_view kSingularLastPassMessage = "Error: singular matrix....aborting";
 inline constexpr std::string_view kFitOverflowMessage =
     "ERROR: Arithmetic overflow in LsqFit, numbers too large or small; no fit made";
+
+// The coefficients k (0 for A0) whose scaled error, coefError[k + 1], is kCautionErrorMagnitude
+// or more: each gets the caution block.
+std::vector<int> CoefficientsNeedingCaution(const FitModel& fit);
+
+// The message the fit writes when it fails with status; empty for kFitted and kInvalidRequest.
+std::string_view FitFailureMessage(FitStatus status);
 
 // Fits termCount coefficients to the points (x[i], f[i]); x and f hold the n points.
 // Pure: writes nothing anywhere.

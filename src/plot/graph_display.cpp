@@ -288,19 +288,29 @@ void InitPlotGraphics(GraphContext& context) {
   platform::HaltProgram(platform::exit_code::kNormal);
 }
 
+bool DrawAutoScaledGraph(GraphContext& context) {
+  DataExtremes(context.data, context.scales);
+  context.scales.chosen = false;
+  const WorkingArrays points = CopyPoints(context.data);
+  if (!AutoScaleFits(context, points)) return false;
+  DrawPicture(context, points);
+  return true;
+}
+
 GraphOutcome ShowGraph(GraphContext& context) {
   context.graphics.RestoreTextMode();
   context.console.ClearScreen();
-  DataExtremes(context.data, context.scales);
 
   GraphOutcome outcome;
   context.console.Write(kScalesQuestion);
-  context.scales.chosen = AskKey(context, outcome) == 'N';
-  if (context.scales.chosen && !ReviewChosenLimits(context, outcome)) return outcome;
-
-  const WorkingArrays points = CopyPoints(context.data);
-  if (!context.scales.chosen && !AutoScaleFits(context, points)) return outcome;
-  DrawPicture(context, points);
+  if (AskKey(context, outcome) != 'N') {
+    outcome.drawn = DrawAutoScaledGraph(context);
+    return outcome;
+  }
+  DataExtremes(context.data, context.scales);
+  context.scales.chosen = true;
+  if (!ReviewChosenLimits(context, outcome)) return outcome;
+  DrawPicture(context, CopyPoints(context.data));
   outcome.drawn = true;
   return outcome;
 }

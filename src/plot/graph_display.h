@@ -30,6 +30,11 @@ void InitPlotGraphics(GraphContext& context);
 // automatic scale. Printing the plot is the caller's.
 GraphOutcome ShowGraph(GraphContext& context);
 
+// The picture ShowGraph draws when the existing scales are taken (the automatic scale),
+// without the question before it: true with the plot on the graphics screen, false with the
+// error on the text screen. Graphics must be initialised.
+bool DrawAutoScaledGraph(GraphContext& context);
+
 // Whether a limit lies within +/-kLimitRange.
 bool LimitInRange(double value);
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <vector>
 
 #include "console/number_format.h"
 #include "platform/text/key_codes.h"
@@ -229,6 +230,89 @@ TEST(ParseDataFileTest, FilesTheReaderRefuses) {
   EXPECT_FALSE(ParseDataFile("1\r\n" + std::string(65536, 'h') + "\r\n1 1 1\r\n").error);
 }
 
+DataFileContents ParseColumnFile(std::string_view bytes) {
+  platform::LineReader lines = platform::LineReader::FromBytes(bytes);
+  return ReadColumnFile(lines);
+}
+
+std::string Rows(int n, std::string_view separator) {
+  std::string rows;
+  for (int i = 1; i <= n; ++i) rows += std::to_string(i) + std::string(separator) + std::to_string(2 * i) + "\n";
+  return rows;
+}
+
+TEST(ReadColumnFileTest, CommentsBlankLinesAndOneHeadingAreSkipped) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::pair<double, double>> points;
+    std::string header;
+  };
+  const Case cases[] = {
+      {"# from the instrument\nT,R\n1,2\n3,4\n", {{1, 2}, {3, 4}}, "T,R"},
+      {"1;2\r\n\r\n  \t\r\n-3;4.5e1\r\n", {{1, 2}, {-3, 45}}, ""},
+      {"x\ty\n1\t2\n", {{1, 2}}, "x\ty"},
+      {"1 2\n  3   4 extra 5\n", {{1, 2}, {3, 4}}, ""},
+      {"1, 2\n3 ,4\n5 ; 6;7\n", {{1, 2}, {3, 4}, {5, 6}}, ""},
+      {"  # indented comment\n\"time\",\"value\"\n# and one between\n.5,+1E-3\n", {{0.5, 0.001}}, "\"time\",\"value\""},
+      // A byte order mark, as spreadsheets write it, is no heading.
+      {"\xEF\xBB\xBF" "1,2\n", {{1, 2}}, ""},
+      {"\xEF\xBB\xBF" "X,Y\n1,2\n", {{1, 2}}, "X,Y"},
+      {"", {}, ""},
+      {"# nothing but a comment\nT,R\n", {}, "T,R"},
+      {Rows(512, ","), {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 60));
+    const DataFileContents loaded = ParseColumnFile(c.bytes);
+    ASSERT_FALSE(loaded.error) << loaded.error->reason;
+    EXPECT_EQ(loaded.header, c.header);
+    if (c.bytes.size() > 1000) {
+      ASSERT_EQ(loaded.count, 512);
+      EXPECT_EQ(loaded.points.back().x, 512.0);
+      continue;
+    }
+    ASSERT_EQ(loaded.count, static_cast<int>(c.points.size()));
+    ASSERT_EQ(loaded.points.size(), c.points.size());
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_EQ(loaded.points[i].index, static_cast<int>(i) + 1);
+      EXPECT_EQ(loaded.points[i].x, c.points[i].first);
+      EXPECT_EQ(loaded.points[i].f, c.points[i].second);
+    }
+  }
+}
+
+TEST(ReadColumnFileTest, BadLinesAreRefusedWithTheirLineNumbers) {
+  struct Case {
+    std::string bytes;
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"T,R\nU,V\n", 2, "X \"U\" is not a number"},  // one heading only
+      {"1,2\nT,R\n", 2, "X \"T\" is not a number"},  // and only before the first point
+      {"1,,2\n", 1, "F(X) is missing"},
+      {"1\n", 1, "F(X) is missing"},
+      {"# c\n1;2\n3;abc\n", 3, "F(X) \"abc\" is not a number"},
+      {"1,1E999\n", 1, "F(X) \"1E999\" is not a number"},
+      {Rows(513, ","), 513, "the number of points is outside 0..512"},
+      {"X\tY\n" + Rows(600, "\t"), 514, "the number of points is outside 0..512"},
+      {"1,2\n" + std::string(70000, '3') + "\n", 2, "the line is longer than 65536 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 60));
+    const DataFileContents loaded = ParseColumnFile(c.bytes);
+    ASSERT_TRUE(loaded.error);
+    EXPECT_EQ(loaded.error->line, c.line);
+    EXPECT_EQ(loaded.error->reason, c.reason);
+  }
+}
+
+TEST(ReadColumnFileTest, OnlyCsvAndTsvNamesAreColumnFiles) {
+  for (const char* name : {"run.csv", "RUN.CSV", "a.b.Tsv", "dir/x.tsv", ".csv"}) EXPECT_TRUE(IsColumnFileName(name)) << name;
+  for (const char* name : {"run.dat", "run.csv.dat", "csv", "runcsv", "run.cs", "run.csvx"})
+    EXPECT_FALSE(IsColumnFileName(name)) << name;
+}
+
 TEST(CompleteDataFileNameTest, DatOnlyWithoutAnyDot) {
   EXPECT_EQ(CompleteDataFileName("DATA"), "DATA.dat");
   EXPECT_EQ(CompleteDataFileName("DATA."), "DATA.");
@@ -248,19 +332,35 @@ class DataFileCommandTest : public ::testing::Test {
     backend_.Type(keys);
     SaveDataFile(console_, ThreePoints(), fit);
   }
-  DataSet Load(std::string_view keys) {
+  // The table before the load: 77 points, the first (42, 43).
+  static DataSet OldTable() {
     DataSet data;
     data.count = 77;
     data.present = true;
-    backend_.Type(keys);
-    LoadDataFile(console_, data);
+    data.x[1] = 42;
+    data.f[1] = 43;
     return data;
+  }
+  DataSet Load(std::string_view keys) {
+    DataSet data = OldTable();
+    backend_.Type(keys);
+    loaded_ = LoadDataFile(console_, data);
+    return data;
+  }
+  // A load that failed or was given up left the table as it was.
+  void ExpectOldTable(const DataSet& data) const {
+    EXPECT_FALSE(loaded_);
+    EXPECT_TRUE(data.present);
+    EXPECT_EQ(data.count, 77);
+    EXPECT_EQ(data.x[1], 42.0);
+    EXPECT_EQ(data.f[1], 43.0);
   }
 
   scenario::TemporaryDirectory directory_;
   const fs::path dir_ = directory_.Path();
   platform::ScriptedBackend backend_;
   platform::Console console_{backend_};
+  bool loaded_ = false;
 };
 
 TEST_F(DataFileCommandTest, SaveAppendsDatAndSaysWhere) {
@@ -351,18 +451,35 @@ TEST_F(DataFileCommandTest, LoadWithoutListingNamesTheFile) {
   EXPECT_THAT(Screen(), Not(HasSubstr("  1   1.0")));
 }
 
-TEST_F(DataFileCommandTest, EmptyNameKeepsTheCountButClearsPresent) {
-  const DataSet data = Load("\r");
-  EXPECT_FALSE(data.present);
-  EXPECT_EQ(data.count, 77);
+TEST_F(DataFileCommandTest, AColumnFileLoadsItsRowsAndListsItsHeading) {
+  scenario::WriteFileBytes("Probe.CSV", "# probe 7, 25 C\r\nT [s],R [ohm]\r\n0.5,12\r\n1.5;13.25\r\n");
+  const DataSet data = Load("probe.csv\rY");
+  EXPECT_TRUE(loaded_);
+  EXPECT_EQ(data.count, 2);
+  EXPECT_EQ(data.x[2], 1.5);
+  EXPECT_EQ(data.f[2], 13.25);
+  EXPECT_THAT(Screen(), HasSubstr("List contents (Y/N)?Y\n\n"
+                                  "T [s],R [ohm]\n"
+                                  "  1   5.00000000E-0001   1.20000000E+0001\n"
+                                  "  2   1.50000000E+0000   1.32500000E+0001\n"));
+  scenario::WriteFileBytes("bad.tsv", "1\t2\n3\n");
+  ExpectOldTable(Load("bad.tsv\rN"));
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: bad.tsv line 2: F(X) is missing"));
+}
+
+TEST_F(DataFileCommandTest, AnEmptyNameOrEscKeepsTheTable) {
+  for (const std::string_view keys : {"\r", "\x1b", "nofile\r\x1b", "abc\x1b"}) {
+    SCOPED_TRACE(keys);
+    ExpectOldTable(Load(keys));
+    EXPECT_TRUE(backend_.ScriptEmpty());
+  }
+  EXPECT_THAT(Screen(), Not(HasSubstr("List contents")));
 }
 
 TEST_F(DataFileCommandTest, BadFileIsReportedAndNothingIsTaken) {
   scenario::WriteFileBytes("BAD.DAT", "3\r\nh\r\n1 1 1\r\n2 2 2\r\n9 9 9\r\n");
   const DataSet data = Load("bad.dat\rY");
-  EXPECT_FALSE(data.present);
-  EXPECT_EQ(data.count, 0);
-  EXPECT_EQ(data.x[1], 0.0);
+  ExpectOldTable(data);
   EXPECT_THAT(Screen(), HasSubstr("  2   2.00000000E+0000   2.00000000E+0000\n"
                                   "ERROR: bad.dat line 5: point number 9 is outside 1..3\n"));
 }
@@ -393,8 +510,13 @@ TEST_F(DataFileCommandTest, RepeatedPointsAreRefusedAndGapsLoadWithACaution) {
     SCOPED_TRACE(c.bytes.substr(0, 40));
     scenario::WriteFileBytes("case.dat", c.bytes);
     const DataSet data = Load("case.dat\rN");
-    EXPECT_EQ(data.present, c.loads);
-    EXPECT_EQ(data.count, c.count);
+    EXPECT_EQ(loaded_, c.loads);
+    if (c.loads) {
+      EXPECT_EQ(data.count, c.count);
+      EXPECT_NE(data.x[1], 42.0);  // a new table, not the old one filled in
+    } else {
+      ExpectOldTable(data);
+    }
     const std::string screen = Screen();
     EXPECT_THAT(screen, HasSubstr(c.says));
     if (c.loads) {
@@ -524,8 +646,7 @@ TEST_F(DataFileCommandTest, SavesGoThroughLinksAndPastPlantedEntries) {
 TEST_F(DataFileCommandTest, AReadErrorIsOneLineAndNothingIsTaken) {
   fs::create_symlink("/proc/self/mem", "MEM.DAT");
   const DataSet data = Load("mem.dat\rN");
-  EXPECT_FALSE(data.present);
-  EXPECT_EQ(data.count, 0);
+  ExpectOldTable(data);
   EXPECT_THAT(Screen(), HasSubstr("ERROR: mem.dat line 1: Input/output error\n"));
 }
 

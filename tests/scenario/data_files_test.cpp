@@ -103,15 +103,32 @@ TEST(DataFiles, EnterAtTheOverwriteQuestionLeavesTheFileAsItWas) {
   EXPECT_THAT(s.Screen(), HasSubstr("HIT RETURN FOR COMMAND MENU"));
 }
 
-TEST(DataFiles, ARefusedFileLeavesNoDataAndTheDataCommandsRefuse) {
+// Unsaved work survives a FileInput that goes wrong: a refused file, a file that is not
+// there and Esc at the name prompt keep the table and its fit.
+TEST(DataFiles, ARefusedFileOrEscKeepsTheTableAndItsFit) {
   Scenario s;
   WriteFileBytes(s.directory.Path() / "BAD.DAT", "600 = Total number of data points\r\n");
-  s.Type(EnterPairs(kThree) + "Fbad\rn" + "E");
+  s.Type(EnterPairs(kThree) + kFitOrderOne + "Fbad\rn" + "Fmissing\r\x1b" + "F\x1b" + "S");
   s.Run();
-  EXPECT_FALSE(s.program.data.present);
-  EXPECT_EQ(s.program.data.count, 0);
+  EXPECT_TRUE(s.program.data.present);
+  EXPECT_EQ(s.program.data.count, 3);
+  EXPECT_EQ(s.program.data.x[2], 2.0);
+  EXPECT_TRUE(s.program.overlay.fitValid);
   EXPECT_THAT(s.Transcript(), HasSubstr("ERROR: bad.dat line 1: the number of points 600 is outside 0..512"));
-  EXPECT_THAT(s.Row(1), HasSubstr("ERROR: You must first enter X and F(x) data"));
+  EXPECT_THAT(s.Row(1), HasSubstr("Enter filename (d:xxxxxxxx.xxx)"));  // Save takes the table
+}
+
+// A column file from an instrument: its comment and its heading are passed over.
+TEST(DataFiles, AColumnFileReplacesTheTableAndClearsTheFit) {
+  Scenario s;
+  WriteFileBytes(s.directory.Path() / "scan.csv", "# scan 3\nwavelength,absorbance\n400,0.25\n410,0.5\n420,0.75\n");
+  s.Type(EnterPairs(kThree) + kFitOrderOne + "Fscan.csv\rn" + "Sscan\r");
+  s.Run();
+  EXPECT_EQ(s.program.data.count, 3);
+  EXPECT_EQ(s.program.data.x[3], 420.0);
+  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_THAT(s.File("scan.dat"), HasSubstr("  3 = Total number of data points\r\n"));
+  EXPECT_THAT(s.File("scan.dat"), HasSubstr("  3  4.20000000E+0002  7.50000000E-0001\r\n"));
 }
 
 // As the manual tells it: the sample that "make run" copies, read by its name in capitals.

@@ -277,11 +277,43 @@ bool ChangeDirectory(std::string_view dosPath) {
   return !ec;
 }
 
-fs::path InstalledHelpPath() {
-  const fs::path installed(QUORVEL_HELP_INSTALL_PATH);
+CreateResult CreateNewFile(const fs::path& path, std::string_view bytes, std::string& error) {
+  const std::string shown = path.string();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return CreateResult::kExists;
+    error = "cannot create " + shown + ": " + Reason();
+    return CreateResult::kFailed;
+  }
+  bool ok = WriteAll(fd, bytes);
+  if (!ok) error = "cannot write " + shown + ": " + Reason();
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = "cannot close " + shown + ": " + Reason();
+  }
+  if (!ok) ::unlink(path.c_str());
+  return ok ? CreateResult::kCreated : CreateResult::kFailed;
+}
+
+bool WritableDirectory(const fs::path& path) {
   std::error_code ec;
+  return fs::is_directory(path, ec) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+fs::path HelpPathFor(const fs::path& executablePath) {
+  std::error_code ec;
+  if (!executablePath.empty()) {
+    const fs::path besideProgram = executablePath.parent_path() / ".." / "share" / "quorvel" / "QUORVEL.HLP";
+    if (fs::is_regular_file(besideProgram, ec)) return besideProgram.lexically_normal();
+  }
+  const fs::path installed(QUORVEL_HELP_INSTALL_PATH);
   if (fs::is_regular_file(installed, ec)) return installed;
   return fs::path(QUORVEL_HELP_SOURCE_PATH);
+}
+
+fs::path InstalledHelpPath() {
+  std::error_code ec;
+  return HelpPathFor(fs::read_symlink("/proc/self/exe", ec));
 }
 
 }  // namespace platform

@@ -42,11 +42,26 @@ bool ReplaceFileContents(const std::filesystem::path& path, std::string_view byt
 bool AppendFileContents(const std::filesystem::path& path, std::string_view bytes, std::string& error,
                         const NameSuffixSource& suffixes = RandomNameSuffix);
 
+enum class CreateResult { kCreated, kExists, kFailed };
+
+// Writes the bytes into a new file, created exclusively: an entry already at the path (a
+// file, a link, anything) is never opened or replaced, and kExists says so. On kFailed the
+// reason is in error and nothing is left at the path.
+CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// True when path is a directory that this process may create files in.
+bool WritableDirectory(const std::filesystem::path& path);
+
 // Makes the directory the current one; false (and nothing changed) when it is not a directory.
 bool ChangeDirectory(std::string_view dosPath);
 
-// The help file installed with the program, or the copy in the source tree when the
-// program runs from its build directory without being installed.
+// The help file installed with the program: first ../share/quorvel beside the running
+// executable, so that a moved installation still has it, then the installation prefix the
+// program was built for, then the copy in the source tree (a program run from its build
+// directory).
 std::filesystem::path InstalledHelpPath();
+
+// The help file among those places, for the executable at executablePath.
+std::filesystem::path HelpPathFor(const std::filesystem::path& executablePath);
 
 }  // namespace platform

@@ -7,29 +7,78 @@
 
 namespace platform {
 
-bool WritePngSnapshot(const Framebuffer& framebuffer, const std::string& path, std::string& error) {
+namespace {
+
+std::vector<uint8_t> VgaColormap() {
   std::vector<uint8_t> colormap;
   for (const Rgb& rgb : VgaPalette()) colormap.insert(colormap.end(), {rgb.r, rgb.g, rgb.b});
+  return colormap;
+}
 
+// The palette indices of the picture, row by row, each pixel repeated scale times both ways.
+std::vector<uint8_t> ScaledIndices(const Framebuffer& framebuffer, int scale) {
   const auto width = static_cast<std::size_t>(framebuffer.Width());
-  std::vector<uint8_t> indices(width * static_cast<std::size_t>(framebuffer.Height()));
+  const auto factor = static_cast<std::size_t>(scale);
+  const std::size_t scaledWidth = width * factor;
+  std::vector<uint8_t> indices(scaledWidth * static_cast<std::size_t>(framebuffer.Height()) * factor);
+  uint8_t* out = indices.data();
   for (int y = 0; y < framebuffer.Height(); ++y) {
-    std::memcpy(indices.data() + static_cast<std::size_t>(y) * width, framebuffer.Row(y), width);
+    const uint8_t* row = framebuffer.Row(y);
+    uint8_t* first = out;
+    for (std::size_t x = 0; x < width; ++x, out += factor) std::memset(out, row[x], factor);
+    for (std::size_t copy = 1; copy < factor; ++copy, out += scaledWidth) std::memcpy(out, first, scaledWidth);
   }
+  return indices;
+}
 
+png_image PaletteImage(const Framebuffer& framebuffer, int scale) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(framebuffer.Width());
-  image.height = static_cast<png_uint_32>(framebuffer.Height());
+  image.width = static_cast<png_uint_32>(framebuffer.Width() * scale);
+  image.height = static_cast<png_uint_32>(framebuffer.Height() * scale);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 16;
+  return image;
+}
+
+}  // namespace
+
+bool WritePngSnapshot(const Framebuffer& framebuffer, const std::string& path, std::string& error) {
+  const std::vector<uint8_t> colormap = VgaColormap();
+  const std::vector<uint8_t> indices = ScaledIndices(framebuffer, 1);
+  png_image image = PaletteImage(framebuffer, 1);
   if (png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, colormap.data()) == 0) {
     error = image.message;
     png_image_free(&image);
     return false;
   }
   return true;
+}
+
+std::optional<std::string> EncodePng(const Framebuffer& framebuffer, int scale, std::string& error) {
+  if (scale < 1 || scale > kMaxPngScale) {
+    error = "enlargement " + std::to_string(scale) + " is outside 1.." + std::to_string(kMaxPngScale);
+    return std::nullopt;
+  }
+  const std::vector<uint8_t> colormap = VgaColormap();
+  const std::vector<uint8_t> indices = ScaledIndices(framebuffer, scale);
+  png_image image = PaletteImage(framebuffer, scale);
+  png_alloc_size_t size = 0;
+  // The first call measures, the second writes.
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), 0, colormap.data()) == 0) {
+    error = image.message;
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  std::string bytes(size, '\0');
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, indices.data(), 0, colormap.data()) == 0) {
+    error = image.message;
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  bytes.resize(size);
+  return bytes;
 }
 
 std::optional<Framebuffer> ReadPngSnapshot(const std::string& path, std::string& error) {

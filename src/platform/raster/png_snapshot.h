@@ -12,6 +12,13 @@ namespace platform {
 // A palette PNG of the 16 VGA colours. False, with the reason, when the file cannot be written.
 bool WritePngSnapshot(const Framebuffer& framebuffer, const std::string& path, std::string& error);
 
+// The largest enlargement EncodePng makes.
+inline constexpr int kMaxPngScale = 8;
+
+// The bytes of a palette PNG of the 16 VGA colours, every pixel repeated scale times across
+// and down (1..kMaxPngScale). Nothing, with the reason, when the picture cannot be encoded.
+std::optional<std::string> EncodePng(const Framebuffer& framebuffer, int scale, std::string& error);
+
 // The framebuffer a PNG shows. Every pixel must be one of the 16 VGA colours; otherwise, or when
 // the file cannot be read, nullopt with the reason.
 std::optional<Framebuffer> ReadPngSnapshot(const std::string& path, std::string& error);

@@ -166,12 +166,19 @@ void Console::WaitForKey() {
   WaitUntilReady();
 }
 
-std::string Console::ReadLine(int maxLength) {
+std::string Console::ReadLine(int maxLength) { return *ReadEditedLine(maxLength, false); }
+
+std::optional<std::string> Console::ReadLineOrEscape(int maxLength) { return ReadEditedLine(maxLength, true); }
+
+std::optional<std::string> Console::ReadEditedLine(int maxLength, bool escapeGivesUp) {
   std::string text;
   for (;;) {
     const uint8_t ch = ReadKey();
     if (ch == 0) {
       ReadKey();  // cursor and function keys do nothing here
+    } else if (ch == 27 && escapeGivesUp) {
+      WriteLine();
+      return std::nullopt;
     } else if (ch == 13) {
       WriteLine();
       return text;

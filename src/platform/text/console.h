@@ -47,6 +47,8 @@ class Console {
   void WaitForKey();
   // A line with echo: at most maxLength characters, Backspace edits, Enter ends (and ends the line).
   std::string ReadLine(int maxLength);
+  // The same, where Esc gives up: nothing is returned and the line is ended.
+  std::optional<std::string> ReadLineOrEscape(int maxLength);
   void Delay(int milliseconds);
 
   // The bell switch: while it is off, Alert writes nothing.
@@ -74,6 +76,7 @@ class Console {
 
  private:
   void WaitUntilReady();
+  std::optional<std::string> ReadEditedLine(int maxLength, bool escapeGivesUp);
   void WriteGraphics(std::string_view bytes);
   void PutGraphicsGlyph(uint8_t ch);
   void GraphicsLineFeed();

@@ -291,6 +291,49 @@ TEST_F(FileSystemTest, ChangeDirectoryOnlyToDirectories) {
   EXPECT_EQ(fs::current_path(), dir_ / "Data");
 }
 
+TEST_F(FileSystemTest, CreateNewFileNeverOpensWhatIsThere) {
+  std::string error;
+  EXPECT_EQ(CreateNewFile("new.png", "bytes", error), CreateResult::kCreated);
+  EXPECT_EQ(Read("new.png"), "bytes");
+  EXPECT_EQ(CreateNewFile("new.png", "other", error), CreateResult::kExists);
+  EXPECT_EQ(Read("new.png"), "bytes");
+  Write("victim", "victim");
+  fs::create_symlink("victim", "link.png");
+  fs::create_symlink("nowhere", "dangling.png");
+  EXPECT_EQ(CreateNewFile("link.png", "other", error), CreateResult::kExists);
+  EXPECT_EQ(CreateNewFile("dangling.png", "other", error), CreateResult::kExists);
+  EXPECT_EQ(Read("victim"), "victim");
+  EXPECT_FALSE(fs::exists("nowhere"));
+  EXPECT_EQ(CreateNewFile("no/dir.png", "x", error), CreateResult::kFailed);
+  EXPECT_EQ(error, "cannot create no/dir.png: No such file or directory");
+}
+
+TEST_F(FileSystemTest, WritableDirectoryOnlyForDirectoriesThatTakeFiles) {
+  fs::create_directory("open");
+  fs::create_directory("shut");
+  fs::permissions("shut", fs::perms::owner_read | fs::perms::owner_exec);
+  Write("file", "");
+  EXPECT_TRUE(WritableDirectory("open"));
+  EXPECT_FALSE(WritableDirectory("file"));
+  EXPECT_FALSE(WritableDirectory("missing"));
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(WritableDirectory("shut"));  // root may write anywhere
+  }
+  fs::permissions("shut", fs::perms::owner_all);
+}
+
+// A moved installation: the manual beside the program's own prefix comes first.
+TEST_F(FileSystemTest, TheHelpFileIsFoundBesideTheExecutable) {
+  fs::create_directories("prefix/bin");
+  fs::create_directories("prefix/share/quorvel");
+  Write("prefix/share/quorvel/QUORVEL.HLP", "help");
+  EXPECT_EQ(HelpPathFor(dir_ / "prefix/bin/quorvel"), dir_ / "prefix/share/quorvel/QUORVEL.HLP");
+  const fs::path elsewhere = HelpPathFor(dir_ / "other/bin/quorvel");
+  EXPECT_NE(elsewhere, dir_ / "prefix/share/quorvel/QUORVEL.HLP");
+  EXPECT_EQ(elsewhere.filename(), "QUORVEL.HLP");
+  EXPECT_EQ(HelpPathFor(""), elsewhere);
+}
+
 TEST(InstalledHelpPathTest, NamesAnExistingHelpFile) {
   EXPECT_TRUE(fs::is_regular_file(InstalledHelpPath())) << InstalledHelpPath();
   EXPECT_EQ(InstalledHelpPath().filename(), "QUORVEL.HLP");

@@ -1,0 +1,132 @@
+#include "app/batch_runs.h"
+
+#include <span>
+#include <stdexcept>
+
+#include "app/graph_menu.h"
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "console/number_format.h"
+#include "data/data_file.h"
+#include "numeric/fit_report.h"
+#include "numeric/least_squares.h"
+#include "platform/files/file_system.h"
+#include "platform/halt.h"
+#include "platform/raster/png_snapshot.h"
+#include "platform/text/headless_backend.h"
+#include "plot/graph_display.h"
+
+namespace app {
+
+namespace {
+
+BatchOutcome Failure(std::string reason) { return {1, "", "quorvel: " + reason + "\n"}; }
+
+// The name the file was read under.
+std::string FileName(const CommandLine& commandLine) { return data::CompleteDataFileName(commandLine.file); }
+
+// The fit of the given order, or the reason it cannot be made. Cautions are added to errors.
+std::optional<numeric::FitModel> FitOrder(const data::DataSet& table, const CommandLine& commandLine,
+                                          std::string& errors, std::string& reason) {
+  const int points = data::UsedPointCount(table);
+  if (commandLine.order > points - 1) {
+    reason = FileName(commandLine) + ": a fit of order " + std::to_string(commandLine.order) + " needs " +
+             std::to_string(commandLine.order + 1) + " points or more; the file has " + std::to_string(points);
+    return std::nullopt;
+  }
+  const auto n = static_cast<size_t>(points);
+  const numeric::FitResult result = numeric::SolveFit(std::span(table.x).subspan(1, n),
+                                                      std::span(table.f).subspan(1, n), commandLine.order + 1);
+  if (result.status != numeric::FitStatus::kFitted) {
+    reason = FileName(commandLine) + ": " + std::string(numeric::FitFailureMessage(result.status));
+    return std::nullopt;
+  }
+  for (const int k : numeric::CoefficientsNeedingCaution(result.model)) {
+    errors += "quorvel: CAUTION! the error of coefficient A" + std::to_string(k) + " is" +
+              console::Sci23(result.model.coefError[static_cast<size_t>(k + 1)]) + "; use a lower order curve fit\n";
+  }
+  return result.model;
+}
+
+// The first row of the text screen that holds an error message.
+std::string ErrorOnScreen(const platform::TextScreen& screen) {
+  for (int row = 1; row <= platform::TextScreen::kRows; ++row) {
+    std::string text = screen.RowText(row);
+    if (text.starts_with("ERROR") || text.starts_with("Error")) return text.erase(text.find_last_not_of(' ') + 1);
+  }
+  return "the plot could not be drawn";
+}
+
+// The plot on a graphics screen no one sees; the reason when it cannot be drawn.
+std::optional<std::string> DrawPlot(Program& program) {
+  try {
+    RegisterGraphicsDrivers(program);
+    plot::GraphContext context = GraphContextOf(program);
+    plot::InitPlotGraphics(context);
+    // As for a display: the text screen takes a refusal, the picture comes up for the plot.
+    program.graphics.RestoreTextMode();
+    if (plot::DrawAutoScaledGraph(context)) return std::nullopt;
+    return ErrorOnScreen(program.console.Screen());
+  } catch (const platform::Halt&) {
+    return ErrorOnScreen(program.console.Screen());
+  }
+}
+
+}  // namespace
+
+std::optional<data::DataSet> ReadStartTable(const std::string& name, std::string& error) {
+  const std::string completed = data::CompleteDataFileName(name);
+  const data::TableFile file = data::ReadTableFileAt(completed);
+  if (file.openFailure) {
+    error = *file.openFailure;
+    return std::nullopt;
+  }
+  if (file.contents.error) {
+    error = completed + ": line " + std::to_string(file.contents.error->line) + ": " + file.contents.error->reason;
+    return std::nullopt;
+  }
+  return data::TableOf(file.contents);
+}
+
+BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
+  std::string reason;
+  const std::optional<data::DataSet> table = ReadStartTable(commandLine.file, reason);
+  if (!table) return Failure(reason);
+
+  platform::HeadlessBackend backend;
+  platform::Console console(backend);
+  Program program(console);
+  bool missing = false;
+  if (const auto failure = config::ReadConfigurationFile(program.settings, missing)) return Failure(failure->cause);
+  program.data = *table;
+  BatchOutcome outcome;
+  if (commandLine.order > 0) {
+    const std::optional<numeric::FitModel> fit = FitOrder(program.data, commandLine, outcome.errors, reason);
+    if (!fit) return Failure(reason);
+    program.fit = *fit;
+    program.overlay.fitValid = true;
+  }
+  if (const auto notDrawn = DrawPlot(program)) return Failure(FileName(commandLine) + ": " + *notDrawn);
+
+  const std::optional<std::string> png = platform::EncodePng(program.framebuffer, commandLine.scale, reason);
+  if (!png) return Failure("cannot make the picture: " + reason);
+  if (!platform::ReplaceFileContents(commandLine.pngOut, *png, reason)) return Failure(reason);
+  return outcome;
+}
+
+BatchOutcome WriteFitReport(const CommandLine& commandLine) {
+  std::string reason;
+  const std::optional<data::DataSet> table = ReadStartTable(commandLine.file, reason);
+  if (!table) return Failure(reason);
+  BatchOutcome outcome;
+  const std::optional<numeric::FitModel> fit = FitOrder(*table, commandLine, outcome.errors, reason);
+  if (!fit) return Failure(reason);
+  for (const std::string& line : numeric::FitCoefficientLines(*fit, numeric::CoefficientNaming::kWithEquals)) {
+    outcome.output += line + "\n";
+  }
+  outcome.output += "\n" + std::string(numeric::kFitTableHeader) + "\n";
+  for (int i = 1; i <= data::UsedPointCount(*table); ++i) outcome.output += numeric::FitPointLine(*table, *fit, i) + "\n";
+  return outcome;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// What the command line does without a terminal: the plot of a data file as a PNG picture,
+// the fit report on standard output; and the table a command line names, read before the
+// program starts.
+
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "data/data_set.h"
+
+namespace app {
+
+// What a run writes and how it ends.
+struct BatchOutcome {
+  int exitStatus = 0;  // 0 done, 1 could not be done
+  std::string output;  // for standard output
+  std::string errors;  // for standard error: one line for a failure, or cautions; each ended
+};
+
+// The table of the data file a command line names, read as FileInput reads it (".dat" added
+// to a name without a dot, .csv and .tsv read as columns). Nothing, with the one-line reason,
+// when it cannot be read.
+std::optional<data::DataSet> ReadStartTable(const std::string& name, std::string& error);
+
+// --png: the plot of the file, fitted when an order is given, as Go draws it with the automatic
+// scale and the settings of Quorvel.CFG in the current directory (read, never written).
+BatchOutcome WritePlotPicture(const CommandLine& commandLine);
+
+// --report: the coefficients as the fit's screen shows them, an empty line, the table heading,
+// then one line per point (I, X, F(X), calculated F(X), error %).
+BatchOutcome WriteFitReport(const CommandLine& commandLine);
+
+}  // namespace app

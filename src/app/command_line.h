@@ -1,0 +1,42 @@
+#pragma once
+// The command line, read before anything else happens:
+//
+//   quorvel [--png-dir DIR] [FILE]                     the program, FILE loaded
+//   quorvel --png OUT.png [--order N] [--scale K] FILE  the plot as a picture file
+//   quorvel --report --order N FILE                    the fit report on standard output
+//   quorvel --help | --version
+//
+// An option's value follows it as the next word or after "=" (--order=3); "--" ends the
+// options, so that a FILE may begin with "-".
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+enum class RunMode { kInteractive, kPng, kReport, kHelp, kVersion };
+
+struct CommandLine {
+  RunMode mode = RunMode::kInteractive;
+  std::string file;    // the data file; empty: none
+  std::string pngDir;  // where every finished plot is also written; empty: nowhere
+  std::string pngOut;  // the picture of --png
+  int order = 0;       // the fit's order, 1..11; 0: no fit
+  int scale = 1;       // pixels per framebuffer pixel across and down
+};
+
+struct ParsedCommandLine {
+  CommandLine commandLine;
+  std::string error;  // one line saying what is wrong; empty when the line is right
+};
+
+// The words after the program's name.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// What --help writes, every line ended.
+std::string UsageText();
+// What --version writes: the program's name and version, one line.
+std::string VersionText();
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#include "app/plot_archive.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/files/file_system.h"
+#include "platform/raster/png_snapshot.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kLastNumber = 99999;
+
+}  // namespace
+
+std::string PlotArchive::PictureName(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "quorvel-%03d.png", n);
+  return name;
+}
+
+void PlotArchive::Keep(const platform::Framebuffer& picture) {
+  std::string error;
+  const std::optional<std::string> png = platform::EncodePng(picture, 1, error);
+  for (; png && next_ <= kLastNumber; ++next_) {
+    const std::filesystem::path path = directory_ / PictureName(next_);
+    const platform::CreateResult result = platform::CreateNewFile(path, *png, error);
+    if (result == platform::CreateResult::kExists) continue;
+    if (result == platform::CreateResult::kCreated) {
+      ++next_;
+      return;
+    }
+    break;
+  }
+  if (png && next_ > kLastNumber) error = "no free picture name left in " + directory_.string();
+  if (firstFailure_.empty()) firstFailure_ = "plot not written: " + error;
+}
+
+}  // namespace app

@@ -1,0 +1,116 @@
+#include "app/command_line.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+namespace {
+
+using ::testing::HasSubstr;
+
+ParsedCommandLine Parse(std::vector<std::string_view> words) { return ParseCommandLine(words); }
+
+TEST(CommandLineTest, RightLines) {
+  struct Case {
+    std::vector<std::string_view> words;
+    CommandLine expected;
+  };
+  const Case cases[] = {
+      {{}, {RunMode::kInteractive, "", "", "", 0, 1}},
+      {{"data.dat"}, {RunMode::kInteractive, "data.dat", "", "", 0, 1}},
+      {{"--png-dir", "figs", "data"}, {RunMode::kInteractive, "data", "figs", "", 0, 1}},
+      {{"data", "--png-dir=figs"}, {RunMode::kInteractive, "data", "figs", "", 0, 1}},
+      {{"--png", "fig.png", "cubic.dat"}, {RunMode::kPng, "cubic.dat", "", "fig.png", 0, 1}},
+      {{"--png", "fig.png", "--order", "3", "--scale", "3", "cubic.dat"},
+       {RunMode::kPng, "cubic.dat", "", "fig.png", 3, 3}},
+      {{"cubic.dat", "--scale=8", "--order=11", "--png=fig.png"},
+       {RunMode::kPng, "cubic.dat", "", "fig.png", 11, 8}},
+      {{"--report", "--order", "1", "x.csv"}, {RunMode::kReport, "x.csv", "", "", 1, 1}},
+      // After "--" every word is a file, also one that begins with "-".
+      {{"--", "-data.dat"}, {RunMode::kInteractive, "-data.dat", "", "", 0, 1}},
+      {{"-"}, {RunMode::kInteractive, "-", "", "", 0, 1}},
+      {{"--help"}, {RunMode::kHelp, "", "", "", 0, 1}},
+      {{"-h"}, {RunMode::kHelp, "", "", "", 0, 1}},
+      {{"--version"}, {RunMode::kVersion, "", "", "", 0, 1}},
+      // --help and --version win over whatever else the line holds.
+      {{"--png", "fig.png", "--help"}, {RunMode::kHelp, "", "", "", 0, 1}},
+      {{"a", "b", "--version"}, {RunMode::kVersion, "", "", "", 0, 1}},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (std::string_view word : c.words) line += std::string(word) + " ";
+    SCOPED_TRACE(line);
+    const ParsedCommandLine parsed = Parse(c.words);
+    ASSERT_EQ(parsed.error, "");
+    const CommandLine& got = parsed.commandLine;
+    EXPECT_EQ(got.mode, c.expected.mode);
+    EXPECT_EQ(got.file, c.expected.file);
+    EXPECT_EQ(got.pngDir, c.expected.pngDir);
+    EXPECT_EQ(got.pngOut, c.expected.pngOut);
+    EXPECT_EQ(got.order, c.expected.order);
+    EXPECT_EQ(got.scale, c.expected.scale);
+  }
+}
+
+TEST(CommandLineTest, WrongLinesSayWhatIsWrongInOneLine) {
+  struct Case {
+    std::vector<std::string_view> words;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x", "data"}, "unknown option -x"},
+      {{"a.dat", "b.dat"}, "one data file at most, not a.dat and b.dat"},
+      {{"--png"}, "--png needs a value"},
+      {{"--png=", "a"}, "--png needs a value"},
+      {{"--png-dir"}, "--png-dir needs a value"},
+      {{"--png", "f.png"}, "--png needs a data file"},
+      {{"--report", "--order", "2"}, "--report needs a data file"},
+      {{"--report", "a"}, "--report needs --order"},
+      {{"--report=yes", "--order", "2", "a"}, "--report takes no value"},
+      {{"--help=me"}, "--help takes no value"},
+      {{"--png", "f.png", "--report", "--order", "1", "a"}, "--png and --report cannot be given together"},
+      {{"--png", "f.png", "--png-dir", "d", "a"}, "--png-dir belongs to the program on the terminal"},
+      {{"--order", "2", "a"}, "--order belongs to --png or --report"},
+      {{"--scale", "2", "a"}, "--scale belongs to --png"},
+      {{"--report", "--order", "2", "--scale", "2", "a"}, "--scale belongs to --png"},
+      {{"--png", "f", "--order", "0", "a"}, "--order wants a whole number from 1 to 11, not \"0\""},
+      {{"--png", "f", "--order", "12", "a"}, "--order wants a whole number from 1 to 11, not \"12\""},
+      {{"--png", "f", "--order", "3x", "a"}, "not \"3x\""},
+      {{"--png", "f", "--order", "", "a"}, "not \"\""},
+      {{"--png", "f", "--scale", "9", "a"}, "--scale wants a whole number from 1 to 8, not \"9\""},
+      {{"--png", "f", "--scale", "-1", "a"}, "not \"-1\""},
+      {{"--png", "f", "--scale", "99999999999", "a"}, "not \"99999999999\""},
+      {{"--png", "f", "a", "--order"}, "--order needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (std::string_view word : c.words) line += std::string(word) + " ";
+    SCOPED_TRACE(line);
+    const ParsedCommandLine parsed = Parse(c.words);
+    EXPECT_THAT(parsed.error, HasSubstr(c.says));
+    EXPECT_TRUE(parsed.error.starts_with("quorvel: "));
+    EXPECT_THAT(parsed.error, HasSubstr("quorvel --help"));
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOptionAndVersionTheProjectVersion) {
+  const std::string usage = UsageText();
+  for (const char* option : {"--png-dir DIR", "--png OUT.png", "--order N", "--scale K", "--report", "--help",
+                             "--version", "FILE"}) {
+    EXPECT_THAT(usage, HasSubstr(option));
+  }
+  for (size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+  }
+  EXPECT_EQ(VersionText(), std::string("Quorvel ") + QUORVEL_VERSION + "\n");
+  EXPECT_EQ(std::string(QUORVEL_VERSION), "2.51");
+}
+
+}  // namespace
+}  // namespace app

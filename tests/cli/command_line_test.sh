@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The command line on the built program, without a terminal (standard input /dev/null, output
+# to files): help, version, exit codes, the PNG picture and the fit report.
+set -euo pipefail
+BINARY=$(readlink -f "$1")
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+WORK=$(mktemp -d /tmp/quorvel-cli-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+cp "$SOURCE/share/samples/cubic.dat" .
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Runs the program with no terminal; sets status, and out and err to what it wrote.
+run() {
+  status=0
+  "$BINARY" "$@" < /dev/null > out.txt 2> err.txt || status=$?
+  out=$(cat out.txt)
+  err=$(cat err.txt)
+}
+
+expect_status() { [ "$status" -eq "$1" ] || fail "$2: exit status $status, not $1 (stderr: $err)"; }
+expect_one_error_line() {
+  [ "$(wc -l < err.txt)" -eq 1 ] || fail "$1: not one line on stderr: $err"
+  [ ! -s out.txt ] || fail "$1: something on stdout: $out"
+}
+
+# Width and height of a PNG, from its header.
+png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
+
+run --help
+expect_status 0 "--help"
+printf '%s' "$out" | grep -q '^Usage: quorvel \[--png-dir DIR\] \[FILE\]' || fail "--help: usage: $out"
+[ -z "$err" ] || fail "--help wrote on stderr: $err"
+
+run --version
+expect_status 0 "--version"
+[ "$out" = "Quorvel 2.51" ] || fail "--version: $out"
+
+for wrong in "--bogus" "--order 3 cubic.dat" "--png" "--report cubic.dat" "a.dat b.dat" "--png x.png --scale 0 cubic.dat"; do
+  # shellcheck disable=SC2086
+  run $wrong
+  expect_status 2 "$wrong"
+  expect_one_error_line "$wrong"
+done
+
+run cubic.dat
+expect_status 1 "no terminal"
+expect_one_error_line "no terminal"
+printf '%s' "$err" | grep -q "needs a terminal" || fail "no terminal: $err"
+
+run --report --order 3 cubic.dat
+expect_status 0 "--report"
+[ -z "$err" ] || fail "--report wrote on stderr: $err"
+printf '%s\n' "$out" | grep -qx ' A3 =  4.95714094184682E-0001  5.26668095422534E-0003' || fail "--report: A3: $out"
+printf '%s\n' "$out" | grep -qx 'Correlation coefficient is 0.99991' || fail "--report: correlation: $out"
+[ "$(printf '%s\n' "$out" | grep -c '^ *[0-9]* [ -][0-9]\.[0-9]*E')" -eq 15 ] || fail "--report: not 15 point lines: $out"
+
+run --png fig.png --order 3 cubic.dat
+expect_status 0 "--png"
+[ "$(png_size fig.png)" = "640x480" ] || fail "--png: size $(png_size fig.png)"
+run --png big.png --order 3 --scale 3 cubic.dat
+expect_status 0 "--png --scale 3"
+[ "$(png_size big.png)" = "1920x1440" ] || fail "--scale 3: size $(png_size big.png)"
+
+run --png none.png missing.dat
+expect_status 1 "missing FILE"
+expect_one_error_line "missing FILE"
+printf '%s' "$err" | grep -q "missing.dat" || fail "missing FILE: $err"
+[ ! -e none.png ] || fail "missing FILE: a PNG was written"
+
+run --png /nonexistent/dir/fig.png cubic.dat
+expect_status 1 "OUT cannot be written"
+expect_one_error_line "OUT cannot be written"
+
+# Nothing but the pictures: no configuration file was written.
+[ "$(ls -A | sort | tr '\n' ' ')" = "big.png cubic.dat err.txt fig.png out.txt " ] || fail "files: $(ls -A)"
+echo PASS
