@@ -1,14 +1,29 @@
 # The two commands a fresh machine needs: `make run` and `make test`.
 BUILD      := build
 ASAN_BUILD := build-asan
+RUN_BUILD  := build-run
+DEB_BUILD  := build-deb
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
-.PHONY: all run test deps configure build asan bench clean
+# The program alone, without tests or benchmarks, and with no warning turned into an error:
+# what `make run`, `make install` and `make deb` build.
+PROGRAM_ONLY := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
+
+.PHONY: all run program install deb test deps deps-run deps-package build asan bench clean
 
 all: build
 
+# What building and running need; the tests' packages come on top with `deps`.
+deps-run:
+	@./scripts/install-deps.sh run
+
+deps-package:
+	@./scripts/install-deps.sh package
+
 deps:
-	@./scripts/install-deps.sh
+	@./scripts/install-deps.sh test
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON
@@ -17,18 +32,37 @@ $(ASAN_BUILD)/build.ninja: | deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
 	      -DQUORVEL_WERROR=ON -DQUORVEL_BENCH=OFF
 
+$(RUN_BUILD)/build.ninja: | deps-run
+	cmake -S . -B $(RUN_BUILD) $(PROGRAM_ONLY)
+
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+program: deps-run $(RUN_BUILD)/build.ninja
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target quorvel
+
 # Starts the program in run/, which holds the help file and a few sample data files.
-run: build
+run: program
 	@mkdir -p run
 	@cp -n share/QUORVEL.HLP run/
 	@cp -n share/samples/*.dat run/
-	cd run && ../$(BUILD)/quorvel
+	cd run && ../$(RUN_BUILD)/quorvel
+
+# PREFIX/bin/quorvel (stripped), PREFIX/share/quorvel (manual, samples), the man page and
+# PREFIX/share/doc/quorvel; DESTDIR stages the whole tree elsewhere.
+install: deps-run $(RUN_BUILD)/build.ninja
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target quorvel
+	DESTDIR="$(DESTDIR)" cmake --install $(RUN_BUILD) --strip
+
+# quorvel_VERSION_ARCH.deb in this directory, installed under /usr.
+deb: deps-package
+	cmake -S . -B $(DEB_BUILD) $(PROGRAM_ONLY) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS) --target quorvel
+	./scripts/build-deb.sh $(DEB_BUILD) .
 
 # Every test, once in the normal build and once under AddressSanitizer and UBSan. The tests in
 # real terminal emulators get a second try: they photograph third-party programs drawing under
@@ -42,4 +76,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(DEB_BUILD)

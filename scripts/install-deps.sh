@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages that are missing for one purpose:
+#   run      building and running the program (make run, make install)
+#   package  that, and building its Debian package (make deb)
+#   test     all of that, and every test and benchmark (make test)
 # Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
 
-packages=(
+mode=${1:-test}
+
+run_packages=(
   cmake ninja-build g++ make pkg-config
   libncurses-dev zlib1g-dev libpng-dev
+  console-setup-linux
+)
+package_packages=(
+  dpkg-dev
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  tmux procps console-setup-linux python3
+  tmux procps python3 man-db groff-base
   xvfb xauth x11-utils xterm kitty imagemagick xdotool libgl1-mesa-dri fonts-dejavu-core cups
 )
+
+case "$mode" in
+  run) packages=("${run_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|package|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
