@@ -20,7 +20,7 @@ namespace app {
 
 namespace {
 
-BatchOutcome Failure(std::string reason) { return {1, "", "quorvel: " + reason + "\n"}; }
+BatchOutcome Failure(const std::string& reason) { return {kCouldNotStart, "", "quorvel: " + reason + "\n"}; }
 
 // The name the file was read under.
 std::string FileName(const CommandLine& commandLine) { return data::CompleteDataFileName(commandLine.file); }

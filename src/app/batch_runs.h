@@ -13,7 +13,7 @@ namespace app {
 
 // What a run writes and how it ends.
 struct BatchOutcome {
-  int exitStatus = 0;  // 0 done, 1 could not be done
+  int exitStatus = 0;  // 0 done, kCouldNotStart when it could not be done
   std::string output;  // for standard output
   std::string errors;  // for standard error: one line for a failure, or cautions; each ended
 };

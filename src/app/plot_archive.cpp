@@ -12,13 +12,14 @@ namespace {
 
 constexpr int kLastNumber = 99999;
 
-}  // namespace
-
-std::string PlotArchive::PictureName(int n) {
+// quorvel-001.png for n = 1.
+std::string PictureName(int n) {
   char name[32];
   std::snprintf(name, sizeof name, "quorvel-%03d.png", n);
   return name;
 }
+
+}  // namespace
 
 void PlotArchive::Keep(const platform::Framebuffer& picture) {
   std::string error;
@@ -26,12 +27,11 @@ void PlotArchive::Keep(const platform::Framebuffer& picture) {
   for (; png && next_ <= kLastNumber; ++next_) {
     const std::filesystem::path path = directory_ / PictureName(next_);
     const platform::CreateResult result = platform::CreateNewFile(path, *png, error);
-    if (result == platform::CreateResult::kExists) continue;
     if (result == platform::CreateResult::kCreated) {
       ++next_;
       return;
     }
-    break;
+    if (result == platform::CreateResult::kFailed) break;
   }
   if (png && next_ > kLastNumber) error = "no free picture name left in " + directory_.string();
   if (firstFailure_.empty()) firstFailure_ = "plot not written: " + error;

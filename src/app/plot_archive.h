@@ -18,9 +18,6 @@ class PlotArchive {
   // the session; the plot on the screen is not disturbed by it.
   void Keep(const platform::Framebuffer& picture);
 
-  // The name of the n-th picture, 1-based.
-  static std::string PictureName(int n);
-
   // Empty while every plot was written.
   const std::string& FirstFailure() const { return firstFailure_; }
 
