@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "app/plot_archive.h"
 #include "app/program.h"
+#include "platform/cp437.h"
 #include "platform/files/file_system.h"
 #include "platform/text/console.h"
 #include "platform/terminal/terminal_backend.h"
@@ -56,10 +57,11 @@ int RunOnTerminal(const app::CommandLine& commandLine) {
   app::Program program(console);
   if (archive) program.keepFinishedPlot = [&archive](const platform::Framebuffer& plot) { archive->Keep(plot); };
   terminal.ShowPicturesOf(program.framebuffer);
-  const int exitCode = app::RunQuorvel(program, options);
+  const app::RunEnd end = app::RunQuorvel(program, options);
   terminal.Shutdown(console.Screen());
   if (archive && !archive->FirstFailure().empty()) std::fprintf(stderr, "quorvel: %s\n", archive->FirstFailure().c_str());
-  return exitCode;
+  if (!end.failure.empty()) std::fprintf(stderr, "quorvel: %s\n", platform::Cp437ToUtf8(end.failure).c_str());
+  return end.exitStatus;
 }
 
 }  // namespace

@@ -192,13 +192,14 @@ void StartUp(Program& program) {
 
 // Every end after start-up passes through the exit handler, and the program has ended as it
 // should; an end before it means the program could not start.
-int EndAfter(Program& program, const platform::Halt& halt, bool handlerInstalled) {
+RunEnd EndAfter(Program& program, const platform::Halt& halt, bool handlerInstalled) {
   if (!handlerInstalled) {
     ReportStartupFailure(program, halt);
-    return kCouldNotStart;
+    const std::string code = "runtime error " + std::to_string(halt.exitCode);
+    return {kCouldNotStart, halt.detail.empty() ? "could not start (" + code + ")" : halt.detail + " (" + code + ")"};
   }
   RunExitHandler(program, halt);
-  return kProgramEnded;
+  return {};
 }
 
 void MainLoop(Program& program) {
@@ -223,7 +224,7 @@ AfterCommand DispatchCommand(Program& program, char key) {
   return AfterCommand::kNextCommand;
 }
 
-int RunQuorvel(Program& program, const StartOptions& options) {
+RunEnd RunQuorvel(Program& program, const StartOptions& options) {
   bool handlerInstalled = false;
   try {
     StartUp(program);
@@ -233,7 +234,7 @@ int RunQuorvel(Program& program, const StartOptions& options) {
     program.console.WaitForKey();  // the key stays: it is the loop's first command
     MainLoop(program);
     RunExitHandler(program, platform::Halt{});
-    return kProgramEnded;
+    return {};
   } catch (const platform::Halt& halt) {
     return EndAfter(program, halt, handlerInstalled);
   } catch (const std::bad_alloc&) {

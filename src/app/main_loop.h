@@ -2,6 +2,7 @@
 // Start-up, the opening notice and the main command loop.
 
 #include <optional>
+#include <string>
 
 #include "app/program.h"
 #include "data/data_set.h"
@@ -17,8 +18,13 @@ struct StartOptions {
   std::optional<data::DataSet> table;  // the table the main screen starts with
 };
 
+struct RunEnd {
+  int exitStatus = kProgramEnded;
+  std::string failure;  // when the program could not start: why, one line (code page 437)
+};
+
 // One whole run: start-up, terms screen, commands until the end, the exit handler.
-int RunQuorvel(Program& program, const StartOptions& options = {});
+RunEnd RunQuorvel(Program& program, const StartOptions& options = {});
 
 // The five adapter families, in the order the library wants them. A failure ends the
 // program before anything else has happened (nothing is saved).

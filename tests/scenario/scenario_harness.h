@@ -63,7 +63,7 @@ class Scenario {
   // Runs the program until it ends (true) or the script runs out of keys (false).
   bool Run() {
     try {
-      app::RunQuorvel(program);
+      end = app::RunQuorvel(program);
       ended = true;
     } catch (const platform::ScriptExhausted&) {
       ended = false;
@@ -86,6 +86,7 @@ class Scenario {
   platform::Console console;
   app::Program program;
   bool ended = false;
+  app::RunEnd end;  // how the run ended, once it has
 };
 
 }  // namespace scenario

@@ -200,6 +200,8 @@ TEST(Ending, CtrlBreakAtAPromptEndsThroughTheExitHandler) {
             "TERMINATING DUE TO USER CTRL-BREAK\n\nThank YOU for using Quorvel!\n\nConfiguration Saved\n" +
                 std::string(20, '\n'));
   EXPECT_EQ(s.program.configurationSaves, 1);
+  EXPECT_EQ(s.end.exitStatus, app::kProgramEnded);  // however the program ends once started
+  EXPECT_EQ(s.end.failure, "");
 }
 
 TEST(Ending, AnUnreadableConfigurationStopsStartUpAndIsLeftAlone) {
@@ -209,6 +211,9 @@ TEST(Ending, AnUnreadableConfigurationStopsStartUpAndIsLeftAlone) {
   EXPECT_TRUE(s.Run());
   EXPECT_THAT(s.Screen(), HasSubstr("Runtime error 106 at "));
   EXPECT_THAT(s.Screen(), HasSubstr("Quorvel.CFG line 2: cannot read \"two\""));
+  // The program could not start: status 1, and the cause in one line for standard error.
+  EXPECT_EQ(s.end.exitStatus, app::kCouldNotStart);
+  EXPECT_EQ(s.end.failure, "ERROR: Quorvel.CFG line 2: cannot read \"two\" as a value (runtime error 106)");
   EXPECT_EQ(s.File("Quorvel.CFG"), bad);
   EXPECT_EQ(s.program.configurationSaves, 0);
 }

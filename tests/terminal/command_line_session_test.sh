@@ -34,4 +34,11 @@ tmx kill-server
 start_program no-such-file.dat
 wait_for "EXITED:1"
 pane | grep -qF "quorvel: cannot open no-such-file.dat: No such file or directory" || fail "no reason for the missing file"
+
+# A start-up that fails (a configuration that cannot be read): status 1 and the cause.
+tmx kill-server
+rm -f "$WORK/Quorvel.CFG" && mkdir "$WORK/Quorvel.CFG"
+start_program
+wait_for "EXITED:1"
+pane | grep -qF "quorvel: ERROR: cannot read Quorvel.CFG: Is a directory (runtime error 100)" || fail "no cause for the failed start"
 echo PASS
