@@ -28,6 +28,44 @@ expect_one_error_line() {
 # Width and height of a PNG, from its header.
 png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
 
+# How many pixels of a palette PNG (8 bits or less per pixel, as the program writes them) have
+# the colour index given.
+colour_pixels() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+chunks, at = {}, 8
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    chunks.setdefault(kind, b"")
+    chunks[kind] += data[at + 8:at + 8 + length]
+    at += 12 + length
+width, height, depth, colour_type = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+assert colour_type == 3 and depth <= 8 and 8 % depth == 0
+raw = zlib.decompress(chunks[b"IDAT"])
+stride = (width * depth + 7) // 8
+previous, count, wanted = bytearray(stride), 0, int(sys.argv[2])
+for y in range(height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):  # filters with a one-byte left neighbour, as for depths of 8 or less
+        left = line[i - 1] if i else 0
+        up, corner = previous[i], previous[i - 1] if i else 0
+        if kind == 1: line[i] = (line[i] + left) & 255
+        elif kind == 2: line[i] = (line[i] + up) & 255
+        elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+    previous = line
+    for x in range(width):
+        bit = x * depth
+        count += ((line[bit // 8] >> (8 - depth - bit % 8)) & ((1 << depth) - 1)) == wanted
+print(count)
+PY
+}
+CYAN=3  # the fit's colour in a new configuration
+
 run --help
 expect_status 0 "--help"
 printf '%s' "$out" | grep -q '^Usage: quorvel \[--png-dir DIR\] \[FILE\]' || fail "--help: usage: $out"
@@ -59,6 +97,10 @@ printf '%s\n' "$out" | grep -qx 'Correlation coefficient is 0.99991' || fail "--
 run --png fig.png --order 3 cubic.dat
 expect_status 0 "--png"
 [ "$(png_size fig.png)" = "640x480" ] || fail "--png: size $(png_size fig.png)"
+[ "$(colour_pixels fig.png $CYAN)" -gt 200 ] || fail "--png: no fitted curve in the fit colour"
+run --png points.png cubic.dat
+expect_status 0 "--png without a fit"
+[ "$(colour_pixels points.png $CYAN)" -eq 0 ] || fail "--png without a fit: pixels in the fit colour"
 run --png big.png --order 3 --scale 3 cubic.dat
 expect_status 0 "--png --scale 3"
 [ "$(png_size big.png)" = "1920x1440" ] || fail "--scale 3: size $(png_size big.png)"
@@ -74,5 +116,5 @@ expect_status 1 "OUT cannot be written"
 expect_one_error_line "OUT cannot be written"
 
 # Nothing but the pictures: no configuration file was written.
-[ "$(ls -A | sort | tr '\n' ' ')" = "big.png cubic.dat err.txt fig.png out.txt " ] || fail "files: $(ls -A)"
+[ "$(ls -A | sort | tr '\n' ' ')" = "big.png cubic.dat err.txt fig.png out.txt points.png " ] || fail "files: $(ls -A)"
 echo PASS
