@@ -1,7 +1,8 @@
 #include "app/batch_runs.h"
 
+#include <optional>
 #include <span>
-#include <stdexcept>
+#include <string>
 
 #include "app/graph_menu.h"
 #include "app/main_loop.h"
