@@ -294,7 +294,7 @@ DataFileContents ReadColumnFile(platform::LineReader& lines) {
       headingAllowed = false;
       FieldReader firstField = fields;
       if (!console::ParseReal(firstField.Next())) {
-        contents.header = std::string(text.substr(0, kHeaderKept));
+        contents.header = platform::TextToCp437(text).substr(0, kHeaderKept);
         continue;
       }
     }

@@ -257,6 +257,8 @@ TEST(ReadColumnFileTest, CommentsBlankLinesAndOneHeadingAreSkipped) {
       // A byte order mark, as spreadsheets write it, is no heading.
       {"\xEF\xBB\xBF" "1,2\n", {{1, 2}}, ""},
       {"\xEF\xBB\xBF" "X,Y\n1,2\n", {{1, 2}}, "X,Y"},
+      // A heading in UTF-8, as the table file's, shows as code-page characters.
+      {"Temp\xC3\xA9rature [\xC2\xB0" "C];R\n1;2\n", {{1, 2}}, "Temp\x82rature [\xF8" "C];R"},
       {"", {}, ""},
       {"# nothing but a comment\nT,R\n", {}, "T,R"},
       {Rows(512, ","), {}, ""},
