@@ -31,7 +31,7 @@ done
 
 dpkg-deb -x "$package" "$WORK/unpacked"
 program="$WORK/unpacked/usr/bin/quorvel"
-file "$program" | grep -q "stripped" && ! file "$program" | grep -q "not stripped" || fail "the program is not stripped"
+! readelf -S "$program" | grep -q '\.symtab' || fail "the program is not stripped"
 [ "$("$program" --version)" = "Quorvel 2.51" ] || fail "--version: $("$program" --version)"
 mkdir "$WORK/run" && cd "$WORK/run"
 "$program" --png fig.png --order 3 "$WORK/unpacked/usr/share/quorvel/samples/cubic.dat" < /dev/null || fail "--png"

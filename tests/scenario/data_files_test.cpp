@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_runs.h"
 #include "app/screens.h"
 #include "console/number_format.h"
 #include "numeric/fit_report.h"
@@ -116,6 +117,26 @@ TEST(DataFiles, ARefusedFileOrEscKeepsTheTableAndItsFit) {
   EXPECT_TRUE(s.program.overlay.fitValid);
   EXPECT_THAT(s.Transcript(), HasSubstr("ERROR: bad.dat line 1: the number of points 600 is outside 0..512"));
   EXPECT_THAT(s.Row(1), HasSubstr("Enter filename (d:xxxxxxxx.xxx)"));  // Save takes the table
+}
+
+// A data file named on the command line: the first command already has its table.
+TEST(DataFiles, ATableGivenAtStartIsThereForTheFirstCommand) {
+  Scenario s;
+  WriteFileBytes(s.directory.Path() / "cubic.dat", ReadFileBytes(QUORVEL_SOURCE_DIR "/share/samples/cubic.dat"));
+  std::string error;
+  s.options.table = app::ReadStartTable("cubic", error);
+  ASSERT_TRUE(s.options.table) << error;
+  s.Type("\rCL3\rn");
+  s.Run();
+  EXPECT_EQ(s.program.data.count, 15);
+  EXPECT_TRUE(s.program.overlay.fitValid);
+  EXPECT_THAT(s.Screen(), HasSubstr("Correlation coefficient is 0.99991"));
+
+  EXPECT_FALSE(app::ReadStartTable("bad.csv", error));
+  EXPECT_EQ(error, "cannot open bad.csv: No such file or directory");
+  WriteFileBytes(s.directory.Path() / "bad.csv", "T,R\n1,2\nx,3\n");
+  EXPECT_FALSE(app::ReadStartTable("bad.csv", error));
+  EXPECT_EQ(error, "bad.csv: line 3: X \"x\" is not a number");
 }
 
 // A column file from an instrument: its comment and its heading are passed over.
