@@ -36,9 +36,10 @@ int Finish(const app::BatchOutcome& outcome) {
 int RunOnTerminal(const app::CommandLine& commandLine) {
   app::StartOptions options;
   if (!commandLine.file.empty()) {
-    std::string reason;
-    options.table = app::ReadStartTable(commandLine.file, reason);
-    if (!options.table) return CouldNotStart(reason);
+    const app::StartTable start = app::ReadStartTable(commandLine.file);
+    if (!start.table) return CouldNotStart(start.error);
+    if (!start.caution.empty()) std::fprintf(stderr, "quorvel: %s\n", start.caution.c_str());
+    options.table = start.table;
   }
   std::optional<app::PlotArchive> archive;
   if (!commandLine.pngDir.empty()) {

@@ -75,32 +75,38 @@ std::optional<std::string> DrawPlot(Program& program) {
 
 }  // namespace
 
-std::optional<data::DataSet> ReadStartTable(const std::string& name, std::string& error) {
+StartTable ReadStartTable(const std::string& name) {
   const std::string completed = data::CompleteDataFileName(name);
   const data::TableFile file = data::ReadTableFileAt(completed);
+  StartTable start;
   if (file.openFailure) {
-    error = *file.openFailure;
-    return std::nullopt;
+    start.error = *file.openFailure;
+  } else if (file.contents.error) {
+    start.error = completed + ": line " + std::to_string(file.contents.error->line) + ": " + file.contents.error->reason;
+  } else {
+    start.table = data::TableOf(file.contents);
+    if (const int undefined = data::UndefinedPointCount(file.contents); undefined > 0) {
+      start.caution = completed + ": CAUTION: " + std::to_string(undefined) + " points are not given; they are (0, 0)";
+    }
   }
-  if (file.contents.error) {
-    error = completed + ": line " + std::to_string(file.contents.error->line) + ": " + file.contents.error->reason;
-    return std::nullopt;
-  }
-  return data::TableOf(file.contents);
+  return start;
 }
 
+// The caution about a start table, as a line for standard error.
+std::string CautionLine(const StartTable& start) { return start.caution.empty() ? "" : "quorvel: " + start.caution + "\n"; }
+
 BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
-  std::string reason;
-  const std::optional<data::DataSet> table = ReadStartTable(commandLine.file, reason);
-  if (!table) return Failure(reason);
+  const StartTable start = ReadStartTable(commandLine.file);
+  if (!start.table) return Failure(start.error);
 
   platform::HeadlessBackend backend;
   platform::Console console(backend);
   Program program(console);
   bool missing = false;
   if (const auto failure = config::ReadConfigurationFile(program.settings, missing)) return Failure(failure->cause);
-  program.data = *table;
-  BatchOutcome outcome;
+  program.data = *start.table;
+  BatchOutcome outcome{kProgramEnded, "", CautionLine(start)};
+  std::string reason;
   if (commandLine.order > 0) {
     const std::optional<numeric::FitModel> fit = FitOrder(program.data, commandLine, outcome.errors, reason);
     if (!fit) return Failure(reason);
@@ -116,17 +122,18 @@ BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
 }
 
 BatchOutcome WriteFitReport(const CommandLine& commandLine) {
+  const StartTable start = ReadStartTable(commandLine.file);
+  if (!start.table) return Failure(start.error);
+  const data::DataSet& table = *start.table;
+  BatchOutcome outcome{kProgramEnded, "", CautionLine(start)};
   std::string reason;
-  const std::optional<data::DataSet> table = ReadStartTable(commandLine.file, reason);
-  if (!table) return Failure(reason);
-  BatchOutcome outcome;
-  const std::optional<numeric::FitModel> fit = FitOrder(*table, commandLine, outcome.errors, reason);
+  const std::optional<numeric::FitModel> fit = FitOrder(table, commandLine, outcome.errors, reason);
   if (!fit) return Failure(reason);
   for (const std::string& line : numeric::FitCoefficientLines(*fit, numeric::CoefficientNaming::kWithEquals)) {
     outcome.output += line + "\n";
   }
   outcome.output += "\n" + std::string(numeric::kFitTableHeader) + "\n";
-  for (int i = 1; i <= data::UsedPointCount(*table); ++i) outcome.output += numeric::FitPointLine(*table, *fit, i) + "\n";
+  for (int i = 1; i <= data::UsedPointCount(table); ++i) outcome.output += numeric::FitPointLine(table, *fit, i) + "\n";
   return outcome;
 }
 

@@ -19,9 +19,13 @@ struct BatchOutcome {
 };
 
 // The table of the data file a command line names, read as FileInput reads it (".dat" added
-// to a name without a dot, .csv and .tsv read as columns). Nothing, with the one-line reason,
-// when it cannot be read.
-std::optional<data::DataSet> ReadStartTable(const std::string& name, std::string& error);
+// to a name without a dot, .csv and .tsv read as columns).
+struct StartTable {
+  std::optional<data::DataSet> table;  // nothing when the file cannot be read
+  std::string error;                   // then why, in one line that names the file
+  std::string caution;                 // points the file never gives, which are (0, 0); or empty
+};
+StartTable ReadStartTable(const std::string& name);
 
 // --png: the plot of the file, fitted when an order is given, as Go draws it with the automatic
 // scale and the settings of Quorvel.CFG in the current directory (read, never written).

@@ -123,20 +123,33 @@ TEST(DataFiles, ARefusedFileOrEscKeepsTheTableAndItsFit) {
 TEST(DataFiles, ATableGivenAtStartIsThereForTheFirstCommand) {
   Scenario s;
   WriteFileBytes(s.directory.Path() / "cubic.dat", ReadFileBytes(QUORVEL_SOURCE_DIR "/share/samples/cubic.dat"));
-  std::string error;
-  s.options.table = app::ReadStartTable("cubic", error);
-  ASSERT_TRUE(s.options.table) << error;
+  s.options.table = app::ReadStartTable("cubic").table;
+  ASSERT_TRUE(s.options.table);
   s.Type("\rCL3\rn");
   s.Run();
   EXPECT_EQ(s.program.data.count, 15);
   EXPECT_TRUE(s.program.overlay.fitValid);
   EXPECT_THAT(s.Screen(), HasSubstr("Correlation coefficient is 0.99991"));
 
-  EXPECT_FALSE(app::ReadStartTable("bad.csv", error));
-  EXPECT_EQ(error, "cannot open bad.csv: No such file or directory");
-  WriteFileBytes(s.directory.Path() / "bad.csv", "T,R\n1,2\nx,3\n");
-  EXPECT_FALSE(app::ReadStartTable("bad.csv", error));
-  EXPECT_EQ(error, "bad.csv: line 3: X \"x\" is not a number");
+  struct Case {
+    const char* bytes;  // of bad.csv; nullptr: no such file
+    const char* error;
+  };
+  const Case cases[] = {
+      {nullptr, "cannot open bad.csv: No such file or directory"},
+      {"T,R\n1,2\nx,3\n", "bad.csv: line 3: X \"x\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    if (c.bytes) WriteFileBytes(s.directory.Path() / "bad.csv", c.bytes);
+    const app::StartTable start = app::ReadStartTable("bad.csv");
+    EXPECT_FALSE(start.table);
+    EXPECT_EQ(start.error, c.error);
+  }
+  WriteFileBytes(s.directory.Path() / "gap.dat", "4\r\nh\r\n1 1 1\r\n4 4 4\r\n");
+  const app::StartTable gap = app::ReadStartTable("gap");
+  ASSERT_TRUE(gap.table);
+  EXPECT_EQ(gap.table->count, 4);
+  EXPECT_EQ(gap.caution, "gap.dat: CAUTION: 2 points are not given; they are (0, 0)");
 }
 
 // A column file from an instrument: its comment and its heading are passed over.
