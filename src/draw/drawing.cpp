@@ -14,7 +14,7 @@ int SaturatingSubtract(int a, int b) {
 }
 
 // The library's row for a device y: measured from the viewport's top, downwards.
-int Row(const DrawState& state, double y) { return SaturatingSubtract(state.deviceHeight, ToPixel(y)); }
+int Row(const Mapping& mapping, double y) { return SaturatingSubtract(mapping.deviceHeight, ToPixel(y)); }
 
 }  // namespace
 
@@ -42,21 +42,29 @@ void SetDeviceViewport(DrawState& state, platform::Graphics& graphics, int x1, i
 
 WorldWindow MakeWorldWindow(double xMin, double yMin, double xMax, double yMax) { return {xMin, yMin, xMax, yMax}; }
 
-bool UseWorldWindow(DrawState& state, const WorldWindow& window) {
+bool UseWorldWindow(Mapping& mapping, const WorldWindow& window) {
   const double xRange = window.xMax - window.xMin;
   const double yRange = window.yMax - window.yMin;
   if (xRange == 0 || yRange == 0 || !std::isfinite(xRange) || !std::isfinite(yRange)) return false;
-  const double xScale = state.deviceWidth / xRange;
-  const double yScale = state.deviceHeight / yRange;
+  const double xScale = mapping.deviceWidth / xRange;
+  const double yScale = mapping.deviceHeight / yRange;
   // A range so small that the scale overflows is as unusable as an empty one.
   if (!std::isfinite(xScale) || !std::isfinite(yScale)) return false;
-  state.xMin = window.xMin;
-  state.yMin = window.yMin;
-  state.xRange = xRange;
-  state.yRange = yRange;
-  state.xScale = xScale;
-  state.yScale = yScale;
+  mapping.xMin = window.xMin;
+  mapping.yMin = window.yMin;
+  mapping.xRange = xRange;
+  mapping.yRange = yRange;
+  mapping.xScale = xScale;
+  mapping.yScale = yScale;
   return true;
+}
+
+Mapping MappingOnto(const Mapping& current, int deviceWidth, int deviceHeight, const WorldWindow& window) {
+  Mapping mapping = current;
+  mapping.deviceWidth = deviceWidth;
+  mapping.deviceHeight = deviceHeight;
+  UseWorldWindow(mapping, window);
+  return mapping;
 }
 
 double ClampCoord(double v, double lo, double hi) {
@@ -65,14 +73,18 @@ double ClampCoord(double v, double lo, double hi) {
   return v;
 }
 
-double MapX(const DrawState& state, double x) {
-  return ClampCoord((x - state.xMin) * state.xScale, -kDeviceLimit, kDeviceLimit);
+double MapX(const Mapping& mapping, double x) {
+  return ClampCoord((x - mapping.xMin) * mapping.xScale, -kDeviceLimit, kDeviceLimit);
 }
-double MapY(const DrawState& state, double y) {
-  return ClampCoord((y - state.yMin) * state.yScale, -kDeviceLimit, kDeviceLimit);
+double MapY(const Mapping& mapping, double y) {
+  return ClampCoord((y - mapping.yMin) * mapping.yScale, -kDeviceLimit, kDeviceLimit);
 }
-double ScaleX(const DrawState& state, double dx) { return ClampCoord(dx * state.xScale, -kDeviceLimit, kDeviceLimit); }
-double ScaleY(const DrawState& state, double dy) { return ClampCoord(dy * state.yScale, -kDeviceLimit, kDeviceLimit); }
+double ScaleX(const Mapping& mapping, double dx) {
+  return ClampCoord(dx * mapping.xScale, -kDeviceLimit, kDeviceLimit);
+}
+double ScaleY(const Mapping& mapping, double dy) {
+  return ClampCoord(dy * mapping.yScale, -kDeviceLimit, kDeviceLimit);
+}
 
 int ToPixel(double v) {
   if (std::isnan(v)) return 0;
@@ -84,12 +96,12 @@ int ToPixel(double v) {
   return static_cast<int>(std::min(rounded, static_cast<double>(INT_MAX)));
 }
 
-void MoveToDevice(const DrawState& state, platform::Graphics& graphics, double x, double y) {
-  graphics.MoveTo(ToPixel(x), Row(state, y));
+void MoveToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
+  graphics.MoveTo(ToPixel(x), Row(mapping, y));
 }
 
-void LineToDevice(const DrawState& state, platform::Graphics& graphics, double x, double y) {
-  graphics.LineTo(ToPixel(x), Row(state, y));
+void LineToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
+  graphics.LineTo(ToPixel(x), Row(mapping, y));
 }
 
 void MoveRelDevice(platform::Graphics& graphics, double dx, double dy) {
@@ -100,47 +112,51 @@ void LineRelDevice(platform::Graphics& graphics, double dx, double dy) {
   graphics.LineRel(ToPixel(dx), SaturatingSubtract(0, ToPixel(dy)));
 }
 
-void DrawBar(const DrawState& state, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
-  graphics.Bar(ToPixel(x1), Row(state, y1), ToPixel(x2), Row(state, y2));
-  DrawRectangle(state, graphics, x1, y1, x2, y2);
+void DrawBar(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
+  graphics.Bar(ToPixel(x1), Row(mapping, y1), ToPixel(x2), Row(mapping, y2));
+  DrawRectangle(mapping, graphics, x1, y1, x2, y2);
 }
 
-void DrawRectangle(const DrawState& state, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
-  graphics.Rectangle(ToPixel(x1), Row(state, y1), ToPixel(x2), Row(state, y2));
+void DrawRectangle(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
+  graphics.Rectangle(ToPixel(x1), Row(mapping, y1), ToPixel(x2), Row(mapping, y2));
 }
 
-void MoveToWorld(const DrawState& state, platform::Graphics& graphics, double x, double y) {
-  MoveToDevice(state, graphics, MapX(state, x), MapY(state, y));
+ViewportPixel WorldToViewport(const Mapping& mapping, double x, double y) {
+  return {ToPixel(MapX(mapping, x)), Row(mapping, MapY(mapping, y))};
 }
 
-void LineToWorld(const DrawState& state, platform::Graphics& graphics, double x, double y) {
-  LineToDevice(state, graphics, MapX(state, x), MapY(state, y));
+void MoveToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
+  MoveToDevice(mapping, graphics, MapX(mapping, x), MapY(mapping, y));
 }
 
-void MoveRelWorld(const DrawState& state, platform::Graphics& graphics, double dx, double dy) {
-  MoveRelDevice(graphics, ScaleX(state, dx), ScaleY(state, dy));
+void LineToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
+  LineToDevice(mapping, graphics, MapX(mapping, x), MapY(mapping, y));
 }
 
-void LineRelWorld(const DrawState& state, platform::Graphics& graphics, double dx, double dy) {
-  LineRelDevice(graphics, ScaleX(state, dx), ScaleY(state, dy));
+void MoveRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy) {
+  MoveRelDevice(graphics, ScaleX(mapping, dx), ScaleY(mapping, dy));
 }
 
-void DrawPolyline(const DrawState& state, platform::Graphics& graphics, std::span<const double> xs,
+void LineRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy) {
+  LineRelDevice(graphics, ScaleX(mapping, dx), ScaleY(mapping, dy));
+}
+
+void DrawPolyline(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> xs,
                   std::span<const double> ys, int n) {
   const std::size_t available = std::min(xs.size(), ys.size());
   if (available == 0) return;
-  MoveToWorld(state, graphics, xs[0], ys[0]);
+  MoveToWorld(mapping, graphics, xs[0], ys[0]);
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), available);
-  for (std::size_t i = 0; i < count; ++i) LineToWorld(state, graphics, xs[i], ys[i]);
+  for (std::size_t i = 0; i < count; ++i) LineToWorld(mapping, graphics, xs[i], ys[i]);
 }
 
-void DrawShape(const DrawState& state, platform::Graphics& graphics, std::span<const double> dxs,
+void DrawShape(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> dxs,
                std::span<const double> dys, int n) {
   const std::size_t available = std::min(dxs.size(), dys.size());
   if (available == 0) return;
-  MoveRelWorld(state, graphics, dxs[0], dys[0]);
+  MoveRelWorld(mapping, graphics, dxs[0], dys[0]);
   const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), available);
-  for (std::size_t i = 1; i < count; ++i) LineRelWorld(state, graphics, dxs[i], dys[i]);
+  for (std::size_t i = 1; i < count; ++i) LineRelWorld(mapping, graphics, dxs[i], dys[i]);
 }
 
 int LimitColor(const platform::Graphics& graphics, int colour) {

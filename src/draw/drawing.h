@@ -43,38 +43,49 @@ ScreenMax GetScreenMax(const platform::Graphics& graphics);
 void SetDeviceViewport(DrawState& state, platform::Graphics& graphics, int x1, int y1, int x2, int y2);
 
 WorldWindow MakeWorldWindow(double xMin, double yMin, double xMax, double yMax);
-// Makes the window current over the device size of the moment. A window with an empty X or
-// Y range (xMax == xMin or yMax == yMin), or whose ranges or scales are not finite numbers,
-// is refused: the current window stays exactly as it was and the result is false.
-bool UseWorldWindow(DrawState& state, const WorldWindow& window);
+// Makes the window current over the mapping's device size. A window with an empty X or Y
+// range (xMax == xMin or yMax == yMin), or whose ranges or scales are not finite numbers, is
+// refused: the mapping's world window stays exactly as it was and the result is false.
+bool UseWorldWindow(Mapping& mapping, const WorldWindow& window);
+// The window over a viewport of deviceWidth x deviceHeight, as UseWorldWindow would make it
+// current there after `current`: a refused window keeps current's world scales.
+Mapping MappingOnto(const Mapping& current, int deviceWidth, int deviceHeight, const WorldWindow& window);
 
 double ClampCoord(double v, double lo, double hi);
 // World to device, each clamped to +/-kDeviceLimit.
-double MapX(const DrawState& state, double x);
-double MapY(const DrawState& state, double y);
-double ScaleX(const DrawState& state, double dx);
-double ScaleY(const DrawState& state, double dy);
+double MapX(const Mapping& mapping, double x);
+double MapY(const Mapping& mapping, double y);
+double ScaleX(const Mapping& mapping, double dx);
+double ScaleY(const Mapping& mapping, double dy);
 // Nearest integer, halves to even; NaN gives 0 and values beyond the int range its ends.
 int ToPixel(double v);
 
-void MoveToDevice(const DrawState& state, platform::Graphics& graphics, double x, double y);
-void LineToDevice(const DrawState& state, platform::Graphics& graphics, double x, double y);
+void MoveToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y);
+void LineToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y);
 void MoveRelDevice(platform::Graphics& graphics, double dx, double dy);
 void LineRelDevice(platform::Graphics& graphics, double dx, double dy);
 // Filled in the current fill style, then outlined in the current colour and line style.
-void DrawBar(const DrawState& state, platform::Graphics& graphics, double x1, double y1, double x2, double y2);
-void DrawRectangle(const DrawState& state, platform::Graphics& graphics, double x1, double y1, double x2, double y2);
+void DrawBar(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2);
+void DrawRectangle(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2);
 
-void MoveToWorld(const DrawState& state, platform::Graphics& graphics, double x, double y);
-void LineToWorld(const DrawState& state, platform::Graphics& graphics, double x, double y);
-void MoveRelWorld(const DrawState& state, platform::Graphics& graphics, double dx, double dy);
-void LineRelWorld(const DrawState& state, platform::Graphics& graphics, double dx, double dy);
+// The graphics library's viewport pixel of a world point: where MoveToWorld puts the current
+// position.
+struct ViewportPixel {
+  int x = 0;
+  int y = 0;
+};
+ViewportPixel WorldToViewport(const Mapping& mapping, double x, double y);
+
+void MoveToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y);
+void LineToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y);
+void MoveRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy);
+void LineRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy);
 // Moves to point 0, then draws to points 0 .. n - 1 in turn (the first line, of zero length,
 // sets point 0's pixel). n is limited to the arrays' length; empty arrays draw nothing.
-void DrawPolyline(const DrawState& state, platform::Graphics& graphics, std::span<const double> xs,
+void DrawPolyline(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> xs,
                   std::span<const double> ys, int n);
 // Moves by step 0, then draws steps 1 .. n - 1 (n limited to the arrays' length).
-void DrawShape(const DrawState& state, platform::Graphics& graphics, std::span<const double> dxs,
+void DrawShape(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> dxs,
                std::span<const double> dys, int n);
 
 // A colour the current palette has: with fewer than 2 entries 1 for every c >= 1, else 0;

@@ -173,6 +173,42 @@ TEST_F(DrawingTest, EmptyOrUnusableWorldRangesAreRefusedAndTheWindowKept) {
   EXPECT_EQ(state_.xScale, -20);
 }
 
+// A mapping is a value: made over another viewport size without touching the drawing state,
+// and where UseWorldWindow would refuse the window it keeps the scales it was made from.
+TEST_F(DrawingTest, AMappingOntoAnotherViewportLeavesTheDrawingStateAlone) {
+  Open();
+  SetDeviceViewport(state_, graphics_, 0, 0, 200, 100);
+  ASSERT_TRUE(UseWorldWindow(state_, MakeWorldWindow(0, 0, 10, 10)));
+  const DrawState before = state_;
+  const Mapping onto = MappingOnto(state_, 50, 40, MakeWorldWindow(-5, 0, 5, 20));
+  EXPECT_EQ(onto.deviceWidth, 50);
+  EXPECT_EQ(onto.deviceHeight, 40);
+  EXPECT_EQ(onto.xScale, 5);
+  EXPECT_EQ(onto.yScale, 2);
+  EXPECT_EQ(onto.xMin, -5);
+  EXPECT_EQ(state_.xScale, before.xScale);
+  EXPECT_EQ(state_.deviceWidth, before.deviceWidth);
+
+  const Mapping refused = MappingOnto(state_, 50, 40, MakeWorldWindow(3, 0, 3, 20));
+  EXPECT_EQ(refused.deviceHeight, 40);
+  EXPECT_EQ(refused.xScale, before.xScale);
+  EXPECT_EQ(refused.yScale, before.yScale);
+}
+
+// WorldToViewport gives the pixel MoveToWorld puts the current position on, clamped points too.
+TEST_F(DrawingTest, WorldToViewportIsWhereMoveToWorldGoes) {
+  Open();
+  SetDeviceViewport(state_, graphics_, 10, 5, 210, 105);
+  ASSERT_TRUE(UseWorldWindow(state_, MakeWorldWindow(0, 0, 10, 10)));
+  const std::array<std::array<double, 2>, 5> points = {{{0, 0}, {10, 10}, {2.5, 7.25}, {-1e9, 3}, {4, 1e12}}};
+  for (const auto& [x, y] : points) {
+    MoveToWorld(state_, graphics_, x, y);
+    const ViewportPixel pixel = WorldToViewport(state_, x, y);
+    EXPECT_EQ(pixel.x, graphics_.X()) << x << " " << y;
+    EXPECT_EQ(pixel.y, graphics_.Y()) << x << " " << y;
+  }
+}
+
 TEST(ToPixelTest, RoundsHalvesToEvenAndSaturates) {
   const std::pair<double, int> cases[] = {
       {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3},
