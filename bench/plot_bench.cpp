@@ -45,14 +45,14 @@ struct PlotFixture {
     plot::AutoScaleAxes(canvas, xs, fs, 512);
     draw::SetDrawColor(graphics, settings.colorGrid);
     draw::SetLineStyle(graphics, settings.gridLineType, 0, line_style::kNormalWidth);
-    plot::DrawXGrid(canvas, 1);
-    plot::DrawYGrid(canvas, 1);
+    plot::DrawGrid(canvas, plot::Orientation::Horizontal, 1);
+    plot::DrawGrid(canvas, plot::Orientation::Vertical, 1);
     draw::SetDrawColor(graphics, settings.colorPoint);
     draw::SetLineStyle(graphics, line_style::kSolid, 0, line_style::kNormalWidth);
     plot::PlotMarkers(canvas, xs, fs, 512, settings.colorPoint, settings.marker);
     plot::DrawPlotTitle(canvas, "512 points");
-    plot::DrawXAxisTitle(canvas, settings.xaxisName);
-    plot::DrawYAxisTitle(canvas, settings.yaxisName);
+    plot::DrawAxisTitle(canvas, plot::Orientation::Horizontal, settings.xaxisName);
+    plot::DrawAxisTitle(canvas, plot::Orientation::Vertical, settings.yaxisName);
     plot::DrawFittedCurve(canvas, fit, xs.front(), xs.back(), settings.colorFit);
   }
 

@@ -6,6 +6,7 @@
 
 #include "console/number_format.h"
 #include "draw/drawing.h"
+#include "platform/raster/graphics_state_saver.h"
 #include "plot/axis_steps.h"
 
 namespace plot {
@@ -27,8 +28,42 @@ int16_t ToCount(double v) {
   return static_cast<int16_t>(std::clamp(std::round(v), 0.0, 32767.0));
 }
 
-int PlotWidthPixels(const PlotWindow& w) { return w.plotRight - w.plotLeft; }
-int PlotHeightPixels(const PlotWindow& w) { return std::abs(w.plotBottom - w.plotTop); }
+// Pixels between the plot area's edges along the axis.
+int PlotPixels(const Axis& a) { return std::abs(a.plotHigh - a.plotLow); }
+
+// Where the axes differ when drawn: tick, long tick and label distance as fractions of the
+// other axis's range.
+struct AxisLook {
+  double tick = 0;
+  double labelTick = 0;
+  double labelGap = 0;
+};
+constexpr AxisLook kHorizontalLook{0.015, 0.03, 0.035};
+constexpr AxisLook kVerticalLook{0.01, 0.015, 0.02};
+
+const AxisLook& LookOf(Orientation o) { return o == Orientation::Horizontal ? kHorizontalLook : kVerticalLook; }
+
+// One axis being drawn: the graphics, the full-window mapping, the axis and the other one.
+struct AxisPen {
+  platform::Graphics& graphics;
+  draw::Mapping mapping;
+  Orientation orientation;
+  Axis& along;
+  const Axis& across;
+
+  WorldPoint At(double a, double b) const { return PointAt(orientation, a, b); }
+  void Line(WorldPoint from, WorldPoint to) const { DrawWorldLine(graphics, mapping, from, to); }
+  // A tick across the axis at `a`, from `b` on the other axis by length towards its low end;
+  // drawn only when `a` lies within the axis's limits.
+  void Tick(double a, double b, double length) const {
+    if (a < along.min || a > along.max) return;
+    Line(At(a, b), At(a, b - length));
+  }
+};
+
+AxisPen PenFor(PlotCanvas& c, Orientation o) {
+  return {c.graphics, FullWindowMapping(c), o, AxisAlong(c.window, o), AxisAcross(c.window, o)};
+}
 
 // Smallest and largest of the first n values; on a logarithmic axis of those it can show.
 // Without any such value, a logarithmic axis turns linear (isLog is cleared).
@@ -56,24 +91,14 @@ std::string FixedText(double value, int decimals) {
 // Two significant digits: a blank or "-", d.d, "E", the exponent's sign and four digits.
 std::string ShortScientificText(double value) { return console::FormatScientific(value, kShortScientificWidth); }
 
-void DrawLinearXAxis(PlotCanvas& c, double step, int side) {
-  PlotWindow& w = c.window;
-  DrawWorldLine(c, w.xMin, w.yCross, w.xMax, w.yCross);
-  step = ReachableStep(step, w.xMax - w.xMin, PlotWidthPixels(w));
-  w.xTickCount = step > 0 ? ToCount((w.xMax - w.xMin) / step) : 0;
-  w.xTickStep = step;
-  const double length = (w.yMax - w.yMin) * 0.015 * SideSign(side);
-  ForEachStep(w.xCross, step, w.xMin, w.xMax, false, [&](double x) { XTickMark(c, x, w.yCross, length); });
-}
-
-void DrawLinearYAxis(PlotCanvas& c, double step, int side) {
-  PlotWindow& w = c.window;
-  DrawWorldLine(c, w.xCross, w.yMin, w.xCross, w.yMax);
-  step = ReachableStep(step, w.yMax - w.yMin, PlotHeightPixels(w));
-  w.yTickCount = step > 0 ? ToCount((w.yMax - w.yMin) / step) : 0;
-  w.yTickStep = step;
-  const double length = (w.xMax - w.xMin) * 0.01 * SideSign(side);
-  ForEachStep(w.yCross, step, w.yMin, w.yMax, false, [&](double y) { YTickMark(c, w.xCross, y, length); });
+void DrawLinearAxis(const AxisPen& p, double step, double length) {
+  Axis& a = p.along;
+  const double at = p.across.cross;
+  p.Line(p.At(a.min, at), p.At(a.max, at));
+  step = ReachableStep(step, a.max - a.min, PlotPixels(a));
+  a.tickCount = step > 0 ? ToCount((a.max - a.min) / step) : 0;
+  a.tickStep = step;
+  ForEachStep(a.cross, step, a.min, a.max, false, [&](double v) { p.Tick(v, at, length); });
 }
 
 // Ten ticks per decade, long ones at the decade boundaries; tick(position, length) draws one.
@@ -89,33 +114,40 @@ void DecadeTicks(double low, double decadeWidth, int decades, int pixels, double
   }
 }
 
-void DrawLogXAxis(PlotCanvas& c, int side) {
-  PlotWindow& w = c.window;
-  DrawWorldLine(c, w.xMin, w.yMin, w.xMax, w.yMin);
-  const int decades = std::max(w.xHighExponent - w.xLowExponent, 1);
-  w.xTickCount = static_cast<int16_t>(std::min(decades, 32767));
-  w.xTickStep = (w.xMax - w.xMin) / decades;
-  const double shortLength = (w.yMax - w.yMin) * 0.015 * SideSign(side);
-  DecadeTicks(w.xMin, w.xTickStep, decades, PlotWidthPixels(w), shortLength,
-              [&](double x, double length) { XTickMark(c, x, w.yMin, length); });
+// A logarithmic axis lies on the other axis's lower limit, whatever the crossing holds.
+void DrawLogAxis(const AxisPen& p, double shortLength) {
+  Axis& a = p.along;
+  const double at = p.across.min;
+  p.Line(p.At(a.min, at), p.At(a.max, at));
+  const int decades = std::max(a.highExponent - a.lowExponent, 1);
+  a.tickCount = static_cast<int16_t>(std::min(decades, 32767));
+  a.tickStep = (a.max - a.min) / decades;
+  DecadeTicks(a.min, a.tickStep, decades, PlotPixels(a), shortLength,
+              [&](double v, double length) { p.Tick(v, at, length); });
 }
 
-void DrawLogYAxis(PlotCanvas& c, int side) {
-  PlotWindow& w = c.window;
-  DrawWorldLine(c, w.xMin, w.yMin, w.xMin, w.yMax);
-  const int decades = std::max(w.yHighExponent - w.yLowExponent, 1);
-  w.yTickCount = static_cast<int16_t>(std::min(decades, 32767));
-  w.yTickStep = (w.yMax - w.yMin) / decades;
-  const double shortLength = (w.xMax - w.xMin) * 0.01 * SideSign(side);
-  DecadeTicks(w.yMin, w.yTickStep, decades, PlotHeightPixels(w), shortLength,
-              [&](double y, double length) { YTickMark(c, w.xMin, y, length); });
+// Horizontally centred under (over) the X axis, right (left) of the Y axis.
+void SetLabelJustify(platform::Graphics& g, Orientation o, int side) {
+  if (o == Orientation::Horizontal) {
+    draw::SetTextJustify(g, text_style::kCentre, side == kLowSide ? text_style::kTop : text_style::kBottom);
+  } else {
+    draw::SetTextJustify(g, side == kLowSide ? text_style::kRight : text_style::kLeft, text_style::kCentre);
+  }
 }
 
-void SetXLabelJustify(platform::Graphics& g, int side) {
-  draw::SetTextJustify(g, text_style::kCentre, side == kLowSide ? text_style::kTop : text_style::kBottom);
+// One label with its long tick at `a` on the axis, `b` on the other one, the text formatted
+// from value; nothing for a position outside the axis's limits.
+void PutLabel(const AxisPen& p, double a, double b, double value, bool isLog, int side) {
+  const Axis& axis = p.along;
+  if (a < axis.min || a > axis.max) return;
+  const std::string text = FormatAxisNumber(value, axis.min, axis.max, axis.labelStep, isLog);
+  const double extent = p.across.max - p.across.min;
+  const AxisLook& look = LookOf(p.orientation);
+  p.Tick(a, b, extent * look.labelTick * SideSign(side));
+  const WorldPoint at = p.At(a, b - extent * look.labelGap * SideSign(side));
+  draw::MoveToWorld(p.mapping, p.graphics, at.x, at.y);
+  draw::DrawText(p.graphics, text);
 }
-
-void RestoreJustify(platform::Graphics& g) { draw::SetTextJustify(g, text_style::kLeft, text_style::kCentre); }
 
 void DrawTitle(PlotCanvas& c, std::string_view text, int direction, double x, double y, int horizontal,
                int vertical) {
@@ -146,102 +178,46 @@ AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys
 
 void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n) {
   PlotWindow& w = c.window;
-  const AutoScale a = AutoScaleLimits(xs, ys, n, w.logX, w.logY);
-  w.logX = a.logX;
-  w.logY = a.logY;
-  const AxisCrossing cross = AutoAxisCrossing(a.x, a.y, w.logX, w.logY);
+  const AutoScale a = AutoScaleLimits(xs, ys, n, w.x.log, w.y.log);
+  w.x.log = a.logX;
+  w.y.log = a.logY;
+  const AxisCrossing cross = AutoAxisCrossing(a.x, a.y, w.x.log, w.y.log);
   SetPlotScale(w, a.x.low, a.y.low, a.x.high, a.y.high);
   CrossAxesAt(w, cross);
-  DrawYAxis(c, a.yStep, cross.ySide);
-  DrawXAxis(c, a.xStep, cross.xSide);
-  const int nX = PlotWidthPixels(w) > 400 ? 10 : 20;
-  const int nY = PlotHeightPixels(w) >= 75 ? 10 : 20;
-  LabelYAxis(c, nY, cross.ySide);
-  LabelXAxis(c, nX, cross.xSide);
+  DrawAxis(c, Orientation::Vertical, a.yStep, cross.ySide);
+  DrawAxis(c, Orientation::Horizontal, a.xStep, cross.xSide);
+  const int nX = PlotPixels(w.x) > 400 ? 10 : 20;
+  const int nY = PlotPixels(w.y) >= 75 ? 10 : 20;
+  LabelAxis(c, Orientation::Vertical, nY, cross.ySide);
+  LabelAxis(c, Orientation::Horizontal, nX, cross.xSide);
 }
 
-void DrawXAxis(PlotCanvas& c, double step, int side) {
-  SelectFullWindowMapping(c);
-  if (c.window.logX) {
-    DrawLogXAxis(c, side);
+void DrawAxis(PlotCanvas& c, Orientation orientation, double step, int side) {
+  const AxisPen p = PenFor(c, orientation);
+  const double length = (p.across.max - p.across.min) * LookOf(orientation).tick * SideSign(side);
+  if (p.along.log) {
+    DrawLogAxis(p, length);
   } else {
-    DrawLinearXAxis(c, step, side);
+    DrawLinearAxis(p, step, length);
   }
 }
 
-void DrawYAxis(PlotCanvas& c, double step, int side) {
-  SelectFullWindowMapping(c);
-  if (c.window.logY) {
-    DrawLogYAxis(c, side);
-  } else {
-    DrawLinearYAxis(c, step, side);
-  }
-}
-
-void XTickMark(PlotCanvas& c, double x, double y, double length) {
-  if (x < c.window.xMin || x > c.window.xMax) return;
-  DrawWorldLine(c, x, y, x, y - length);
-}
-
-void YTickMark(PlotCanvas& c, double x, double y, double length) {
-  if (y < c.window.yMin || y > c.window.yMax) return;
-  DrawWorldLine(c, x, y, x - length, y);
-}
-
-void LabelXAxis(PlotCanvas& c, int n, int side) {
-  PlotWindow& w = c.window;
-  SelectFullWindowMapping(c);
-  SetXLabelJustify(c.graphics, side);
-  if (w.logX) {
-    w.xLabelStep = w.xTickStep;
-    for (int i = 0; i <= w.xTickCount; ++i) {
-      PutXLabel(c, w.xMin + i * w.xLabelStep, w.yCross, PowerOfTen(w.xLowExponent + i), true, side);
+void LabelAxis(PlotCanvas& c, Orientation orientation, int n, int side) {
+  const AxisPen p = PenFor(c, orientation);
+  Axis& a = p.along;
+  const Axis& b = p.across;
+  const platform::GraphicsStateSaver saved(c.graphics);
+  SetLabelJustify(c.graphics, orientation, side);
+  if (a.log) {
+    a.labelStep = a.tickStep;
+    for (int i = 0; i <= a.tickCount; ++i) {
+      PutLabel(p, a.min + i * a.labelStep, b.cross, PowerOfTen(a.lowExponent + i), true, side);
     }
   } else {
-    w.xLabelStep = std::max(n, 1) * w.xTickStep;
-    const bool onEdge = side == kLowSide ? w.yCross == w.yMin : w.yCross == w.yMax;
-    ForEachStep(w.xCross, w.xLabelStep, w.xMin, w.xMax, onEdge,
-                [&](double x) { PutXLabel(c, x, w.yCross, x, false, side); });
+    a.labelStep = std::max(n, 1) * a.tickStep;
+    const bool onEdge = side == kLowSide ? b.cross == b.min : b.cross == b.max;
+    ForEachStep(a.cross, a.labelStep, a.min, a.max, onEdge, [&](double v) { PutLabel(p, v, b.cross, v, false, side); });
   }
-  RestoreJustify(c.graphics);
-}
-
-void LabelYAxis(PlotCanvas& c, int n, int side) {
-  PlotWindow& w = c.window;
-  SelectFullWindowMapping(c);
-  draw::SetTextJustify(c.graphics, side == kLowSide ? text_style::kRight : text_style::kLeft, text_style::kCentre);
-  if (w.logY) {
-    w.yLabelStep = w.yTickStep;
-    for (int i = 0; i <= w.yTickCount; ++i) {
-      PutYLabel(c, w.xCross, w.yMin + i * w.yLabelStep, PowerOfTen(w.yLowExponent + i), true, side);
-    }
-  } else {
-    w.yLabelStep = std::max(n, 1) * w.yTickStep;
-    const bool onEdge = side == kLowSide ? w.xCross == w.xMin : w.xCross == w.xMax;
-    ForEachStep(w.yCross, w.yLabelStep, w.yMin, w.yMax, onEdge,
-                [&](double y) { PutYLabel(c, w.xCross, y, y, false, side); });
-  }
-  RestoreJustify(c.graphics);
-}
-
-void PutXLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int side) {
-  const PlotWindow& w = c.window;
-  if (x < w.xMin || x > w.xMax) return;
-  const std::string text = FormatAxisNumber(value, w.xMin, w.xMax, w.xLabelStep, isLog);
-  const double height = w.yMax - w.yMin;
-  XTickMark(c, x, y, height * 0.03 * SideSign(side));
-  draw::MoveToWorld(c.draw, c.graphics, x, y - height * 0.035 * SideSign(side));
-  draw::DrawText(c.graphics, text);
-}
-
-void PutYLabel(PlotCanvas& c, double x, double y, double value, bool isLog, int side) {
-  const PlotWindow& w = c.window;
-  if (y < w.yMin || y > w.yMax) return;
-  const std::string text = FormatAxisNumber(value, w.yMin, w.yMax, w.yLabelStep, isLog);
-  const double width = w.xMax - w.xMin;
-  YTickMark(c, x, y, width * 0.015 * SideSign(side));
-  draw::MoveToWorld(c.draw, c.graphics, x - width * 0.02 * SideSign(side), y);
-  draw::DrawText(c.graphics, text);
 }
 
 std::string FormatAxisNumber(double value, double low, double high, double labelStep, bool isLog) {
@@ -264,24 +240,23 @@ std::string FormatAxisNumber(double value, double low, double high, double label
 }
 
 void PutTitleText(PlotCanvas& c, double x, double y, std::string_view text, int horizontal, int vertical) {
-  draw::UseWorldWindow(c.draw, draw::MakeWorldWindow(0, 0, 1000, 1000));
+  const draw::Mapping square = WindowMapping(c, draw::MakeWorldWindow(0, 0, 1000, 1000));
+  const platform::GraphicsStateSaver saved(c.graphics);
   draw::SetTextJustify(c.graphics, horizontal, vertical);
-  draw::MoveToWorld(c.draw, c.graphics, x, y);
+  draw::MoveToWorld(square, c.graphics, x, y);
   draw::DrawText(c.graphics, text);
-  SelectFullWindowMapping(c);
-  RestoreJustify(c.graphics);
 }
 
 void DrawPlotTitle(PlotCanvas& c, std::string_view text) {
   DrawTitle(c, text, text_style::kHorizontal, 500, 980, text_style::kCentre, text_style::kTop);
 }
 
-void DrawXAxisTitle(PlotCanvas& c, std::string_view text) {
-  DrawTitle(c, text, text_style::kHorizontal, 500, 15, text_style::kCentre, text_style::kBottom);
-}
-
-void DrawYAxisTitle(PlotCanvas& c, std::string_view text) {
-  DrawTitle(c, text, text_style::kVertical, 35, 500, text_style::kCentre, text_style::kCentre);
+void DrawAxisTitle(PlotCanvas& c, Orientation orientation, std::string_view text) {
+  if (orientation == Orientation::Horizontal) {
+    DrawTitle(c, text, text_style::kHorizontal, 500, 15, text_style::kCentre, text_style::kBottom);
+  } else {
+    DrawTitle(c, text, text_style::kVertical, 35, 500, text_style::kCentre, text_style::kCentre);
+  }
 }
 
 }  // namespace plot

@@ -2,7 +2,8 @@
 // The two axes with their ticks, the numbers at every n-th tick, the three titles, and the
 // automatic scale that derives limits, crossing and label spacing from the data.
 //
-// Everything here draws through the full-window mapping in the drawing colour the caller set.
+// Everything here draws through the full-window mapping in the drawing colour the caller set,
+// and works alike on either axis: "along" is the axis being drawn, "across" the other one.
 // Side: 0 is the low side (ticks and labels below the X axis, left of the Y axis), any other
 // value the high side.
 
@@ -34,31 +35,25 @@ AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys
 // axes with labels.
 void AutoScaleAxes(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n);
 
-// A linear axis with ticks every step from the crossing, or a logarithmic one with ten ticks
-// per decade (step ignored). Writes the tick count and tick step.
-void DrawXAxis(PlotCanvas& canvas, double step, int side);
-void DrawYAxis(PlotCanvas& canvas, double step, int side);
-// A vertical segment from (x, y) down by length / a horizontal one from (x, y) left by
-// length, drawn only when x (y) lies within the plot limits.
-void XTickMark(PlotCanvas& canvas, double x, double y, double length);
-void YTickMark(PlotCanvas& canvas, double x, double y, double length);
+// The axis of that orientation: a linear one with ticks every step from the crossing, or a
+// logarithmic one with ten ticks per decade (step ignored), standing where the other axis is
+// crossed (at the other axis's lower limit, on a logarithmic axis). Writes the tick count and
+// tick step.
+void DrawAxis(PlotCanvas& canvas, Orientation orientation, double step, int side);
 
-// Labels every n-th tick (every decade on a logarithmic axis) and writes the label step.
-void LabelXAxis(PlotCanvas& canvas, int n, int side);
-void LabelYAxis(PlotCanvas& canvas, int n, int side);
-// One label with its long tick at (x, y), the text formatted from value.
-void PutXLabel(PlotCanvas& canvas, double x, double y, double value, bool isLog, int side);
-void PutYLabel(PlotCanvas& canvas, double x, double y, double value, bool isLog, int side);
+// Labels every n-th tick (every decade on a logarithmic axis), each with its long tick, and
+// writes the label step. The text justification is put back afterwards.
+void LabelAxis(PlotCanvas& canvas, Orientation orientation, int n, int side);
 
 // A label's text: fixed point with as many decimals as the label step needs, thousands,
 // millions and billions shortened with "k", "m" and "b".
 std::string FormatAxisNumber(double value, double low, double high, double labelStep, bool isLog);
 
-// Text on a 0..1000 square over the whole window, justified as given; the full-window mapping
-// and left, vertically centred justification are restored afterwards.
+// Text on a 0..1000 square over the whole window, justified as given; the justification is put
+// back afterwards.
 void PutTitleText(PlotCanvas& canvas, double x, double y, std::string_view text, int horizontal, int vertical);
-void DrawPlotTitle(PlotCanvas& canvas, std::string_view text);   // centred at the top
-void DrawXAxisTitle(PlotCanvas& canvas, std::string_view text);  // centred at the bottom
-void DrawYAxisTitle(PlotCanvas& canvas, std::string_view text);  // upwards, at the left
+void DrawPlotTitle(PlotCanvas& canvas, std::string_view text);  // centred at the top
+// The X axis's title centred at the bottom, the Y axis's upwards at the left.
+void DrawAxisTitle(PlotCanvas& canvas, Orientation orientation, std::string_view text);
 
 }  // namespace plot

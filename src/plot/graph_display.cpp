@@ -144,11 +144,11 @@ bool AutoScaleFits(GraphContext& context, const WorkingArrays& points) {
       AutoScaleLimits(points.xs, points.ys, points.count, context.plot.xatype == 1, context.plot.yatype == 1);
   SetAxisTypes(probe, a.logX ? 1 : 0, a.logY ? 1 : 0);
   SetPlotScale(probe, a.x.low, a.y.low, a.x.high, a.y.high);
-  if (!XAxisMappable(probe) || a.x.high > probe.xMax) {
+  if (!AxisMappable(probe.x) || a.x.high > probe.x.max) {
     ShowLimitError(context, kXTooLargeError);
     return false;
   }
-  if (!YAxisMappable(probe) || a.y.high > probe.yMax) {
+  if (!AxisMappable(probe.y) || a.y.high > probe.y.max) {
     ShowLimitError(context, kYTooLargeError);
     return false;
   }
@@ -160,18 +160,18 @@ void DrawChosenAxes(GraphContext& context, PlotCanvas& canvas) {
   PlotWindow& w = context.window;
   SetPlotScale(w, s.minX, s.minY, s.maxX, s.maxY);
   CrossAxesAt(w, ChosenLimitsCrossing(s));
-  DrawXAxis(canvas, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide);
-  DrawYAxis(canvas, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide);
-  LabelXAxis(canvas, kChosenXLabelEvery, kLowSide);
-  LabelYAxis(canvas, kChosenYLabelEvery, kLowSide);
+  DrawAxis(canvas, Orientation::Horizontal, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide);
+  DrawAxis(canvas, Orientation::Vertical, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide);
+  LabelAxis(canvas, Orientation::Horizontal, kChosenXLabelEvery, kLowSide);
+  LabelAxis(canvas, Orientation::Vertical, kChosenYLabelEvery, kLowSide);
 }
 
 void DrawGrids(GraphContext& context, PlotCanvas& canvas) {
   draw::SetDrawColor(context.graphics, context.plot.colorGrid);
   draw::SetLineStyle(context.graphics, context.plot.gridLineType, 0, line_style::kNormalWidth);
   const GraphOptions& options = context.options;
-  if (options.horzGridEvery > 0) DrawXGrid(canvas, options.horzGridEvery);
-  if (options.vertGridEvery > 0) DrawYGrid(canvas, options.vertGridEvery);
+  if (options.horzGridEvery > 0) DrawGrid(canvas, Orientation::Horizontal, options.horzGridEvery);
+  if (options.vertGridEvery > 0) DrawGrid(canvas, Orientation::Vertical, options.vertGridEvery);
 }
 
 // Screen position of a limit through the plot-area mapping; a limit the logarithmic axis
@@ -186,32 +186,38 @@ struct ScreenPoint {
 };
 
 // Where the full-window mapping, the one the axes are drawn with, puts a world point on the
-// screen: the drawing position is moved there and read back.
-ScreenPoint FullWindowPoint(PlotCanvas& canvas, double x, double y) {
-  draw::MoveToWorld(canvas.draw, canvas.graphics, x, y);
+// screen.
+ScreenPoint FullWindowPoint(const draw::Mapping& full, const PlotWindow& w, double x, double y) {
+  const draw::ViewportPixel pixel = draw::WorldToViewport(full, x, y);
   const auto screen = [](int origin, int offset) {
     return static_cast<int16_t>(std::clamp(origin + offset, -32767, 32767));
   };
-  return {screen(canvas.window.winLeft, canvas.graphics.X()), screen(canvas.window.winTop, canvas.graphics.Y())};
+  return {screen(w.x.winLow, pixel.x), screen(w.y.winHigh, pixel.y)};
+}
+
+// A limit's screen position on one axis: on a linear axis where the full-window mapping puts
+// it; on a logarithmic axis, whose full-window world is not in data units, through the
+// logarithmic plot-area mapping the points and the curve are drawn with (end: the axis's
+// decade limit on the limit's side).
+int16_t LimitPixel(const Axis& axis, double limit, double end, int16_t fullWindowPixel) {
+  return axis.log ? PixelOf(ScreenOf(axis, limit), ScreenOf(axis, end)) : fullWindowPixel;
 }
 
 double PerPixel(double low, double high, int pixels) {
   return pixels != 0 ? std::abs(high - low) / std::abs(pixels) : 0.0;
 }
 
-// The limits' screen positions for the cursor: on a linear axis where the full-window mapping
-// puts them; on a logarithmic axis, whose full-window world is not in data units, through the
-// logarithmic plot-area mapping the points and the curve are drawn with.
-void MapLimitsToScreen(GraphContext& context, PlotCanvas& canvas) {
+// The limits' screen positions for the cursor.
+void MapLimitsToScreen(GraphContext& context, const PlotCanvas& canvas) {
   PlotScales& s = context.scales;
   const PlotWindow& w = context.window;
-  SelectFullWindowMapping(canvas);
-  const ScreenPoint high = FullWindowPoint(canvas, s.maxX, s.maxY);
-  const ScreenPoint low = FullWindowPoint(canvas, s.minX, s.minY);
-  s.pxMaxX = w.logX ? PixelOf(ScreenXOf(w, s.maxX), ScreenXOf(w, w.xMax)) : high.x;
-  s.pyMaxY = w.logY ? PixelOf(ScreenYOf(w, s.maxY), ScreenYOf(w, w.yMax)) : high.y;
-  s.pxMinX = w.logX ? PixelOf(ScreenXOf(w, s.minX), ScreenXOf(w, w.xMin)) : low.x;
-  s.pyMinY = w.logY ? PixelOf(ScreenYOf(w, s.minY), ScreenYOf(w, w.yMin)) : low.y;
+  const draw::Mapping full = FullWindowMapping(canvas);
+  const ScreenPoint high = FullWindowPoint(full, w, s.maxX, s.maxY);
+  const ScreenPoint low = FullWindowPoint(full, w, s.minX, s.minY);
+  s.pxMaxX = LimitPixel(w.x, s.maxX, w.x.max, high.x);
+  s.pyMaxY = LimitPixel(w.y, s.maxY, w.y.max, high.y);
+  s.pxMinX = LimitPixel(w.x, s.minX, w.x.min, low.x);
+  s.pyMinY = LimitPixel(w.y, s.minY, w.y.min, low.y);
   s.xPerPixel = PerPixel(s.minX, s.maxX, s.pxMaxX - s.pxMinX);
   s.yPerPixel = PerPixel(s.minY, s.maxY, s.pyMinY - s.pyMaxY);
 }
@@ -219,8 +225,8 @@ void MapLimitsToScreen(GraphContext& context, PlotCanvas& canvas) {
 void DrawTitles(GraphContext& context, PlotCanvas& canvas) {
   draw::SetDrawColor(context.graphics, context.plot.colorTitle);
   DrawPlotTitle(canvas, context.plot.plotName);
-  DrawXAxisTitle(canvas, context.plot.xaxisName);
-  DrawYAxisTitle(canvas, context.plot.yaxisName);
+  DrawAxisTitle(canvas, Orientation::Horizontal, context.plot.xaxisName);
+  DrawAxisTitle(canvas, Orientation::Vertical, context.plot.yaxisName);
 }
 
 // Exactly one kind: the fitted curve while the fit is valid, else the band when one is set,
@@ -268,6 +274,8 @@ void DrawPicture(GraphContext& context, const WorkingArrays& points) {
   MapLimitsToScreen(context, canvas);
   DrawTitles(context, canvas);
   DrawOverlay(context, canvas, points);
+  // The pieces pass their mappings on; the drawing layer is left with the full-window one.
+  SelectFullWindowMapping(canvas);
 
   if (cursor) {
     RunInterpolationCursor(context, *cursor);

@@ -26,10 +26,10 @@ int TruncToPixel(double v) {
 // On a logarithmic X axis the ends the cursor reaches: the X limits, or the axis's decade
 // limits where an X limit has no logarithm.
 double LowestLogX(const PlotScales& scales, const PlotWindow& window) {
-  return HasLogarithm(scales.minX) ? scales.minX : window.xMin;
+  return HasLogarithm(scales.minX) ? scales.minX : window.x.min;
 }
 double HighestLogX(const PlotScales& scales, const PlotWindow& window) {
-  return HasLogarithm(scales.maxX) ? scales.maxX : window.xMax;
+  return HasLogarithm(scales.maxX) ? scales.maxX : window.x.max;
 }
 
 // Blinks the cursor at (px, py) until a key moves or ends it; without a row, F(x) has no
@@ -96,9 +96,9 @@ void FreeCursorSprite(CursorSprite& sprite) {
 }
 
 double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int px) {
-  if (window.logX) {
+  if (window.x.log) {
     if (px >= scales.pxMaxX) return HighestLogX(scales, window);
-    return px <= scales.pxMinX ? LowestLogX(scales, window) : DataXAtScreenX(window, px);
+    return px <= scales.pxMinX ? LowestLogX(scales, window) : DataAt(window.x, px);
   }
   if (px >= scales.pxMaxX) return scales.maxX;
   return (px - scales.pxMinX) * scales.xPerPixel + scales.minX;
@@ -106,8 +106,8 @@ double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int p
 
 int CursorColumnOf(const PlotScales& scales, const PlotWindow& window, double x) {
   double offset = 0;
-  if (window.logX) {
-    const auto column = ScreenXOf(window, x);
+  if (window.x.log) {
+    const auto column = ScreenOf(window.x, x);
     if (column) offset = *column - scales.pxMinX;
   } else if (scales.xPerPixel > 0) {
     offset = (x - scales.minX) / scales.xPerPixel;
@@ -116,13 +116,13 @@ int CursorColumnOf(const PlotScales& scales, const PlotWindow& window, double x)
 }
 
 std::optional<int> CursorRowOf(const PlotScales& scales, const PlotWindow& window, double y) {
-  if (!window.logY) {
+  if (!window.y.log) {
     if (!std::isfinite(y)) return std::nullopt;
     const double offset = scales.yPerPixel > 0 ? (y - scales.minY) / scales.yPerPixel : 0;
     const int limit = static_cast<int>(kOffScreen);
     return std::clamp(scales.pyMinY - TruncToPixel(offset), -limit, limit);
   }
-  const auto row = ScreenYOf(window, y);
+  const auto row = ScreenOf(window.y, y);
   if (!row || !std::isfinite(*row)) return std::nullopt;
   return static_cast<int>(std::lround(std::clamp(*row, -kOffScreen, kOffScreen)));
 }
@@ -138,7 +138,7 @@ void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {
 
   double x = Midpoint(scales.minX, scales.maxX);
   int px = CursorColumnOf(scales, context.window, x);
-  if (context.window.logX && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
+  if (context.window.x.log && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
   for (;;) {
     const double y = numeric::EvaluateFit(context.fit, x);
     const std::optional<int> py = CursorRowOf(scales, context.window, y);

@@ -6,6 +6,7 @@
 
 #include "draw/drawing.h"
 #include "numeric/smoothing.h"
+#include "platform/raster/graphics_state_saver.h"
 #include "plot/axis_steps.h"
 
 namespace plot {
@@ -14,14 +15,9 @@ namespace {
 
 using CurveArray = std::array<double, kCurveCapacity>;
 
-struct WorldPoint {
-  double x = 0;
-  double y = 0;
-};
-
 std::optional<WorldPoint> AreaPoint(const PlotWindow& w, double x, double y) {
-  const std::optional<double> ax = AreaCoordinate(x, w.logX);
-  const std::optional<double> ay = AreaCoordinate(y, w.logY);
+  const std::optional<double> ax = AreaCoordinate(x, w.x.log);
+  const std::optional<double> ay = AreaCoordinate(y, w.y.log);
   if (!ax || !ay) return std::nullopt;
   return WorldPoint{*ax, *ay};
 }
@@ -30,14 +26,34 @@ std::size_t UsedCount(std::span<const double> xs, std::span<const double> ys, in
   return std::min({static_cast<std::size_t>(std::max(n, 0)), xs.size(), ys.size()});
 }
 
-void WindowViewport(PlotCanvas& c) {
+// Switches to the plot-area viewport and gives its mapping; a saver made before puts the
+// viewport back.
+draw::Mapping EnterPlotArea(PlotCanvas& c) {
   const PlotWindow& w = c.window;
-  draw::SetDeviceViewport(c.draw, c.graphics, w.winLeft, w.winTop, w.winRight, w.winBottom);
+  c.graphics.SetViewport(w.x.plotLow, w.y.plotHigh, w.x.plotHigh, w.y.plotLow, true);
+  return PlotAreaMapping(c);
 }
 
-void PlotAreaViewport(PlotCanvas& c) {
-  const PlotWindow& w = c.window;
-  draw::SetDeviceViewport(c.draw, c.graphics, w.plotLeft, w.plotTop, w.plotRight, w.plotBottom);
+// The first n points joined in array order in the plot area, broken at a point the axes
+// cannot show; the graphics settings are put back afterwards.
+void DrawJoinedSamples(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
+                       int style) {
+  const platform::GraphicsStateSaver saved(c.graphics);
+  draw::SetDrawColor(c.graphics, colour);
+  draw::SetLineStyle(c.graphics, style, 0, platform::line_style::kNormalWidth);
+  const draw::Mapping area = EnterPlotArea(c);
+  bool joined = false;  // the previous sample was drawn, so the next one joins it
+  const std::size_t count = UsedCount(xs, ys, n);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<WorldPoint> p = AreaPoint(c.window, xs[i], ys[i]);
+    if (!p) {
+      joined = false;
+      continue;
+    }
+    if (!joined) draw::MoveToWorld(area, c.graphics, p->x, p->y);
+    draw::LineToWorld(area, c.graphics, p->x, p->y);
+    joined = true;
+  }
 }
 
 // Grid positions: every s from the crossing on a linear axis; on a logarithmic one the
@@ -65,75 +81,41 @@ const MarkerShape& MarkerShapeFor(int marker) {
 void DrawWindowBorder(PlotCanvas& c, int colour) {
   draw::SetDrawColor(c.graphics, colour);
   const PlotWindow& w = c.window;
-  draw::DrawRectangle(c.draw, c.graphics, 1, 1, w.winRight - w.winLeft - 1, w.winBottom - w.winTop - 1);
+  draw::DrawRectangle(c.draw, c.graphics, 1, 1, w.x.winHigh - w.x.winLow - 1, w.y.winLow - w.y.winHigh - 1);
 }
 
 void FillPlotArea(PlotCanvas& c, int colour) {
   draw::SetFillStyle(c.graphics, platform::fill_style::kSolid, colour);
-  PlotAreaViewport(c);
-  draw::DrawBar(c.draw, c.graphics, 0, 0, c.draw.deviceWidth, c.draw.deviceHeight);
-  WindowViewport(c);
+  const platform::GraphicsStateSaver saved(c.graphics);
+  const draw::Mapping area = EnterPlotArea(c);
+  draw::DrawBar(area, c.graphics, 0, 0, area.deviceWidth, area.deviceHeight);
 }
 
-void DrawXGrid(PlotCanvas& c, int n) {
-  SelectFullWindowMapping(c);
-  PlotWindow& w = c.window;
+void DrawGrid(PlotCanvas& c, Orientation orientation, int n) {
   if (n < 1) return;
-  w.xLabelStep = n * w.xTickStep;
-  GridPositions(w.logX, w.xCross, w.xLabelStep, w.xMin, w.xMax, w.xTickCount,
-                [&](double x) { DrawWorldLine(c, x, w.yMin, x, w.yMax); });
-}
-
-void DrawYGrid(PlotCanvas& c, int n) {
-  SelectFullWindowMapping(c);
-  PlotWindow& w = c.window;
-  if (n < 1) return;
-  w.yLabelStep = n * w.yTickStep;
-  GridPositions(w.logY, w.yCross, w.yLabelStep, w.yMin, w.yMax, w.yTickCount,
-                [&](double y) { DrawWorldLine(c, w.xMin, y, w.xMax, y); });
-}
-
-void EnterPlotArea(PlotCanvas& c) {
-  PlotAreaViewport(c);
-  draw::UseWorldWindow(c.draw, PlotAreaLimits(c.window));
-}
-
-void LeavePlotArea(PlotCanvas& c) {
-  WindowViewport(c);
-  SelectFullWindowMapping(c);
+  const draw::Mapping full = FullWindowMapping(c);
+  Axis& a = AxisAlong(c.window, orientation);
+  const Axis& b = AxisAcross(c.window, orientation);
+  a.labelStep = n * a.tickStep;
+  GridPositions(a.log, a.cross, a.labelStep, a.min, a.max, a.tickCount, [&](double v) {
+    DrawWorldLine(c.graphics, full, PointAt(orientation, v, b.min), PointAt(orientation, v, b.max));
+  });
 }
 
 void PlotCurve(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
                int style) {
-  const int saved = draw::GetDrawColor(c.graphics);
-  draw::SetDrawColor(c.graphics, colour);
-  draw::SetLineStyle(c.graphics, style, 0, platform::line_style::kNormalWidth);
-  EnterPlotArea(c);
-  bool joined = false;  // the previous sample was drawn, so the next one joins it
-  const std::size_t count = UsedCount(xs, ys, n);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::optional<WorldPoint> p = AreaPoint(c.window, xs[i], ys[i]);
-    if (!p) {
-      joined = false;
-      continue;
-    }
-    if (!joined) draw::MoveToWorld(c.draw, c.graphics, p->x, p->y);
-    draw::LineToWorld(c.draw, c.graphics, p->x, p->y);
-    joined = true;
-  }
-  LeavePlotArea(c);
+  DrawJoinedSamples(c, xs, ys, n, colour, style);
   draw::SetLineStyle(c.graphics, platform::line_style::kSolid, 0, platform::line_style::kNormalWidth);
-  draw::SetDrawColor(c.graphics, saved);
 }
 
 void PlotMarkers(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
                  int marker) {
-  const int saved = draw::GetDrawColor(c.graphics);
+  const platform::GraphicsStateSaver saved(c.graphics);
   draw::SetDrawColor(c.graphics, colour);
-  EnterPlotArea(c);
-  const draw::WorldWindow area = PlotAreaLimits(c.window);
-  const double width = 0.02 * (area.xMax - area.xMin);
-  const double height = 0.02 * (area.yMax - area.yMin);
+  const draw::Mapping area = EnterPlotArea(c);
+  const draw::WorldWindow limits = PlotAreaLimits(c.window);
+  const double width = 0.02 * (limits.xMax - limits.xMin);
+  const double height = 0.02 * (limits.yMax - limits.yMin);
   const MarkerShape& shape = MarkerShapeFor(marker);
   MarkerShape scaled;
   for (std::size_t k = 0; k < shape.dx.size(); ++k) {
@@ -144,11 +126,9 @@ void PlotMarkers(PlotCanvas& c, std::span<const double> xs, std::span<const doub
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<WorldPoint> p = AreaPoint(c.window, xs[i], ys[i]);
     if (!p) continue;
-    draw::MoveToWorld(c.draw, c.graphics, p->x, p->y);
-    draw::DrawShape(c.draw, c.graphics, scaled.dx, scaled.dy, static_cast<int>(scaled.dx.size()));
+    draw::MoveToWorld(area, c.graphics, p->x, p->y);
+    draw::DrawShape(area, c.graphics, scaled.dx, scaled.dy, static_cast<int>(scaled.dx.size()));
   }
-  LeavePlotArea(c);
-  draw::SetDrawColor(c.graphics, saved);
 }
 
 void DrawFittedCurve(PlotCanvas& c, const numeric::FitModel& fit, double minX, double maxX, int colour) {

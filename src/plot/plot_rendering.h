@@ -41,15 +41,11 @@ void DrawWindowBorder(PlotCanvas& canvas, int colour);
 // Fills the plot area with colour and outlines it in the current drawing colour.
 void FillPlotArea(PlotCanvas& canvas, int colour);
 
-// Grid lines at every n-th tick of the X axis (vertical lines) / Y axis (horizontal lines), in
-// the caller's colour and line style; none at the crossing, where the axis stands. Writes the
-// label step (n ticks). On a logarithmic axis every n decades, up to the upper limit.
-void DrawXGrid(PlotCanvas& canvas, int n);
-void DrawYGrid(PlotCanvas& canvas, int n);
-
-// Switches to the plot-area viewport and mapping / back to the window and full-window mapping.
-void EnterPlotArea(PlotCanvas& canvas);
-void LeavePlotArea(PlotCanvas& canvas);
+// Grid lines at every n-th tick of the axis of that orientation (across it: vertical lines for
+// the X axis, horizontal ones for the Y axis), in the caller's colour and line style; none at
+// the crossing, where the axis stands. Writes the label step (n ticks). On a logarithmic axis
+// every n decades, up to the upper limit.
+void DrawGrid(PlotCanvas& canvas, Orientation orientation, int n);
 
 // A polyline through the first n points in array order, in colour and line style (the
 // drawing colour is restored afterwards, the line style left solid).

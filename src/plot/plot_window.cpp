@@ -12,13 +12,20 @@ namespace {
 
 int16_t Pixel(double v) { return static_cast<int16_t>(std::clamp<int>(draw::ToPixel(v), INT16_MIN, INT16_MAX)); }
 
-void UpdatePlotArea(PlotWindow& w) {
-  const double width = w.winRight - w.winLeft;
-  const double height = w.winBottom - w.winTop;
-  w.plotLeft = Pixel(w.winLeft + width * w.marginLeft);
-  w.plotBottom = Pixel(w.winBottom - height * w.marginBottom);
-  w.plotRight = Pixel(w.winRight - width * w.marginRight);
-  w.plotTop = Pixel(w.winTop + height * w.marginTop);
+// The plot area is the window shrunk by the margins at either end.
+void UpdatePlotArea(Axis& a) {
+  const double size = a.winHigh - a.winLow;
+  a.plotLow = Pixel(a.winLow + size * a.marginLow);
+  a.plotHigh = Pixel(a.winHigh - size * a.marginHigh);
+}
+
+// The plot limits, and the whole window's world limits that put them on the plot-area edges.
+void SetAxisLimits(Axis& a, double min, double max) {
+  const double inner = 1 - (a.marginLow + a.marginHigh);
+  a.fullMin = min - (max - min) * a.marginLow / inner;
+  a.fullMax = max + (max - min) * a.marginHigh / inner;
+  a.min = min;
+  a.max = max;
 }
 
 constexpr int kHighestDecade = 308;
@@ -66,12 +73,15 @@ std::optional<double> FractionOf(double v, double from, double to) {
 
 // One axis's plot limits: exactly low..high on a linear axis, the decades around them on a
 // logarithmic one, whose exponents are kept.
-AxisSpan AxisLimits(bool isLog, double low, double high, int& lowExponent, int& highExponent) {
-  if (!isLog) return {low, high};
+void ScaleAxis(Axis& a, double low, double high) {
+  if (!a.log) {
+    SetAxisLimits(a, low, high);
+    return;
+  }
   const Decades d = DecadesAround(low, high);
-  lowExponent = d.low;
-  highExponent = d.high;
-  return {PowerOfTen(d.low), PowerOfTen(d.high)};
+  a.lowExponent = d.low;
+  a.highExponent = d.high;
+  SetAxisLimits(a, PowerOfTen(d.low), PowerOfTen(d.high));
 }
 
 // One linear axis's crossing on the other axis, tested in this order, a later match winning;
@@ -95,45 +105,37 @@ bool MappableRange(double low, double high, int pixels) {
 }  // namespace
 
 void SetPlotMargins(PlotWindow& window, double left, double top, double right, double bottom) {
-  window.marginLeft = left;
-  window.marginTop = top;
-  window.marginRight = right;
-  window.marginBottom = bottom;
-  UpdatePlotArea(window);
+  window.x.marginLow = left;
+  window.x.marginHigh = right;
+  window.y.marginLow = bottom;
+  window.y.marginHigh = top;
+  UpdatePlotArea(window.x);
+  UpdatePlotArea(window.y);
 }
 
-void SetWorldWindow(PlotWindow& w, double xMin, double yMin, double xMax, double yMax) {
-  const double horizontal = 1 - (w.marginLeft + w.marginRight);
-  const double vertical = 1 - (w.marginBottom + w.marginTop);
-  w.fullXMin = xMin - (xMax - xMin) * w.marginLeft / horizontal;
-  w.fullYMin = yMin - (yMax - yMin) * w.marginBottom / vertical;
-  w.fullXMax = xMax + (xMax - xMin) * w.marginRight / horizontal;
-  w.fullYMax = yMax + (yMax - yMin) * w.marginTop / vertical;
-  w.xMin = xMin;
-  w.yMin = yMin;
-  w.xMax = xMax;
-  w.yMax = yMax;
+void SetWorldWindow(PlotWindow& window, double xMin, double yMin, double xMax, double yMax) {
+  SetAxisLimits(window.x, xMin, xMax);
+  SetAxisLimits(window.y, yMin, yMax);
 }
 
 void SetAxisTypes(PlotWindow& window, int xType, int yType) {
-  window.logX = (xType == 1);
-  window.logY = (yType == 1);
+  window.x.log = (xType == 1);
+  window.y.log = (yType == 1);
 }
 
-void SetPlotScale(PlotWindow& w, double xLow, double yLow, double xHigh, double yHigh) {
-  const AxisSpan x = AxisLimits(w.logX, xLow, xHigh, w.xLowExponent, w.xHighExponent);
-  SetWorldWindow(w, x.low, w.yMin, x.high, w.yMax);
-  const AxisSpan y = AxisLimits(w.logY, yLow, yHigh, w.yLowExponent, w.yHighExponent);
-  SetWorldWindow(w, w.xMin, y.low, w.xMax, y.high);
+void SetPlotScale(PlotWindow& window, double xLow, double yLow, double xHigh, double yHigh) {
+  ScaleAxis(window.x, xLow, xHigh);
+  ScaleAxis(window.y, yLow, yHigh);
 }
 
 void SetAxisCrossing(PlotWindow& window, double xCross, double yCross) {
-  window.xCross = xCross;
-  window.yCross = yCross;
+  window.x.cross = xCross;
+  window.y.cross = yCross;
 }
 
 void CrossAxesAt(PlotWindow& window, const AxisCrossing& crossing) {
-  SetAxisCrossing(window, window.logX ? window.xMin : crossing.xCross, window.logY ? window.yMin : crossing.yCross);
+  SetAxisCrossing(window, window.x.log ? window.x.min : crossing.xCross,
+                  window.y.log ? window.y.min : crossing.yCross);
 }
 
 NiceRange NiceAxisRange(double low, double high) {
@@ -240,68 +242,58 @@ int TruncLog10(double value) {
   return ExponentOf(m);
 }
 
-bool XAxisMappable(const PlotWindow& w) {
-  const draw::WorldWindow area = PlotAreaLimits(w);
-  return MappableRange(w.fullXMin, w.fullXMax, w.winRight - w.winLeft) &&
-         MappableRange(area.xMin, area.xMax, w.plotRight - w.plotLeft);
+Axis& AxisAlong(PlotWindow& window, Orientation orientation) {
+  return orientation == Orientation::Horizontal ? window.x : window.y;
 }
 
-bool YAxisMappable(const PlotWindow& w) {
-  const draw::WorldWindow area = PlotAreaLimits(w);
-  return MappableRange(w.fullYMin, w.fullYMax, w.winBottom - w.winTop) &&
-         MappableRange(area.yMin, area.yMax, w.plotBottom - w.plotTop);
+const Axis& AxisAcross(const PlotWindow& window, Orientation orientation) {
+  return orientation == Orientation::Horizontal ? window.y : window.x;
+}
+
+bool AxisMappable(const Axis& a) {
+  const AxisSpan area = AreaSpan(a);
+  return MappableRange(a.fullMin, a.fullMax, a.winHigh - a.winLow) &&
+         MappableRange(area.low, area.high, a.plotHigh - a.plotLow);
+}
+
+AxisSpan AreaSpan(const Axis& a) {
+  if (a.log) return {static_cast<double>(a.lowExponent), static_cast<double>(a.highExponent)};
+  return {a.min, a.max};
 }
 
 draw::WorldWindow FullWindowLimits(const PlotWindow& w) {
-  return draw::MakeWorldWindow(w.fullXMin, w.fullYMin, w.fullXMax, w.fullYMax);
+  return draw::MakeWorldWindow(w.x.fullMin, w.y.fullMin, w.x.fullMax, w.y.fullMax);
 }
 
 draw::WorldWindow PlotAreaLimits(const PlotWindow& w) {
-  const double x0 = w.logX ? w.xLowExponent : w.xMin;
-  const double x1 = w.logX ? w.xHighExponent : w.xMax;
-  const double y0 = w.logY ? w.yLowExponent : w.yMin;
-  const double y1 = w.logY ? w.yHighExponent : w.yMax;
-  return draw::MakeWorldWindow(x0, y0, x1, y1);
+  const AxisSpan x = AreaSpan(w.x), y = AreaSpan(w.y);
+  return draw::MakeWorldWindow(x.low, y.low, x.high, y.high);
 }
 
-std::optional<double> ScreenXOf(const PlotWindow& w, double x) {
-  const std::optional<double> v = AreaCoordinate(x, w.logX);
-  const draw::WorldWindow area = PlotAreaLimits(w);
-  const std::optional<double> t = v ? FractionOf(*v, area.xMin, area.xMax) : std::nullopt;
+std::optional<double> ScreenOf(const Axis& a, double value) {
+  const std::optional<double> v = AreaCoordinate(value, a.log);
+  const AxisSpan area = AreaSpan(a);
+  const std::optional<double> t = v ? FractionOf(*v, area.low, area.high) : std::nullopt;
   if (!t) return std::nullopt;
-  return w.plotLeft + *t * (w.plotRight - w.plotLeft);
+  return a.plotLow + *t * (a.plotHigh - a.plotLow);
 }
 
-std::optional<double> ScreenYOf(const PlotWindow& w, double y) {
-  const std::optional<double> v = AreaCoordinate(y, w.logY);
-  const draw::WorldWindow area = PlotAreaLimits(w);
-  const std::optional<double> t = v ? FractionOf(*v, area.yMin, area.yMax) : std::nullopt;
-  if (!t) return std::nullopt;
-  return w.plotBottom - *t * (w.plotBottom - w.plotTop);
-}
-
-double DataXAtScreenX(const PlotWindow& w, double column) {
-  const draw::WorldWindow area = PlotAreaLimits(w);
-  const double t = FractionOf(column, w.plotLeft, w.plotRight).value_or(0);
-  const double v = area.xMin + t * (area.xMax - area.xMin);
-  return w.logX ? std::pow(10.0, v) : v;
-}
-
-double DataYAtScreenY(const PlotWindow& w, double row) {
-  const draw::WorldWindow area = PlotAreaLimits(w);
-  const double t = FractionOf(row, w.plotBottom, w.plotTop).value_or(0);
-  const double v = area.yMin + t * (area.yMax - area.yMin);
-  return w.logY ? std::pow(10.0, v) : v;
+double DataAt(const Axis& a, double pixel) {
+  const AxisSpan area = AreaSpan(a);
+  const double t = FractionOf(pixel, a.plotLow, a.plotHigh).value_or(0);
+  const double v = area.low + t * (area.high - area.low);
+  return a.log ? std::pow(10.0, v) : v;
 }
 
 void SetWindowRectangle(PlotWindow& w, int left, int top, int right, int bottom) {
-  w.logX = false;
-  w.logY = false;
-  w.winLeft = static_cast<int16_t>(left);
-  w.winTop = static_cast<int16_t>(top);
-  w.winRight = static_cast<int16_t>(right);
-  w.winBottom = static_cast<int16_t>(bottom);
-  UpdatePlotArea(w);
+  w.x.log = false;
+  w.y.log = false;
+  w.x.winLow = static_cast<int16_t>(left);
+  w.x.winHigh = static_cast<int16_t>(right);
+  w.y.winLow = static_cast<int16_t>(bottom);
+  w.y.winHigh = static_cast<int16_t>(top);
+  UpdatePlotArea(w.x);
+  UpdatePlotArea(w.y);
   SetWorldWindow(w, 0, 0, 1000, 1000);
 }
 
@@ -310,13 +302,28 @@ void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bott
   draw::SetDeviceViewport(canvas.draw, canvas.graphics, left, top, right, bottom);
 }
 
-void SelectFullWindowMapping(PlotCanvas& canvas) {
-  draw::UseWorldWindow(canvas.draw, FullWindowLimits(canvas.window));
+draw::Mapping WindowMapping(const PlotCanvas& canvas, const draw::WorldWindow& world) {
+  const PlotWindow& w = canvas.window;
+  return draw::MappingOnto(canvas.draw, w.x.winHigh - w.x.winLow, w.y.winLow - w.y.winHigh, world);
 }
 
-void DrawWorldLine(PlotCanvas& canvas, double x1, double y1, double x2, double y2) {
-  draw::MoveToWorld(canvas.draw, canvas.graphics, x1, y1);
-  draw::LineToWorld(canvas.draw, canvas.graphics, x2, y2);
+draw::Mapping FullWindowMapping(const PlotCanvas& canvas) {
+  return WindowMapping(canvas, FullWindowLimits(canvas.window));
+}
+
+draw::Mapping PlotAreaMapping(const PlotCanvas& canvas) {
+  const PlotWindow& w = canvas.window;
+  return draw::MappingOnto(FullWindowMapping(canvas), w.x.plotHigh - w.x.plotLow, w.y.plotLow - w.y.plotHigh,
+                           PlotAreaLimits(w));
+}
+
+void SelectFullWindowMapping(PlotCanvas& canvas) {
+  static_cast<draw::Mapping&>(canvas.draw) = FullWindowMapping(canvas);
+}
+
+void DrawWorldLine(platform::Graphics& graphics, const draw::Mapping& mapping, WorldPoint from, WorldPoint to) {
+  draw::MoveToWorld(mapping, graphics, from.x, from.y);
+  draw::LineToWorld(mapping, graphics, to.x, to.y);
 }
 
 }  // namespace plot

@@ -5,9 +5,11 @@
 // the canvas record every drawing piece of the plot takes.
 //
 // World coordinates are data units, Y upwards; device coordinates are screen pixels, Y
-// downwards. Two mappings: the full-window mapping (fullXMin..fullXMax over the window, for
-// axes, ticks, labels, titles, border and grids) and the plot-area mapping (the plot limits, or
-// their logarithms on a logarithmic axis, over the plot area, for points and curves).
+// downwards. Two mappings: the full-window mapping (each axis's fullMin..fullMax over the
+// window, for axes, ticks, labels, titles, border and grids) and the plot-area mapping (the
+// plot limits, or their logarithms on a logarithmic axis, over the plot area, for points and
+// curves). Both are values the drawing pieces pass on; the drawing layer's own mapping is
+// left alone but for SelectFullWindowMapping.
 
 #include <cstdint>
 #include <optional>
@@ -30,29 +32,53 @@ inline constexpr double kTinyMagnitude = 1e-16;
 inline constexpr int kLowestDecade = -305;
 inline constexpr double kSmallestLogValue = 1e-305;
 
-struct PlotWindow {
+// One axis of the plot: the data range it shows and where that lies on the screen, linear or
+// logarithmic, where the other axis crosses it, and its tick and label steps. The X axis's low
+// end is at the left, the Y axis's at the bottom.
+struct Axis {
   // World coordinates of the whole window, derived from the plot limits and the margins.
-  double fullXMin = 0, fullYMin = 0, fullXMax = 1000, fullYMax = 1000;
+  double fullMin = 0, fullMax = 1000;
   // The plot area's limits (the axis limits). On a logarithmic axis the decade limits in data
   // units, not their logarithms.
-  double xMin = 0, yMin = 0, xMax = 1000, yMax = 1000;
-  double marginLeft = kMarginLeft, marginBottom = kMarginBottom;
-  double marginRight = kMarginRight, marginTop = kMarginTop;
-  int16_t plotLeft = 0, plotBottom = 0, plotRight = 0, plotTop = 0;
-  int16_t winLeft = 0, winBottom = 0, winRight = 0, winTop = 0;
-  bool logX = false, logY = false;
+  double min = 0, max = 1000;
+  // The margins at the low and high end, fractions of the window's size along this axis.
+  double marginLow = 0, marginHigh = 0;
+  // Screen column (X) or row (Y) of the window's edges and of the plot area's edges, at the
+  // low and the high end: on Y the low end is the lower row, with the larger number.
+  int16_t winLow = 0, winHigh = 0;
+  int16_t plotLow = 0, plotHigh = 0;
+  bool log = false;
   // On a logarithmic axis: the limits are 10 to these powers (set by SetPlotScale), so that
   // decade counts and labels come from whole numbers, not from logarithms of the limits.
-  int xLowExponent = 0, xHighExponent = 0, yLowExponent = 0, yHighExponent = 0;
+  int lowExponent = 0, highExponent = 0;
   // Tick intervals (linear) or decades (logarithmic); written when the axis is drawn.
-  int16_t xTickCount = 0, yTickCount = 0;
-  double xCross = 0;  // X at which the Y axis stands
-  double yCross = 0;  // Y at which the X axis stands
+  int16_t tickCount = 0;
+  double cross = 0;  // where on this axis the other one stands
   // Between labelled ticks (linear) or one decade (logarithmic); also the grid spacing.
-  double xLabelStep = 0, yLabelStep = 0;
+  double labelStep = 0;
   // Between ticks (linear) or the decade width in world units (logarithmic).
-  double xTickStep = 0, yTickStep = 0;
+  double tickStep = 0;
 };
+
+struct PlotWindow {
+  Axis x{.marginLow = kMarginLeft, .marginHigh = kMarginRight};
+  Axis y{.marginLow = kMarginBottom, .marginHigh = kMarginTop};
+};
+
+// Which axis a drawing piece works on: the X axis runs across the screen, the Y axis up it.
+enum class Orientation { Horizontal, Vertical };
+// The axis of that orientation, and the other one.
+Axis& AxisAlong(PlotWindow& window, Orientation orientation);
+const Axis& AxisAcross(const PlotWindow& window, Orientation orientation);
+
+struct WorldPoint {
+  double x = 0;
+  double y = 0;
+};
+// The point at `along` on the axis of that orientation and `across` on the other one.
+inline WorldPoint PointAt(Orientation orientation, double along, double across) {
+  return orientation == Orientation::Horizontal ? WorldPoint{along, across} : WorldPoint{across, along};
+}
 
 // The limits in force for one display and their pixel mapping (the interpolation cursor's).
 struct PlotScales {
@@ -159,32 +185,38 @@ int TruncLog10(double value);
 // 10 to a whole power: the decade limits and log-axis labels, as exact as a double allows.
 double PowerOfTen(int exponent);
 
-// Whether the drawing layer can map the X (Y) axis of the plot as it is scaled: the whole
-// window's world limits on that axis, the range between them and its pixel scale are finite.
+// Whether the drawing layer can map the axis as it is scaled: its whole window's world limits,
+// the range between them and its pixel scale are finite, and so are its plot-area mapping's.
 // On a linear axis data near the largest doubles leave no room for the margins.
-bool XAxisMappable(const PlotWindow& window);
-bool YAxisMappable(const PlotWindow& window);
+bool AxisMappable(const Axis& axis);
 
-// World windows of the two mappings. The plot area's uses the logarithms of the decade
-// limits on a logarithmic axis.
+// The axis's world range in the plot-area mapping: the logarithms of the decade limits on a
+// logarithmic axis.
+AxisSpan AreaSpan(const Axis& axis);
+// World windows of the two mappings.
 draw::WorldWindow FullWindowLimits(const PlotWindow& window);
 draw::WorldWindow PlotAreaLimits(const PlotWindow& window);
 
-// Screen column / row (whole-screen pixels, rows downwards) of a data value through the
-// plot-area mapping, logarithmic on a logarithmic axis; nothing for a value the axis cannot
-// show. The inverse gives the data value at a screen column / row.
-std::optional<double> ScreenXOf(const PlotWindow& window, double x);
-std::optional<double> ScreenYOf(const PlotWindow& window, double y);
-double DataXAtScreenX(const PlotWindow& window, double column);
-double DataYAtScreenY(const PlotWindow& window, double row);
+// Screen column (X) / row (Y, rows downwards) of a data value through the plot-area mapping,
+// logarithmic on a logarithmic axis; nothing for a value the axis cannot show. The inverse
+// gives the data value at a screen column / row.
+std::optional<double> ScreenOf(const Axis& axis, double value);
+double DataAt(const Axis& axis, double pixel);
 
 // ---- On the canvas ---------------------------------------------------------------------
 
 // SetWindowRectangle, and the drawing layer's viewport set to the window.
 void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom);
-// Makes the full-window limits the drawing layer's world window over the current viewport.
+// A world window over the plot window; one the drawing layer refuses keeps the scales of the
+// mapping in force.
+draw::Mapping WindowMapping(const PlotCanvas& canvas, const draw::WorldWindow& world);
+// The full-window limits over the window, and the plot-area limits over the plot area (a
+// refused plot-area window keeps the full-window scales).
+draw::Mapping FullWindowMapping(const PlotCanvas& canvas);
+draw::Mapping PlotAreaMapping(const PlotCanvas& canvas);
+// Makes the full-window mapping the drawing layer's mapping in force.
 void SelectFullWindowMapping(PlotCanvas& canvas);
-// A line from (x1, y1) to (x2, y2) in the drawing layer's current world window.
-void DrawWorldLine(PlotCanvas& canvas, double x1, double y1, double x2, double y2);
+// A line between two world points through the mapping.
+void DrawWorldLine(platform::Graphics& graphics, const draw::Mapping& mapping, WorldPoint from, WorldPoint to);
 
 }  // namespace plot

@@ -75,15 +75,15 @@ TEST(AutoScaleAxes, DataUpTo87GetAnAxisTo100WithTicksEvery2AndLabelsEvery20) {
   const std::vector<double> xs = Range(1, 20, 20);
   const std::vector<double> ys = Range(0, 87, 20);
   AutoScaleAxes(t.canvas, xs, ys, 20);
-  EXPECT_DOUBLE_EQ(t.window.yMin, 0);
-  EXPECT_DOUBLE_EQ(t.window.yMax, 100);
-  EXPECT_DOUBLE_EQ(t.window.yTickStep, 2);
-  EXPECT_EQ(t.window.yTickCount, 50);
-  EXPECT_DOUBLE_EQ(t.window.yLabelStep, 20);
-  EXPECT_DOUBLE_EQ(t.window.xMin, 0);
-  EXPECT_DOUBLE_EQ(t.window.xMax, 25);  // 1..20: limits 0..25, ticks every 0.5
-  EXPECT_DOUBLE_EQ(t.window.xCross, 0);
-  EXPECT_DOUBLE_EQ(t.window.yCross, 0);
+  EXPECT_DOUBLE_EQ(t.window.y.min, 0);
+  EXPECT_DOUBLE_EQ(t.window.y.max, 100);
+  EXPECT_DOUBLE_EQ(t.window.y.tickStep, 2);
+  EXPECT_EQ(t.window.y.tickCount, 50);
+  EXPECT_DOUBLE_EQ(t.window.y.labelStep, 20);
+  EXPECT_DOUBLE_EQ(t.window.x.min, 0);
+  EXPECT_DOUBLE_EQ(t.window.x.max, 25);  // 1..20: limits 0..25, ticks every 0.5
+  EXPECT_DOUBLE_EQ(t.window.x.cross, 0);
+  EXPECT_DOUBLE_EQ(t.window.y.cross, 0);
 }
 
 TEST(AutoScaleAxes, AllXAtOrBelowZeroPutTheYAxisOnTheRightWithItsLabelsOutside) {
@@ -91,7 +91,7 @@ TEST(AutoScaleAxes, AllXAtOrBelowZeroPutTheYAxisOnTheRightWithItsLabelsOutside) 
   const std::vector<double> xs = Range(-20, -2, 10);
   const std::vector<double> ys = Range(3, 40, 10);
   AutoScaleAxes(t.canvas, xs, ys, 10);
-  EXPECT_DOUBLE_EQ(t.window.xCross, t.window.xMax);
+  EXPECT_DOUBLE_EQ(t.window.x.cross, t.window.x.max);
   // The Y axis stands on the plot area's right edge; its ticks and labels lie to the right of
   // it, and nothing of it to the left inside the plot area.
   EXPECT_GT(t.CountColour(15, 609, 60, 639, 415), 50);
@@ -103,8 +103,8 @@ TEST(AutoScaleAxes, InteriorCrossingIsNotLabelled) {
   const std::vector<double> xs = Range(-3, 7, 11);
   const std::vector<double> ys = Range(-1, 1, 11);
   AutoScaleAxes(t.canvas, xs, ys, 11);
-  ASSERT_DOUBLE_EQ(t.window.xCross, 0);
-  ASSERT_DOUBLE_EQ(t.window.yCross, 0);
+  ASSERT_DOUBLE_EQ(t.window.x.cross, 0);
+  ASSERT_DOUBLE_EQ(t.window.y.cross, 0);
   // No "0.0" under the crossing (the Y axis's ticks point left, the X axis's short ones
   // reach 6 rows down).
   draw::UseWorldWindow(t.state, FullWindowLimits(t.window));
@@ -119,10 +119,10 @@ TEST(AutoScaleAxes, ALogAxisWithoutPositiveValuesIsDrawnLinear) {
   const std::vector<double> xs = {-5, -3, 0};
   const std::vector<double> ys = {2, 20, 200};
   AutoScaleAxes(t.canvas, xs, ys, 3);
-  EXPECT_FALSE(t.window.logX);
-  EXPECT_TRUE(t.window.logY);
-  EXPECT_DOUBLE_EQ(t.window.yMin, 0.1);
-  EXPECT_DOUBLE_EQ(t.window.yMax, 1000);
+  EXPECT_FALSE(t.window.x.log);
+  EXPECT_TRUE(t.window.y.log);
+  EXPECT_DOUBLE_EQ(t.window.y.min, 0.1);
+  EXPECT_DOUBLE_EQ(t.window.y.max, 1000);
 }
 
 TEST(AutoScaleAxes, ALogAxisIsScaledOnTheValuesItCanShow) {
@@ -131,10 +131,10 @@ TEST(AutoScaleAxes, ALogAxisIsScaledOnTheValuesItCanShow) {
   const std::vector<double> xs = {-300, 0, 20, 5000};
   const std::vector<double> ys = {1, 2, 3, 4};
   AutoScaleAxes(t.canvas, xs, ys, 4);
-  EXPECT_DOUBLE_EQ(t.window.xMin, 10);
-  EXPECT_DOUBLE_EQ(t.window.xMax, 10000);
-  EXPECT_EQ(t.window.xTickCount, 3);
-  EXPECT_DOUBLE_EQ(t.window.xCross, 10);
+  EXPECT_DOUBLE_EQ(t.window.x.min, 10);
+  EXPECT_DOUBLE_EQ(t.window.x.max, 10000);
+  EXPECT_EQ(t.window.x.tickCount, 3);
+  EXPECT_DOUBLE_EQ(t.window.x.cross, 10);
 }
 
 // Data that leave the scale degenerate or extreme: every one finishes quickly with limits
@@ -164,12 +164,12 @@ TEST(AutoScaleAxes, DegenerateAndExtremeDataFinishWithUsableLimits) {
     const auto start = std::chrono::steady_clock::now();
     AutoScaleAxes(t.canvas, c.xs, c.ys, static_cast<int>(c.xs.size()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_FALSE(std::isnan(t.window.xMin) || std::isnan(t.window.xMax));
-    EXPECT_FALSE(std::isnan(t.window.yMin) || std::isnan(t.window.yMax));
-    EXPECT_LT(t.window.xMin, t.window.xMax);
-    EXPECT_LT(t.window.yMin, t.window.yMax);
-    EXPECT_LE(t.window.xTickCount, 640);
-    EXPECT_LE(t.window.yTickCount, 640);
+    EXPECT_FALSE(std::isnan(t.window.x.min) || std::isnan(t.window.x.max));
+    EXPECT_FALSE(std::isnan(t.window.y.min) || std::isnan(t.window.y.max));
+    EXPECT_LT(t.window.x.min, t.window.x.max);
+    EXPECT_LT(t.window.y.min, t.window.y.max);
+    EXPECT_LE(t.window.x.tickCount, 640);
+    EXPECT_LE(t.window.y.tickCount, 640);
   }
 }
 
@@ -177,25 +177,25 @@ TEST(DrawAxis, AStepFinerThanAPixelIsCoarsenedAndAZeroStepDrawsNoTicks) {
   TestCanvas t;
   SetPlotScale(t.window, 1e9, 0, 1e9 + 1, 1);
   SetAxisCrossing(t.window, 1e9, 0);
-  DrawXAxis(t.canvas, 1e-8, kLowSide);  // below the spacing of doubles near 1E9
-  EXPECT_GT(t.window.xTickStep, 1e-8);
-  EXPECT_LE(t.window.xTickCount, 511);
-  DrawYAxis(t.canvas, 0, kLowSide);
-  EXPECT_EQ(t.window.yTickCount, 0);
-  LabelYAxis(t.canvas, 10, kLowSide);
-  LabelXAxis(t.canvas, 10, kLowSide);
+  DrawAxis(t.canvas, Orientation::Horizontal, 1e-8, kLowSide);  // below the spacing of doubles near 1E9
+  EXPECT_GT(t.window.x.tickStep, 1e-8);
+  EXPECT_LE(t.window.x.tickCount, 511);
+  DrawAxis(t.canvas, Orientation::Vertical, 0, kLowSide);
+  EXPECT_EQ(t.window.y.tickCount, 0);
+  LabelAxis(t.canvas, Orientation::Vertical, 10, kLowSide);
+  LabelAxis(t.canvas, Orientation::Horizontal, 10, kLowSide);
 }
 
 TEST(DrawAxis, ALogarithmicAxisHasTenTicksPerDecadeAndOneLabelPerDecade) {
   TestCanvas t;
   SetAxisTypes(t.window, 1, 0);
   SetPlotScale(t.window, 1, 0, 100, 10);  // 0.1 .. 100
-  SetAxisCrossing(t.window, t.window.xMin, 0);
-  DrawXAxis(t.canvas, 0, kLowSide);
-  EXPECT_EQ(t.window.xTickCount, 3);
-  EXPECT_DOUBLE_EQ(t.window.xTickStep, (100 - 0.1) / 3);
-  LabelXAxis(t.canvas, 10, kLowSide);
-  EXPECT_DOUBLE_EQ(t.window.xLabelStep, t.window.xTickStep);
+  SetAxisCrossing(t.window, t.window.x.min, 0);
+  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide);
+  EXPECT_EQ(t.window.x.tickCount, 3);
+  EXPECT_DOUBLE_EQ(t.window.x.tickStep, (100 - 0.1) / 3);
+  LabelAxis(t.canvas, Orientation::Horizontal, 10, kLowSide);
+  EXPECT_DOUBLE_EQ(t.window.x.labelStep, t.window.x.tickStep);
   // Ticks below the axis row: a long one at each of the four decade boundaries.
   int longTicks = 0;
   for (int x = 90; x <= 612; ++x) longTicks += t.framebuffer.Pixel(x, 422 + 10) == 15 ? 1 : 0;
@@ -206,9 +206,9 @@ TEST(DrawAxis, DecadesTooNarrowForTenTicksGetOnlyTheirBoundaries) {
   TestCanvas t;
   SetAxisTypes(t.window, 1, 0);
   SetPlotScale(t.window, 1e-10, 0, 1e150, 10);  // 160 decades on 511 columns
-  SetAxisCrossing(t.window, t.window.xMin, 0);
-  DrawXAxis(t.canvas, 0, kLowSide);
-  EXPECT_EQ(t.window.xTickCount, 160);
+  SetAxisCrossing(t.window, t.window.x.min, 0);
+  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide);
+  EXPECT_EQ(t.window.x.tickCount, 160);
   // Short ticks reach 5 rows below the axis, long ones 11: the rows show the same ticks.
   EXPECT_EQ(t.CountColour(15, 90, 425, 612, 425), t.CountColour(15, 90, 430, 612, 430));
   EXPECT_GT(t.CountColour(15, 90, 430, 612, 430), 100);

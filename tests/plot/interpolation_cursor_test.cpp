@@ -31,10 +31,10 @@ TEST(CursorKeys, StepsAndEnds) {
 // A whole-screen window on 640 x 480 with the given X limits (decades on a logarithmic axis).
 PlotWindow WindowWithX(double low, double high, bool log) {
   PlotWindow window;
-  window.winLeft = 0;
-  window.winTop = 0;
-  window.winRight = 639;
-  window.winBottom = 479;
+  window.x.winLow = 0;
+  window.y.winHigh = 0;
+  window.x.winHigh = 639;
+  window.y.winLow = 479;
   SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetAxisTypes(window, log ? 1 : 0, 0);
   SetPlotScale(window, low, 0, high, 1);
@@ -45,8 +45,8 @@ PlotScales ScalesFor(const PlotWindow& window, double minX, double maxX) {
   PlotScales scales;
   scales.minX = minX;
   scales.maxX = maxX;
-  scales.pxMinX = static_cast<int16_t>(std::lround(*ScreenXOf(window, minX)));
-  scales.pxMaxX = static_cast<int16_t>(std::lround(*ScreenXOf(window, maxX)));
+  scales.pxMinX = static_cast<int16_t>(std::lround(*ScreenOf(window.x, minX)));
+  scales.pxMaxX = static_cast<int16_t>(std::lround(*ScreenOf(window.x, maxX)));
   scales.xPerPixel = (maxX - minX) / (scales.pxMaxX - scales.pxMinX);
   return scales;
 }
@@ -60,7 +60,7 @@ TEST(CursorMapping, ALogarithmicAxisMapsColumnsLogarithmically) {
   EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMaxX), 5000);
   for (int px = scales.pxMinX + 1; px < scales.pxMaxX; ++px) {
     const double x = CursorXAtColumn(scales, window, px);
-    EXPECT_NEAR(*ScreenXOf(window, x), px, 1e-6) << px;
+    EXPECT_NEAR(*ScreenOf(window.x, x), px, 1e-6) << px;
     EXPECT_EQ(CursorColumnOf(scales, window, x * (1 + 1e-12)), px) << px;
   }
   // The middle of the limits in data units lies far right of the middle column.
@@ -95,8 +95,8 @@ TEST(CursorMapping, AValueWithoutALogarithmHasNoRowOnALogarithmicAxis) {
   EXPECT_FALSE(CursorRowOf(PlotScales{}, window, 0));
   EXPECT_FALSE(CursorRowOf(PlotScales{}, window, -5));
   ASSERT_TRUE(CursorRowOf(PlotScales{}, window, 10));
-  EXPECT_EQ(*CursorRowOf(PlotScales{}, window, 0.1), window.plotBottom);  // the lower decade
-  EXPECT_EQ(*CursorRowOf(PlotScales{}, window, 1000), window.plotTop);
+  EXPECT_EQ(*CursorRowOf(PlotScales{}, window, 0.1), window.y.plotLow);  // the lower decade
+  EXPECT_EQ(*CursorRowOf(PlotScales{}, window, 1000), window.y.plotHigh);
 }
 
 TEST(CursorMapping, ALinearYAxisCountsWholePixelsUpFromTheLowerLimit) {

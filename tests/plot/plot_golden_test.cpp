@@ -65,8 +65,8 @@ class PlotGolden : public ::testing::Test {
   void Grid(int n, int lineType) {
     draw::SetDrawColor(t_.graphics, settings_.colorGrid);
     draw::SetLineStyle(t_.graphics, lineType, 0, line_style::kNormalWidth);
-    DrawXGrid(t_.canvas, n);
-    DrawYGrid(t_.canvas, n);
+    DrawGrid(t_.canvas, Orientation::Horizontal, n);
+    DrawGrid(t_.canvas, Orientation::Vertical, n);
     draw::SetLineStyle(t_.graphics, line_style::kSolid, 0, line_style::kNormalWidth);
   }
   void Markers(const Points& p, int marker) {
@@ -75,8 +75,8 @@ class PlotGolden : public ::testing::Test {
   void Titles(const std::string& plot, const std::string& x, const std::string& y) {
     draw::SetDrawColor(t_.graphics, settings_.colorTitle);
     DrawPlotTitle(t_.canvas, plot);
-    DrawXAxisTitle(t_.canvas, x);
-    DrawYAxisTitle(t_.canvas, y);
+    DrawAxisTitle(t_.canvas, Orientation::Horizontal, x);
+    DrawAxisTitle(t_.canvas, Orientation::Vertical, y);
   }
 
   TestCanvas t_;
@@ -129,7 +129,7 @@ TEST_F(PlotGolden, EveryMarker) {
     }
     Markers(one, markers[row]);
     draw::SetDrawColor(t_.graphics, settings_.colorAxis);
-    draw::MoveToWorld(t_.state, t_.graphics, 1, 5 - row);
+    draw::MoveToWorld(FullWindowMapping(t_.canvas), t_.graphics, 1, 5 - row);
     draw::DrawText(t_.graphics, names[row]);
   }
   Titles("Markers", "X", "Marker number");

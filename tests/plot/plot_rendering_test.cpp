@@ -18,10 +18,10 @@ constexpr int kInk = 12;
 void LogXScale(TestCanvas& t) {
   SetAxisTypes(t.window, 1, 0);
   SetPlotScale(t.window, 20, 0, 5000, 10);
-  SetAxisCrossing(t.window, t.window.xMin, 0);
+  SetAxisCrossing(t.window, t.window.x.min, 0);
 }
 
-int Column(const PlotWindow& w, double x) { return draw::ToPixel(*ScreenXOf(w, x)); }
+int Column(const PlotWindow& w, double x) { return draw::ToPixel(*ScreenOf(w.x, x)); }
 
 TEST(PlotMarkers, PointsALogAxisCannotShowAreLeftOut) {
   TestCanvas t;
@@ -46,7 +46,7 @@ TEST(PlotCurve, ACurveIsBrokenAtSamplesWithoutALogarithm) {
   const std::vector<double> xs = {20, 100, -1, 1000, 5000};
   const std::vector<double> ys = {5, 5, 5, 5, 5};
   PlotCurve(t.canvas, xs, ys, 5, kInk, platform::line_style::kSolid);
-  const int row = draw::ToPixel(*ScreenYOf(t.window, 5));
+  const int row = draw::ToPixel(*ScreenOf(t.window.y, 5));
   EXPECT_EQ(t.framebuffer.Pixel(Column(t.window, 50), row), kInk);
   EXPECT_EQ(t.framebuffer.Pixel(Column(t.window, 300), row), 0);  // the gap
   EXPECT_EQ(t.framebuffer.Pixel(Column(t.window, 2000), row), kInk);
@@ -68,10 +68,10 @@ TEST(PlotCurve, AFittedCurveThatOverflowsDrawsOnlyItsFiniteSamples) {
 TEST(Grids, ALogGridStopsAtTheUpperLimitAndNoneStandsAtTheCrossing) {
   TestCanvas t;
   LogXScale(t);
-  DrawXAxis(t.canvas, 0, kLowSide);
+  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide);
   draw::SetDrawColor(t.graphics, kInk);
-  DrawXGrid(t.canvas, 2);  // every second decade: 1000 only; 100000 lies beyond the axis
-  EXPECT_DOUBLE_EQ(t.window.xLabelStep, 2 * t.window.xTickStep);
+  DrawGrid(t.canvas, Orientation::Horizontal, 2);  // every second decade: 1000 only; 100000 lies beyond the axis
+  EXPECT_DOUBLE_EQ(t.window.x.labelStep, 2 * t.window.x.tickStep);
   int lines = 0;
   for (int x = 0; x < 640; ++x) lines += t.framebuffer.Pixel(x, 240) == kInk ? 1 : 0;
   EXPECT_EQ(lines, 1);
@@ -81,15 +81,15 @@ TEST(Grids, ALinearGridHasALineAtEveryNthTickButNotAtTheCrossing) {
   TestCanvas t;
   SetPlotScale(t.window, 0, 0, 10, 10);
   SetAxisCrossing(t.window, 0, 0);
-  DrawYAxis(t.canvas, 0.5, kLowSide);
-  DrawXAxis(t.canvas, 0.5, kLowSide);
+  DrawAxis(t.canvas, Orientation::Vertical, 0.5, kLowSide);
+  DrawAxis(t.canvas, Orientation::Horizontal, 0.5, kLowSide);
   draw::SetDrawColor(t.graphics, kInk);
-  DrawXGrid(t.canvas, 4);  // every 2 units: 2, 4, 6, 8, 10
+  DrawGrid(t.canvas, Orientation::Horizontal, 4);  // every 2 units: 2, 4, 6, 8, 10
   int lines = 0;
   for (int x = 0; x < 640; ++x) lines += t.framebuffer.Pixel(x, 240) == kInk ? 1 : 0;
   EXPECT_EQ(lines, 5);
   const int before = t.CountColour(kInk, 0, 0, 639, 479);
-  DrawYGrid(t.canvas, 0);  // 0: no grid on that axis
+  DrawGrid(t.canvas, Orientation::Vertical, 0);  // 0: no grid on that axis
   EXPECT_EQ(t.CountColour(kInk, 0, 0, 639, 479), before);
 }
 
@@ -119,12 +119,12 @@ TEST(ToleranceBand, DrawsBothCurvesAndNothingForAFactorThatIsNotPositive) {
   DrawToleranceBand(t.canvas, xs, fs, 2, 0, kInk);
   EXPECT_EQ(t.CountColour(kInk, 0, 0, 639, 479), 0);
   DrawToleranceBand(t.canvas, xs, fs, 2, 0.5, kInk);  // 2 and 8
-  const int column = draw::ToPixel(*ScreenXOf(t.window, 5));
+  const int column = draw::ToPixel(*ScreenOf(t.window.x, 5));
   int drawn = 0;
   for (int y = 0; y < 480; ++y) drawn += t.CountColour(kInk, column - 3, y, column + 3, y) > 0 ? 1 : 0;
   EXPECT_EQ(drawn, 2);
-  EXPECT_GT(t.CountColour(kInk, column - 3, draw::ToPixel(*ScreenYOf(t.window, 8)), column + 3,
-                          draw::ToPixel(*ScreenYOf(t.window, 8))),
+  EXPECT_GT(t.CountColour(kInk, column - 3, draw::ToPixel(*ScreenOf(t.window.y, 8)), column + 3,
+                          draw::ToPixel(*ScreenOf(t.window.y, 8))),
             0);
 }
 

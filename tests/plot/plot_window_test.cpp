@@ -81,22 +81,22 @@ TEST(SetPlotScale, LogarithmicAxesTakeWholeDecades) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
     PlotWindow w = LogWindow(true, true);
     SetPlotScale(w, c.low, c.low, c.high, c.high);
-    EXPECT_DOUBLE_EQ(w.xMin, c.expectedLow);
-    EXPECT_DOUBLE_EQ(w.xMax, c.expectedHigh);
-    EXPECT_DOUBLE_EQ(w.yMin, c.expectedLow);
-    EXPECT_DOUBLE_EQ(w.yMax, c.expectedHigh);
-    EXPECT_DOUBLE_EQ(std::pow(10.0, w.xLowExponent), w.xMin);
-    EXPECT_TRUE(w.logX && w.logY);
+    EXPECT_DOUBLE_EQ(w.x.min, c.expectedLow);
+    EXPECT_DOUBLE_EQ(w.x.max, c.expectedHigh);
+    EXPECT_DOUBLE_EQ(w.y.min, c.expectedLow);
+    EXPECT_DOUBLE_EQ(w.y.max, c.expectedHigh);
+    EXPECT_DOUBLE_EQ(std::pow(10.0, w.x.lowExponent), w.x.min);
+    EXPECT_TRUE(w.x.log && w.y.log);
   }
 }
 
 TEST(SetPlotScale, LinearAxesTakeTheLimitsExactlyAndTheOtherAxisStays) {
   PlotWindow w = LogWindow(true, false);
   SetPlotScale(w, 20, -3, 5000, 7);
-  EXPECT_EQ(draw::WorldWindow(w.xMin, w.yMin, w.xMax, w.yMax), draw::WorldWindow(10, -3, 10000, 7));
+  EXPECT_EQ(draw::WorldWindow(w.x.min, w.y.min, w.x.max, w.y.max), draw::WorldWindow(10, -3, 10000, 7));
   // The full window reaches past the plot limits by the margins.
-  EXPECT_DOUBLE_EQ(w.fullXMin, 10 - 9990 * kMarginLeft / (1 - kMarginLeft - kMarginRight));
-  EXPECT_DOUBLE_EQ(w.fullYMax, 7 + 10 * kMarginTop / (1 - kMarginTop - kMarginBottom));
+  EXPECT_DOUBLE_EQ(w.x.fullMin, 10 - 9990 * kMarginLeft / (1 - kMarginLeft - kMarginRight));
+  EXPECT_DOUBLE_EQ(w.y.fullMax, 7 + 10 * kMarginTop / (1 - kMarginTop - kMarginBottom));
 }
 
 TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
@@ -104,22 +104,22 @@ TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
   for (double low : {0.0, -1000.0, -5.0}) {
     PlotWindow w = LogWindow(true, false);
     SetPlotScale(w, low, 0, 10, 1);
-    EXPECT_LT(w.xLowExponent, w.xHighExponent) << low;
-    EXPECT_LT(w.xMin, w.xMax) << low;
+    EXPECT_LT(w.x.lowExponent, w.x.highExponent) << low;
+    EXPECT_LT(w.x.min, w.x.max) << low;
   }
   // Limits below the smallest value the axis shows stop at the lowest decade, whose window the
   // drawing layer can still map.
   for (const auto& [low, high] : {std::pair{5e-324, 10.0}, std::pair{1e-310, 1e-309}, std::pair{-24.0, 5e-324}}) {
     PlotWindow w = LogWindow(true, false);
     SetPlotScale(w, low, 0, high, 1);
-    EXPECT_GE(w.xLowExponent, kLowestDecade) << low << ".." << high;
-    EXPECT_TRUE(XAxisMappable(w)) << low << ".." << high;
+    EXPECT_GE(w.x.lowExponent, kLowestDecade) << low << ".." << high;
+    EXPECT_TRUE(AxisMappable(w.x)) << low << ".." << high;
   }
   // The largest doubles get the highest decade a double holds.
   PlotWindow w = LogWindow(true, false);
   SetPlotScale(w, 1, 0, 1.7e308, 1);
-  EXPECT_EQ(w.xHighExponent, 308);
-  EXPECT_DOUBLE_EQ(w.xMax, 1e308);
+  EXPECT_EQ(w.x.highExponent, 308);
+  EXPECT_DOUBLE_EQ(w.x.max, 1e308);
 }
 
 TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
@@ -133,12 +133,13 @@ TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
   SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetAxisTypes(window, 1, 1);
   DefinePlotWindow(canvas, 0, 0, 639, 479);
-  EXPECT_EQ(window.plotLeft, 96);
-  EXPECT_EQ(window.plotRight, 607);
-  EXPECT_EQ(window.plotTop, 57);
-  EXPECT_EQ(window.plotBottom, 422);
-  EXPECT_FALSE(window.logX || window.logY);
-  EXPECT_EQ(draw::WorldWindow(window.xMin, window.yMin, window.xMax, window.yMax), draw::WorldWindow(0, 0, 1000, 1000));
+  EXPECT_EQ(window.x.plotLow, 96);
+  EXPECT_EQ(window.x.plotHigh, 607);
+  EXPECT_EQ(window.y.plotHigh, 57);
+  EXPECT_EQ(window.y.plotLow, 422);
+  EXPECT_FALSE(window.x.log || window.y.log);
+  EXPECT_EQ(draw::WorldWindow(window.x.min, window.y.min, window.x.max, window.y.max),
+            draw::WorldWindow(0, 0, 1000, 1000));
   // The full-window mapping puts the plot limits on the plot-area edges.
   SetPlotScale(window, -2, 10, 8, 30);
   SelectFullWindowMapping(canvas);
@@ -150,20 +151,20 @@ TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
 
 TEST(PlotAreaMapping, ScreenPositionsAndBackOnALogarithmicAxis) {
   PlotWindow w;
-  w.winRight = 639;
-  w.winBottom = 479;
+  w.x.winHigh = 639;
+  w.y.winLow = 479;
   SetPlotMargins(w, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetAxisTypes(w, 1, 0);
   SetPlotScale(w, 1, 0, 100, 10);  // 0.1..100: three decades across 511 columns
-  EXPECT_DOUBLE_EQ(*ScreenXOf(w, 0.1), 96);
-  EXPECT_DOUBLE_EQ(*ScreenXOf(w, 100), 607);
-  EXPECT_NEAR(*ScreenXOf(w, 1), 96 + 511.0 / 3, 1e-9);
-  EXPECT_NEAR(DataXAtScreenX(w, 96 + 511.0 / 3), 1, 1e-12);
-  EXPECT_FALSE(ScreenXOf(w, 0));
-  EXPECT_FALSE(ScreenXOf(w, -20));
-  EXPECT_DOUBLE_EQ(*ScreenYOf(w, 0), 422);
-  EXPECT_DOUBLE_EQ(*ScreenYOf(w, 10), 57);
-  EXPECT_NEAR(DataYAtScreenY(w, 239.5), 5, 1e-12);
+  EXPECT_DOUBLE_EQ(*ScreenOf(w.x, 0.1), 96);
+  EXPECT_DOUBLE_EQ(*ScreenOf(w.x, 100), 607);
+  EXPECT_NEAR(*ScreenOf(w.x, 1), 96 + 511.0 / 3, 1e-9);
+  EXPECT_NEAR(DataAt(w.x, 96 + 511.0 / 3), 1, 1e-12);
+  EXPECT_FALSE(ScreenOf(w.x, 0));
+  EXPECT_FALSE(ScreenOf(w.x, -20));
+  EXPECT_DOUBLE_EQ(*ScreenOf(w.y, 0), 422);
+  EXPECT_DOUBLE_EQ(*ScreenOf(w.y, 10), 57);
+  EXPECT_NEAR(DataAt(w.y, 239.5), 5, 1e-12);
 }
 
 TEST(EffectiveAxisType, ALogAxisWithoutAnyPositiveValueIsDrawnLinear) {

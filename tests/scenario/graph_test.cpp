@@ -327,8 +327,8 @@ TEST_P(TypedLimits, AreMadeDrawable) {
   EXPECT_DOUBLE_EQ(s.program.plotScales.maxX, c.high);
   EXPECT_TRUE(s.keys.GraphicsMode());
   const plot::PlotWindow& w = s.program.plotWindow;
-  EXPECT_TRUE(w.fullXMin < w.xMin && w.xMax < w.fullXMax);
-  EXPECT_EQ(s.program.draw.xMin, w.fullXMin);
+  EXPECT_TRUE(w.x.fullMin < w.x.min && w.x.max < w.x.fullMax);
+  EXPECT_EQ(s.program.draw.xMin, w.x.fullMin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedLimits,
@@ -360,8 +360,8 @@ TEST_P(TooLarge, ForTheAutomaticScaleIsAnError) {
   if (c.error.empty()) {
     EXPECT_TRUE(s.keys.GraphicsMode());
     const plot::PlotWindow& w = s.program.plotWindow;
-    EXPECT_EQ(s.program.draw.xMin, w.fullXMin);
-    EXPECT_EQ(s.program.draw.yMin, w.fullYMin);
+    EXPECT_EQ(s.program.draw.xMin, w.x.fullMin);
+    EXPECT_EQ(s.program.draw.yMin, w.y.fullMin);
     return;
   }
   EXPECT_THAT(s.Screen(), HasSubstr("\n" + std::string(c.error) + "\n\nHIT ANY KEY TO CONTINUE"));
@@ -605,10 +605,10 @@ TEST_P(HardData, PlotOnBothPaths) {
     EXPECT_TRUE(AllFinite(s.program.plotScales)) << c.name;
     EXPECT_THAT(s.Transcript(), Not(HasSubstr("NaN"))) << c.name;
     const auto& w = s.program.plotWindow;
-    EXPECT_LT(w.xMin, w.xMax) << c.name;
-    EXPECT_LT(w.yMin, w.yMax) << c.name;
-    EXPECT_EQ(w.logX, c.logXDrawn) << c.name << " " << path;
-    EXPECT_EQ(w.logY, c.logYDrawn) << c.name << " " << path;
+    EXPECT_LT(w.x.min, w.x.max) << c.name;
+    EXPECT_LT(w.y.min, w.y.max) << c.name;
+    EXPECT_EQ(w.x.log, c.logXDrawn) << c.name << " " << path;
+    EXPECT_EQ(w.y.log, c.logYDrawn) << c.name << " " << path;
   }
 }
 
@@ -747,10 +747,10 @@ TEST(InterpolationCursor, TheLimitsPixelsComeFromTheFullWindowMapping) {
   s.Run();
   const plot::PlotScales& scales = s.program.plotScales;
   const plot::PlotWindow& w = s.program.plotWindow;
-  ASSERT_EQ(w.xMin, 0);
-  ASSERT_EQ(w.xMax, 100);
-  ASSERT_EQ(w.yMin, 5);
-  ASSERT_EQ(w.yMax, 55);
+  ASSERT_EQ(w.x.min, 0);
+  ASSERT_EQ(w.x.max, 100);
+  ASSERT_EQ(w.y.min, 5);
+  ASSERT_EQ(w.y.max, 55);
   EXPECT_EQ(scales.pxMinX, FullWindowColumn(5, 0, 100));
   EXPECT_EQ(scales.pxMaxX, FullWindowColumn(87, 0, 100));
   EXPECT_EQ(scales.pyMinY, FullWindowRow(10, 5, 55));

@@ -202,8 +202,8 @@ int PointsOutsideTheAxes(const Session& s, const plot::PlotWindow& w) {
   int outside = 0;
   for (size_t i = 0; i < s.x.size(); ++i) {
     const double x = s.x[i], f = s.f[i];
-    if ((w.logX && !plot::HasLogarithm(x)) || (w.logY && !plot::HasLogarithm(f))) continue;
-    if (x < w.xMin || x > w.xMax || f < w.yMin || f > w.yMax) ++outside;
+    if ((w.x.log && !plot::HasLogarithm(x)) || (w.y.log && !plot::HasLogarithm(f))) continue;
+    if (x < w.x.min || x > w.x.max || f < w.y.min || f > w.y.max) ++outside;
   }
   return outside;
 }
@@ -226,7 +226,7 @@ int PixelsOutsidePlotArea(const platform::Framebuffer& fb, const plot::PlotWindo
       const int c = fb.Pixel(x, y);
       const bool curve = c == kPointColour || c == kFitColour || c == kBandColour || c == kAverage1Colour ||
                          c == kAverage2Colour;
-      const bool inside = x >= w.plotLeft && x <= w.plotRight && y >= w.plotTop && y <= w.plotBottom;
+      const bool inside = x >= w.x.plotLow && x <= w.x.plotHigh && y >= w.y.plotHigh && y <= w.y.plotLow;
       if (curve && !inside) ++outside;
     }
   }
@@ -270,22 +270,22 @@ TEST(PlotFuzz, RandomSessionsComeBackWithASaneDisplay) {
     ++plotted;
     const plot::PlotWindow& w = s.program.plotWindow;
     const plot::PlotScales& sc = s.program.plotScales;
-    EXPECT_TRUE(Finite({w.xMin, w.xMax, w.yMin, w.yMax, w.fullXMin, w.fullXMax, w.fullYMin, w.fullYMax}));
+    EXPECT_TRUE(Finite({w.x.min, w.x.max, w.y.min, w.y.max, w.x.fullMin, w.x.fullMax, w.y.fullMin, w.y.fullMax}));
     // The margins are not lost in rounding, and the drawing layer took the last mapping it
     // was given (it refuses one it cannot use and keeps the one before).
-    EXPECT_TRUE(w.fullXMin < w.xMin && w.xMin < w.xMax && w.xMax < w.fullXMax);
-    EXPECT_TRUE(w.fullYMin < w.yMin && w.yMin < w.yMax && w.yMax < w.fullYMax);
-    EXPECT_EQ(s.program.draw.xMin, w.fullXMin);
-    EXPECT_EQ(s.program.draw.yMin, w.fullYMin);
+    EXPECT_TRUE(w.x.fullMin < w.x.min && w.x.min < w.x.max && w.x.max < w.x.fullMax);
+    EXPECT_TRUE(w.y.fullMin < w.y.min && w.y.min < w.y.max && w.y.max < w.y.fullMax);
+    EXPECT_EQ(s.program.draw.xMin, w.x.fullMin);
+    EXPECT_EQ(s.program.draw.yMin, w.y.fullMin);
     EXPECT_TRUE(Finite({sc.minX, sc.maxX, sc.minY, sc.maxY}));
     // The cursor steps by these on a linear axis only.
-    EXPECT_TRUE(w.logX || std::isfinite(sc.xPerPixel));
-    EXPECT_TRUE(w.logY || std::isfinite(sc.yPerPixel));
+    EXPECT_TRUE(w.x.log || std::isfinite(sc.xPerPixel));
+    EXPECT_TRUE(w.y.log || std::isfinite(sc.yPerPixel));
     EXPECT_EQ(sc.chosen ? 0 : PointsOutsideTheAxes(session, w), 0);
     // The cursor stays between the X limits (or the decade limits that stand in for a limit
     // a logarithmic axis cannot show).
-    const double lowest = w.logX ? std::min(sc.minX, w.xMin) : sc.minX;
-    const double highest = w.logX ? std::max(sc.maxX, w.xMax) : sc.maxX;
+    const double lowest = w.x.log ? std::min(sc.minX, w.x.min) : sc.minX;
+    const double highest = w.x.log ? std::max(sc.maxX, w.x.max) : sc.maxX;
     const double slack = 1e-14 * std::max(std::fabs(lowest), std::fabs(highest));
     const std::vector<double> readouts = ReadoutXs(s.Transcript());
     cursors += readouts.empty() ? 0 : 1;
