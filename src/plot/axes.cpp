@@ -149,12 +149,13 @@ void PutLabel(const AxisPen& p, double a, double b, double value, bool isLog, in
   draw::DrawText(p.graphics, text);
 }
 
+// A title in the given direction, in the font and size in use, which stay as they were.
 void DrawTitle(PlotCanvas& c, std::string_view text, int direction, double x, double y, int horizontal,
                int vertical) {
-  const draw::TextStyle saved = draw::GetTextStyle(c.draw);
-  draw::SetTextStyle(c.draw, c.graphics, saved.font, direction, saved.size);
+  const platform::GraphicsStateSaver saved(c.graphics);
+  const platform::TextSettings current = c.graphics.TextStyle();
+  c.graphics.SetTextStyle(current.font, direction, current.size);
   PutTitleText(c, x, y, text, horizontal, vertical);
-  draw::SetTextStyle(c.draw, c.graphics, saved.font, saved.direction, saved.size);
 }
 
 }  // namespace
