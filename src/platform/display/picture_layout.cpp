@@ -14,12 +14,26 @@ constexpr int kSixelBand = 6;
 // Rows an image may cover: all but the last, which would scroll the screen.
 int UsableRows(const TerminalGeometry& terminal) { return std::max(terminal.rows - 1, 1); }
 
+int Within(int value, int low, int high) { return std::clamp(value, low, high); }
+
 }  // namespace
 
-PictureLayout LayoutPixels(int pictureWidth, int pictureHeight, const TerminalGeometry& terminal) {
+TerminalGeometry Bounded(const TerminalGeometry& geometry) {
+  TerminalGeometry bounded;
+  bounded.columns = Within(geometry.columns, 1, kMaxTextColumns);
+  bounded.rows = Within(geometry.rows, 1, kMaxTextRows);
+  bounded.cellWidth = Within(geometry.cellWidth, 0, kMaxCellWidth);
+  bounded.cellHeight = Within(geometry.cellHeight, 0, kMaxCellHeight);
+  bounded.maxPictureWidth = Within(geometry.maxPictureWidth, 0, kMaxPictureSide);
+  bounded.maxPictureHeight = Within(geometry.maxPictureHeight, 0, kMaxPictureSide);
+  return bounded;
+}
+
+PictureLayout LayoutPixels(int pictureWidth, int pictureHeight, const TerminalGeometry& reported) {
+  const TerminalGeometry terminal = Bounded(reported);
   if (terminal.cellWidth <= 0 || terminal.cellHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return {};
-  int areaWidth = terminal.columns * terminal.cellWidth;
-  int areaHeight = UsableRows(terminal) * terminal.cellHeight;
+  int areaWidth = std::min(terminal.columns * terminal.cellWidth, kMaxPictureSide);
+  int areaHeight = std::min(UsableRows(terminal) * terminal.cellHeight, kMaxPictureSide);
   if (terminal.maxPictureWidth > 0) areaWidth = std::min(areaWidth, terminal.maxPictureWidth);
   if (terminal.maxPictureHeight > 0) areaHeight = std::min(areaHeight, terminal.maxPictureHeight);
 
@@ -44,7 +58,8 @@ PictureLayout LayoutPixels(int pictureWidth, int pictureHeight, const TerminalGe
   return layout;
 }
 
-PictureLayout LayoutBlocks(int pictureWidth, int pictureHeight, const TerminalGeometry& terminal, BlockGlyphs glyphs) {
+PictureLayout LayoutBlocks(int pictureWidth, int pictureHeight, const TerminalGeometry& reported, BlockGlyphs glyphs) {
+  const TerminalGeometry terminal = Bounded(reported);
   if (pictureWidth <= 0 || pictureHeight <= 0) return {};
   const bool known = terminal.cellWidth > 0 && terminal.cellHeight > 0;
   const int64_t cellWidth = known ? terminal.cellWidth : 1;

@@ -26,6 +26,19 @@ struct TerminalGeometry {
   bool operator==(const TerminalGeometry&) const = default;
 };
 
+// Bounds on what a terminal says of itself (or the environment says of it): no real cell is
+// larger, no real screen has more cells, and a picture larger than this a side is neither
+// needed nor affordable, whatever its scale.
+inline constexpr int kMaxCellWidth = 64;
+inline constexpr int kMaxCellHeight = 128;
+inline constexpr int kMaxTextColumns = 500;
+inline constexpr int kMaxTextRows = 300;
+inline constexpr int kMaxPictureSide = 4096;
+
+// The geometry with every figure within those bounds (a cell size out of them is taken as
+// the largest; negative figures as unknown).
+TerminalGeometry Bounded(const TerminalGeometry& geometry);
+
 // The picture as sent: its top-left cell (0-based), its size in output pixels (for blocks,
 // the sub-cell pixels) and how many output pixels one cell holds.
 struct PictureLayout {

@@ -9,8 +9,6 @@ namespace platform {
 namespace {
 
 constexpr char kEsc = '\x1b';
-// Sequences longer than this are no reply of ours: their bytes go back to the keyboard.
-constexpr std::size_t kLongestReply = 256;
 
 // The numbers of "?1;2;3" or "4;600;800" (a leading ? or > skipped); empty fields are 0.
 std::vector<int> Parameters(std::string_view text) {
@@ -50,97 +48,161 @@ std::string ProbeQueries(bool withKittyQuery) {
   return queries;
 }
 
-void ProbeReplyParser::Feed(std::string_view bytes) {
+void SequenceReader::Feed(std::string_view bytes) {
   for (char ch : bytes) Feed(ch);
 }
 
-void ProbeReplyParser::Feed(char ch) {
-  // An Esc breaks off an unfinished sequence (a lone Esc key) and begins the next one.
-  if (ch == kEsc && (state_ == State::Escape || state_ == State::Csi)) Flush();
+void SequenceReader::Keep(char ch) {
+  if (sequence_.size() < kLongestKept) sequence_ += ch;
+}
+
+void SequenceReader::Emit(InputPiece::Kind kind) {
+  pieces_.push_back({kind, std::move(sequence_)});
+  sequence_.clear();
+  state_ = State::Ground;
+}
+
+void SequenceReader::Break() { Emit(state_ == State::Escape ? InputPiece::Kind::LoneEscape : InputPiece::Kind::Broken); }
+
+void SequenceReader::Feed(char ch) {
+  const auto byte = static_cast<unsigned char>(ch);
   switch (state_) {
     case State::Ground:
       if (ch == kEsc) {
         sequence_.assign(1, ch);
         state_ = State::Escape;
+      } else if (!pieces_.empty() && pieces_.back().kind == InputPiece::Kind::Text) {
+        pieces_.back().bytes += ch;
       } else {
-        other_ += ch;
+        pieces_.push_back({InputPiece::Kind::Text, std::string(1, ch)});
       }
       return;
     case State::Escape:
-      sequence_ += ch;
-      if (ch == '[') {
-        state_ = State::Csi;
-      } else if (ch == '_') {
-        state_ = State::Apc;
-      } else {
-        Flush();
-      }
-      return;
-    case State::Csi: {
-      sequence_ += ch;
-      if (ch >= 0x40 && ch <= 0x7E) {
-        EndCsi(ch);
+      if (ch == kEsc) {  // the first Esc was the key
+        Emit(InputPiece::Kind::LoneEscape);
+        Feed(ch);
         return;
       }
-      const bool leading = (ch == '?' || ch == '>') && sequence_.size() == 3;
-      const bool parameter = std::isdigit(static_cast<unsigned char>(ch)) || ch == ';' || leading;
-      if (!parameter || sequence_.size() > kLongestReply) Flush();
-      return;
-    }
-    case State::Apc:
-      sequence_ += ch;
-      if (ch == kEsc) state_ = State::ApcEscape;
-      if (sequence_.size() > kLongestReply) Flush();
-      return;
-    case State::ApcEscape:
-      sequence_ += ch;
-      if (ch == '\\') {
-        EndApc();
+      Keep(ch);
+      if (ch == '[') {
+        state_ = State::Csi;
+      } else if (ch == 'O') {
+        state_ = State::Ss3;
+      } else if (ch == ']' || ch == '_' || ch == 'P' || ch == '^' || ch == 'X') {
+        state_ = State::String;
       } else {
-        state_ = State::Apc;
+        Emit(InputPiece::Kind::EscapeByte);
+      }
+      return;
+    case State::Csi:
+      if (byte >= 0x20 && byte <= 0x3F) {  // parameters and intermediates
+        Keep(ch);
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        Keep(ch);
+        Emit(InputPiece::Kind::Csi);
+      } else {
+        Break();
+        Feed(ch);
+      }
+      return;
+    case State::Ss3:
+      if (byte >= 0x40 && byte <= 0x7E) {
+        Keep(ch);
+        Emit(InputPiece::Kind::Ss3);
+      } else {
+        Break();
+        Feed(ch);
+      }
+      return;
+    case State::String:
+      if (ch == '\a') {  // the terminator xterm uses for its OSC replies
+        Keep(ch);
+        Emit(InputPiece::Kind::String);
+      } else if (ch == kEsc) {
+        Keep(ch);
+        state_ = State::StringEscape;
+      } else if (byte >= 0x20) {
+        Keep(ch);
+      } else {
+        Break();
+        Feed(ch);
+      }
+      return;
+    case State::StringEscape:
+      if (ch == '\\') {
+        Keep(ch);
+        Emit(InputPiece::Kind::String);
+      } else {  // an Esc that is no string terminator begins the next sequence
+        sequence_.pop_back();
+        Emit(InputPiece::Kind::Broken);
+        Feed(kEsc);
+        Feed(ch);
       }
       return;
   }
 }
 
-void ProbeReplyParser::EndCsi(char final) {
-  const std::string_view body = std::string_view(sequence_).substr(2, sequence_.size() - 3);
+void SequenceReader::Flush() {
+  if (state_ == State::Ground) return;
+  Break();
+}
+
+std::vector<InputPiece> SequenceReader::Take() {
+  std::vector<InputPiece> out;
+  out.swap(pieces_);
+  return out;
+}
+
+bool ReadCsiReply(std::string_view sequence, ProbeReplies& replies) {
+  if (sequence.size() < 3) return false;
+  const char final = sequence.back();
+  const std::string_view body = sequence.substr(2, sequence.size() - 3);
+  if (!std::all_of(body.begin(), body.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == ';' || ch == '?' || ch == '>'; })) {
+    return false;
+  }
   const bool privateReply = !body.empty() && body.front() == '?';
   const bool secondary = !body.empty() && body.front() == '>';
   const std::vector<int> p = Parameters(body);
-  bool reply = true;
   if (privateReply && final == 'c') {
-    replies_.answeredDa1 = true;
-    replies_.da1Attributes = p;
+    replies.answeredDa1 = true;
+    replies.da1Attributes = p;
   } else if (secondary && final == 'c') {
     // DA2: a reply, nothing we use
   } else if (privateReply && final == 'S') {
     // Graphics attributes; a failure ("?1;3S", plain xterm) is a reply too.
-    if (p.size() >= 3 && p[0] == 1 && p[1] == 0) replies_.colourRegisters = p[2];
-    if (p.size() >= 4 && p[0] == 2 && p[1] == 0) replies_.sixelGeometry = PixelSize{p[2], p[3]};
+    if (p.size() >= 3 && p[0] == 1 && p[1] == 0) replies.colourRegisters = p[2];
+    if (p.size() >= 4 && p[0] == 2 && p[1] == 0) replies.sixelGeometry = PixelSize{p[2], p[3]};
   } else if (!privateReply && !secondary && final == 't') {
-    if (p.size() == 3 && p[0] == 4) replies_.textAreaPixels = PixelSize{p[2], p[1]};
-    if (p.size() == 3 && p[0] == 6) replies_.cellPixels = PixelSize{p[2], p[1]};
-    if (p.size() == 3 && p[0] == 8) replies_.textAreaCells = PixelSize{p[2], p[1]};
+    if (p.size() == 3 && p[0] == 4) replies.textAreaPixels = PixelSize{p[2], p[1]};
+    if (p.size() == 3 && p[0] == 6) replies.cellPixels = PixelSize{p[2], p[1]};
+    if (p.size() == 3 && p[0] == 8) replies.textAreaCells = PixelSize{p[2], p[1]};
   } else {
-    reply = false;
+    return false;
   }
-  if (!reply) other_ += sequence_;
-  sequence_.clear();
-  state_ = State::Ground;
+  return true;
 }
 
-void ProbeReplyParser::EndApc() {
-  // A kitty graphics reply counts only before DA1: a terminal answers in order.
-  if (sequence_.compare(0, 3, "\x1b_G") == 0 && !replies_.answeredDa1) replies_.kittyGraphics = true;
-  sequence_.clear();
-  state_ = State::Ground;
+void ProbeReplyParser::Feed(std::string_view bytes) {
+  reader_.Feed(bytes);
+  Interpret();
 }
 
 void ProbeReplyParser::Flush() {
-  other_ += sequence_;
-  sequence_.clear();
-  state_ = State::Ground;
+  reader_.Flush();
+  Interpret();
+}
+
+void ProbeReplyParser::Interpret() {
+  for (InputPiece& piece : reader_.Take()) {
+    if (piece.kind == InputPiece::Kind::Csi && ReadCsiReply(piece.bytes, replies_)) continue;
+    if (piece.kind == InputPiece::Kind::String) {
+      // A kitty graphics reply counts only before DA1: a terminal answers in order. Every
+      // string is some terminal's reply: none reaches the keys.
+      if (piece.bytes.starts_with("\x1b_G") && !replies_.answeredDa1) replies_.kittyGraphics = true;
+      continue;
+    }
+    other_ += piece.bytes;
+  }
 }
 
 std::string ProbeReplyParser::TakeOther() {
@@ -168,7 +230,24 @@ TerminalGeometry GeometryOf(const ProbeReplies& replies, const WindowSize& windo
     geometry.maxPictureWidth = replies.sixelGeometry->width;
     geometry.maxPictureHeight = replies.sixelGeometry->height;
   }
-  return geometry;
+  return Bounded(geometry);
+}
+
+TextScreenSize TextScreenSizeOf(const WindowSize& window, std::string_view linesVariable,
+                                std::string_view columnsVariable) {
+  const auto number = [](std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+  };
+  TextScreenSize size;
+  size.columns = window.columns > 0 ? window.columns : number(columnsVariable);
+  size.rows = window.rows > 0 ? window.rows : number(linesVariable);
+  if (size.columns <= 0) size.columns = 80;
+  if (size.rows <= 0) size.rows = 25;
+  size.columns = std::min(size.columns, kMaxTextColumns);
+  size.rows = std::min(size.rows, kMaxTextRows);
+  return size;
 }
 
 DisplayChoice ChooseDisplay(const ProbeReplies& replies, const TerminalGeometry& geometry, std::string_view term,

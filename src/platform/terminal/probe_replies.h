@@ -36,27 +36,72 @@ struct ProbeReplies {
 // The queries, DA1 last. The kitty query is left out where it would show as text.
 std::string ProbeQueries(bool withKittyQuery);
 
+// Terminal input cut into plain bytes and escape sequences. A sequence is read to its end
+// however long it is (only its first kLongestKept bytes are kept); a byte that cannot go on
+// with it breaks it off and is read afresh.
+struct InputPiece {
+  enum class Kind {
+    Text,        // plain bytes (keys, UTF-8)
+    Csi,         // ESC [ ... final
+    Ss3,         // ESC O final
+    String,      // ESC ] / ESC _ / ESC P / ESC ^ / ESC X ... up to ST or BEL: only replies
+    EscapeByte,  // ESC and one more byte (Alt and a key)
+    LoneEscape,  // an Esc nothing followed in time
+    Broken,      // a sequence broken off or left unfinished
+  };
+  Kind kind = Kind::Text;
+  std::string bytes;
+  bool operator==(const InputPiece&) const = default;
+};
+
+class SequenceReader {
+ public:
+  static constexpr std::size_t kLongestKept = 512;
+
+  void Feed(std::string_view bytes);
+  // Inside a sequence, or holding only an Esc (which is the Esc key unless more comes at once).
+  bool Holding() const { return state_ != State::Ground; }
+  bool HoldingEscapeOnly() const { return state_ == State::Escape; }
+  // Nothing more is coming for what is held: a lone Esc or a broken sequence.
+  void Flush();
+  std::vector<InputPiece> Take();
+  // The bytes of the sequence held (as kept), for another reader to go on with.
+  const std::string& Held() const { return sequence_; }
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, String, StringEscape };
+  void Feed(char ch);
+  void Emit(InputPiece::Kind kind);
+  void Keep(char ch);
+  void Break();
+
+  State state_ = State::Ground;
+  std::string sequence_;
+  std::vector<InputPiece> pieces_;
+};
+
+// A whole CSI sequence read as one of the probe's replies; false where it is none.
+bool ReadCsiReply(std::string_view sequence, ProbeReplies& replies);
+
 // Bytes in, replies out; a reply may come in pieces. Bytes that belong to no reply (keys
 // typed meanwhile) are kept, in order, for the keyboard.
 class ProbeReplyParser {
  public:
   void Feed(std::string_view bytes);
   // Inside a sequence that may still turn out to be a reply.
-  bool Holding() const { return state_ != State::Ground; }
+  bool Holding() const { return reader_.Holding(); }
   // No more bytes are coming: a sequence begun is no reply; its bytes go to the keyboard.
   void Flush();
   // Takes the bytes that were no reply.
   std::string TakeOther();
+  // The start of a sequence still being read, for the keyboard's reader to go on with.
+  const std::string& Held() const { return reader_.Held(); }
   const ProbeReplies& Replies() const { return replies_; }
 
  private:
-  enum class State { Ground, Escape, Csi, Apc, ApcEscape };
-  void Feed(char ch);
-  void EndCsi(char final);
-  void EndApc();
+  void Interpret();
 
-  State state_ = State::Ground;
-  std::string sequence_;  // the bytes of the sequence being read, ESC included
+  SequenceReader reader_;
   std::string other_;
   ProbeReplies replies_;
 };
@@ -68,7 +113,18 @@ struct WindowSize {
   int pixelWidth = 0;
   int pixelHeight = 0;
 };
+// Every figure within the bounds of a real terminal.
 TerminalGeometry GeometryOf(const ProbeReplies& replies, const WindowSize& window);
+
+// The screen curses keeps, in cells: the window's own size, else LINES and COLUMNS from the
+// environment, else 80 x 25; never more than kMaxTextColumns x kMaxTextRows.
+struct TextScreenSize {
+  int columns = 80;
+  int rows = 25;
+  bool operator==(const TextScreenSize&) const = default;
+};
+TextScreenSize TextScreenSizeOf(const WindowSize& window, std::string_view linesVariable,
+                                std::string_view columnsVariable);
 
 struct DisplayChoice {
   PresenterKind kind = PresenterKind::Blocks;

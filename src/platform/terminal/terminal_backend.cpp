@@ -22,14 +22,20 @@
 
 #include "platform/cp437.h"
 #include "platform/crash_restore.h"
-#include "platform/terminal/terminal_keys.h"
+#include "platform/halt.h"
 
 namespace platform {
 
 namespace {
 
-// The one mutable global: set by signal handlers, read by the input loop.
+// Set by signal handlers, read by the input loop: a Ctrl-Break (SIGINT, SIGQUIT), the end
+// asked from outside (SIGTERM, SIGHUP), a stop (SIGTSTP) and a new window size.
 volatile std::sig_atomic_t g_breakRequested = 0;
+volatile std::sig_atomic_t g_endRequested = 0;
+volatile std::sig_atomic_t g_stopRequested = 0;
+volatile std::sig_atomic_t g_resized = 0;
+// Where a crash handler writes: the terminal, through a descriptor that never blocks.
+volatile std::sig_atomic_t g_outputFd = STDOUT_FILENO;
 
 // Saved at start so that a crash handler can put the terminal back with async-safe calls.
 struct termios g_savedTermios;
@@ -47,10 +53,15 @@ constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
 // Where there is no alternate screen (the Linux console) a picture would stay: cleared.
 constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 
-// How long the rest of an escape sequence may take to arrive after its Esc.
-constexpr int kSequenceGapMs = 10;
-
 void OnBreakSignal(int) { g_breakRequested = 1; }
+
+void OnEndSignal(int) { g_endRequested = 1; }
+
+void OnStopSignal(int) { g_stopRequested = 1; }
+
+void OnResizeSignal(int) { g_resized = 1; }
+
+bool EndRequested() { return g_endRequested != 0; }
 
 void OnContinueSignal(int) { g_continued = 1; }
 
@@ -58,26 +69,39 @@ void OnCrashSignal(int sig) {
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   RestoreRememberedLines();
   if (g_kittyImageShown) {
-    [[maybe_unused]] auto deleted = write(STDOUT_FILENO, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
+    [[maybe_unused]] auto deleted = write(g_outputFd, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
   }
   if (g_pictureShown) {
-    [[maybe_unused]] auto cleared = write(STDOUT_FILENO, kClearScreen, sizeof kClearScreen - 1);
+    [[maybe_unused]] auto cleared = write(g_outputFd, kClearScreen, sizeof kClearScreen - 1);
   }
-  [[maybe_unused]] auto ignored = write(STDOUT_FILENO, kRestoreSequence, sizeof kRestoreSequence - 1);
+  [[maybe_unused]] auto ignored = write(g_outputFd, kRestoreSequence, sizeof kRestoreSequence - 1);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
-void InstallSignalHandlers() {
-  struct sigaction breakAction {};
-  breakAction.sa_handler = OnBreakSignal;
-  sigemptyset(&breakAction.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &breakAction, nullptr);
+// No SA_RESTART: a signal ends any wait in poll, so that the loops see it at once.
+void Catch(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
 
-  struct sigaction continueAction {};
-  continueAction.sa_handler = OnContinueSignal;
-  sigemptyset(&continueAction.sa_mask);
-  sigaction(SIGCONT, &continueAction, nullptr);
+void CatchStop() {
+  // A shell without job control has the stop ignored: it stays so.
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  if (current.sa_handler == SIG_DFL) Catch(SIGTSTP, OnStopSignal);
+}
+
+// Before curses, which then keeps ours and takes neither the window size nor stops itself:
+// both are done here.
+void InstallSignalHandlers() {
+  for (int sig : {SIGINT, SIGQUIT}) Catch(sig, OnBreakSignal);
+  for (int sig : {SIGTERM, SIGHUP}) Catch(sig, OnEndSignal);
+  Catch(SIGCONT, OnContinueSignal);
+  Catch(SIGWINCH, OnResizeSignal);
+  CatchStop();
 
   struct sigaction crashAction {};
   crashAction.sa_handler = OnCrashSignal;
@@ -89,32 +113,51 @@ void InstallSignalHandlers() {
 // CGA colour numbers to the terminal's (ANSI) numbering.
 constexpr short kAnsiOfCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-std::optional<TerminalKey> KeyOfCursesCode(int code) {
-  switch (code) {
-    case KEY_UP: return TerminalKey::Up;
-    case KEY_DOWN: return TerminalKey::Down;
-    case KEY_LEFT: return TerminalKey::Left;
-    case KEY_RIGHT: return TerminalKey::Right;
-    case KEY_HOME: return TerminalKey::Home;
-    case KEY_END: return TerminalKey::End;
-    case KEY_PPAGE: return TerminalKey::PageUp;
-    case KEY_NPAGE: return TerminalKey::PageDown;
-    case KEY_IC: return TerminalKey::Insert;
-    case KEY_DC: return TerminalKey::Delete;
-    case KEY_A1: return TerminalKey::KeypadHome;
-    case KEY_A3: return TerminalKey::KeypadPageUp;
-    case KEY_B2: return TerminalKey::KeypadCentre;
-    case KEY_C1: return TerminalKey::KeypadEnd;
-    case KEY_C3: return TerminalKey::KeypadPageDown;
-    case KEY_ENTER: return TerminalKey::KeypadEnter;
-    case KEY_BACKSPACE: return TerminalKey::Backspace;
-    case KEY_BTAB: return TerminalKey::BackTab;
-    default: break;
+// The terminfo names of the keys' sequences.
+constexpr std::pair<const char*, TerminalKey> kTerminfoKeys[] = {
+    {"kcuu1", TerminalKey::Up},        {"kcud1", TerminalKey::Down},        {"kcub1", TerminalKey::Left},
+    {"kcuf1", TerminalKey::Right},     {"khome", TerminalKey::Home},        {"kend", TerminalKey::End},
+    {"kpp", TerminalKey::PageUp},      {"knp", TerminalKey::PageDown},      {"kich1", TerminalKey::Insert},
+    {"kdch1", TerminalKey::Delete},    {"ka1", TerminalKey::KeypadHome},    {"ka3", TerminalKey::KeypadPageUp},
+    {"kb2", TerminalKey::KeypadCentre}, {"kc1", TerminalKey::KeypadEnd},    {"kc3", TerminalKey::KeypadPageDown},
+    {"kent", TerminalKey::KeypadEnter}, {"kcbt", TerminalKey::BackTab},     {"kf1", TerminalKey::F1},
+    {"kf2", TerminalKey::F2},          {"kf3", TerminalKey::F3},            {"kf4", TerminalKey::F4},
+    {"kf5", TerminalKey::F5},          {"kf6", TerminalKey::F6},            {"kf7", TerminalKey::F7},
+    {"kf8", TerminalKey::F8},          {"kf9", TerminalKey::F9},            {"kf10", TerminalKey::F10},
+    {"kf11", TerminalKey::F11},        {"kf12", TerminalKey::F12},          {"kUP5", TerminalKey::CtrlUp},
+    {"kDN5", TerminalKey::CtrlDown},   {"kLFT5", TerminalKey::CtrlLeft},    {"kRIT5", TerminalKey::CtrlRight},
+    {"kHOM5", TerminalKey::CtrlHome},  {"kEND5", TerminalKey::CtrlEnd},     {"kPRV5", TerminalKey::CtrlPageUp},
+    {"kNXT5", TerminalKey::CtrlPageDown},
+};
+
+// This terminal's key sequences from terminfo, then the common ones.
+std::vector<KeySequence> KeySequencesOfTerminal() {
+  std::vector<KeySequence> table;
+  for (const auto& [name, key] : kTerminfoKeys) {
+    const char* sequence = tigetstr(const_cast<char*>(name));
+    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || sequence[0] != '\x1b') continue;
+    table.push_back({sequence, key});
   }
-  if (code >= KEY_F(1) && code <= KEY_F(12)) {
-    return static_cast<TerminalKey>(static_cast<int>(TerminalKey::F1) + (code - KEY_F(1)));
-  }
-  return std::nullopt;
+  for (KeySequence& common : CommonKeySequences()) table.push_back(std::move(common));
+  return table;
+}
+
+// Raw, as curses' raw(), noecho(), nonl() and meta() would make it: curses writes into a
+// pipe and cannot set the terminal's modes itself.
+struct termios RawModes(const struct termios& saved) {
+  struct termios raw = saved;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
+  raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | BRKINT | PARMRK | ISTRIP));
+  raw.c_oflag &= static_cast<tcflag_t>(~(ONLCR | TABDLY));
+  raw.c_cflag = (raw.c_cflag & static_cast<tcflag_t>(~CSIZE)) | CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
 
 int Colours(const char* type) {
@@ -154,21 +197,30 @@ std::optional<std::string> TerminalBackend::UnavailableReason() {
   return std::nullopt;
 }
 
-TerminalBackend::TerminalBackend(const TerminalProbe& probe) : replies_(probe.replies) {
-  if (tcgetattr(STDIN_FILENO, &g_savedTermios) == 0) g_termiosSaved = 1;
+TerminalBackend::TerminalBackend(const TerminalProbe& probe)
+    : output_(std::make_unique<TerminalOutput>(STDOUT_FILENO, EndRequested)), replies_(probe.replies) {
+  if (tcgetattr(STDIN_FILENO, &g_savedTermios) == 0) {
+    g_termiosSaved = 1;
+    rawModes_ = RawModes(g_savedTermios);
+  }
+  g_outputFd = output_->Descriptor();
   InstallSignalHandlers();  // before curses, so that it keeps ours
 
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-  set_escdelay(25);
   probedWindow_ = WindowSizeNow();
   const std::string type = TerminalType(probe);
-  newterm(type.empty() ? nullptr : type.c_str(), stdout, stdin);
-  // Keys typed during the probe come first.
-  for (auto it = probe.typeahead.rbegin(); it != probe.typeahead.rend(); ++it) {
-    ungetch(static_cast<unsigned char>(*it));
-  }
+  // Curses writes into a pipe, where it cannot ask the window's size: it finds it (bounded,
+  // however large the window or the inherited LINES and COLUMNS) in LINES and COLUMNS.
+  const auto [width, height] = TextScreenSizeOf(WindowSizeNow(), Environment("LINES"), Environment("COLUMNS"));
+  setenv("LINES", std::to_string(height).c_str(), 1);
+  setenv("COLUMNS", std::to_string(width).c_str(), 1);
+  FILE* cursesOutput = output_->CursesStream();
+  newterm(type.empty() ? nullptr : type.c_str(), cursesOutput != nullptr ? cursesOutput : stdout, stdin);
+  if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
+  typeahead(-1);  // the keys are read here, not by curses: it must not stop drawing for them
+  ApplyScreenSize();
 
   const TerminalGeometry geometry = GeometryOf(replies_, probedWindow_);
   choice_ = ChooseDisplay(replies_, geometry, probe.term, probe.multiplexer, probe.override);
@@ -186,38 +238,38 @@ TerminalBackend::TerminalBackend(const TerminalProbe& probe) : replies_(probe.re
     colourCount_ = 16;
     brightColours_ = COLORS >= 16;
   }
-  static const std::pair<const char*, TerminalKey> kExtended[] = {
-      {"kUP5", TerminalKey::CtrlUp},     {"kDN5", TerminalKey::CtrlDown},
-      {"kLFT5", TerminalKey::CtrlLeft},  {"kRIT5", TerminalKey::CtrlRight},
-      {"kHOM5", TerminalKey::CtrlHome},  {"kEND5", TerminalKey::CtrlEnd},
-      {"kPRV5", TerminalKey::CtrlPageUp}, {"kNXT5", TerminalKey::CtrlPageDown},
-  };
-  for (const auto& [name, key] : kExtended) {
-    const char* sequence = tigetstr(const_cast<char*>(name));
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
-    const int code = key_defined(sequence);
-    if (code > 0) extendedKeys_[code] = PcKeyCode(key);
-  }
+  decoder_ = KeyDecoder(KeySequencesOfTerminal());
+  // Keys typed during the probe come first.
+  decoder_.Feed(probe.typeahead, NowMilliseconds());
+  QueueDecodedKeys();
   clear();
   refresh();
+  Flush();
 }
 
 TerminalBackend::~TerminalBackend() {
   SetGraphicsMode(false);
   if (active_) {
-    endwin();
-    std::fputs("\x1b[0 q", stdout);
-    std::fflush(stdout);
-    active_ = false;
+    EndCurses();
+    output_->Write("\x1b[0 q");
   }
+  g_outputFd = STDOUT_FILENO;
 }
+
+void TerminalBackend::EndCurses() {
+  endwin();
+  Flush();
+  if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  active_ = false;
+}
+
+void TerminalBackend::Flush() { output_->Drain(); }
 
 void TerminalBackend::Shutdown(const TextScreen& finalScreen) {
   SetGraphicsMode(false);
   if (!active_) return;
-  endwin();
-  active_ = false;
-  std::fputs("\x1b[0 q", stdout);
+  EndCurses();
+  std::string closing = "\x1b[0 q";
   int lastRow = finalScreen.CursorScreenRow() - (finalScreen.CursorScreenColumn() == 1 ? 1 : 0);
   for (int row = TextScreen::kRows; row > lastRow; --row) {
     if (finalScreen.RowText(row).find_first_not_of(' ') != std::string::npos) {
@@ -228,10 +280,15 @@ void TerminalBackend::Shutdown(const TextScreen& finalScreen) {
   for (int row = 1; row <= lastRow; ++row) {
     std::string line = finalScreen.RowText(row);
     line.erase(line.find_last_not_of(' ') + 1);
-    std::fputs(Cp437ToUtf8(line).c_str(), stdout);
-    std::fputs("\n", stdout);
+    closing += Cp437ToUtf8(line) + "\n";
   }
-  std::fflush(stdout);
+  output_->Write(closing);
+}
+
+void TerminalBackend::ApplyScreenSize() {
+  // Structured: term.h makes a macro of the field's name.
+  const auto [width, height] = TextScreenSizeOf(WindowSizeNow(), Environment("LINES"), Environment("COLUMNS"));
+  if (height != LINES || width != COLS) resizeterm(height, width);
 }
 
 bool TerminalBackend::TooSmall() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
@@ -241,6 +298,7 @@ void TerminalBackend::ShowTooSmallMessage() {
   mvaddstr(0, 0, "Quorvel needs a terminal of at least 80 x 25 characters.");
   mvaddstr(1, 0, "Please enlarge this window.");
   refresh();
+  Flush();
   showingTooSmall_ = true;
 }
 
@@ -269,16 +327,40 @@ short TerminalBackend::ColourPair(uint8_t attr) {
   return next;
 }
 
-void TerminalBackend::RepaintIfContinued() {
-  if (!g_continued || !active_) return;
-  g_continued = 0;
-  HandleResize();
+bool TerminalBackend::HandleSignals() {
+  if (!active_) return false;
+  if (g_stopRequested) StopHere();
+  bool repaint = false;
+  if (g_continued) {
+    // Whoever had the terminal meanwhile may have changed its modes.
+    g_continued = 0;
+    if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
+    repaint = true;
+  }
+  if (g_resized) {
+    g_resized = 0;
+    ApplyScreenSize();
+    repaint = true;
+  }
+  if (repaint) HandleResize();
+  return repaint;
+}
+
+void TerminalBackend::StopHere() {
+  g_stopRequested = 0;
+  endwin();
+  Flush();
+  if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  Catch(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Continued: SIGCONT has set the flag that brings modes and screen back.
+  Catch(SIGTSTP, OnStopSignal);
 }
 
 void TerminalBackend::Show(const TextScreen& screen) {
   if (!active_) return;
   lastScreen_ = &screen;
-  RepaintIfContinued();
+  HandleSignals();
   if (graphics_) {
     UpdatePicture();
     return;
@@ -311,63 +393,26 @@ void TerminalBackend::Show(const TextScreen& screen) {
   }
   move(screen.CursorScreenRow() - 1, screen.CursorScreenColumn() - 1);
   refresh();
+  Flush();
 }
 
 void TerminalBackend::ReadTerminalInput(int timeoutMs) {
-  timeout(timeoutMs);
-  if (!TakeInput()) return;
-  while (replyFilter_.Holding()) {  // the rest of what may be a late probe reply
-    timeout(kSequenceGapMs);
-    if (!TakeInput()) {
-      replyFilter_.Flush();
-      QueueBytes(replyFilter_.TakeOther());
+  std::string bytes;
+  if (ReadInput(STDIN_FILENO, timeoutMs, bytes) == InputRead::Ended) inputEnded_ = true;
+  const int64_t now = NowMilliseconds();
+  decoder_.Feed(bytes, now);
+  decoder_.Expire(now);
+  QueueDecodedKeys();
+}
+
+void TerminalBackend::QueueDecodedKeys() {
+  for (const TypedKey& typed : decoder_.Take()) {
+    if (typed.key) {
+      keys_.push_back(PcKeyCode(*typed.key));
+    } else {
+      QueueCharacter(typed.character);
     }
   }
-}
-
-bool TerminalBackend::TakeInput() {
-  wint_t ch = 0;
-  const int result = get_wch(&ch);
-  if (result == ERR) return false;
-  if (result != KEY_CODE_YES) {
-    TakeCharacter(ch);
-    return true;
-  }
-  if (replyFilter_.Holding()) {
-    replyFilter_.Flush();
-    QueueBytes(replyFilter_.TakeOther());
-  }
-  if (ch == KEY_BREAK) {
-    g_breakRequested = 1;
-    return true;
-  }
-  if (ch == KEY_RESIZE) {
-    HandleResize();
-    if (lastScreen_ != nullptr) Show(*lastScreen_);
-    return true;
-  }
-  if (auto it = extendedKeys_.find(static_cast<int>(ch)); it != extendedKeys_.end()) {
-    keys_.push_back(it->second);
-  } else if (auto key = KeyOfCursesCode(static_cast<int>(ch))) {
-    keys_.push_back(PcKeyCode(*key));
-  }
-  return true;
-}
-
-void TerminalBackend::TakeCharacter(wint_t ch) {
-  // An Esc may begin a reply to the probe that came too late; such replies are dropped.
-  if (ch == 27 || (replyFilter_.Holding() && ch < 128)) {
-    replyFilter_.Feed(std::string(1, static_cast<char>(ch)));
-    QueueBytes(replyFilter_.TakeOther());
-    return;
-  }
-  if (replyFilter_.Holding()) replyFilter_.Flush();
-  QueueBytes(replyFilter_.TakeOther());
-  QueueCharacter(static_cast<char32_t>(ch));
-}
-
-void TerminalBackend::QueueBytes(const std::string& bytes) {
-  for (char byte : bytes) QueueCharacter(static_cast<unsigned char>(byte));
 }
 
 void TerminalBackend::QueueCharacter(char32_t ch) {
@@ -382,19 +427,29 @@ void TerminalBackend::QueueCharacter(char32_t ch) {
   }
 }
 
+bool TerminalBackend::Ending() const { return g_endRequested || inputEnded_ || output_->Gone(); }
+
 InputState TerminalBackend::WaitForInput(int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
+    if (Ending()) {
+      // Reported once already and still waited for: break checking is off, but this end stands.
+      if (endReported_) HaltProgram(exit_code::kCtrlBreak);
+      return InputState::BreakPending;
+    }
     if (g_breakRequested) return InputState::BreakPending;
     if (!keys_.empty()) return InputState::KeyReady;
     if (!active_) return InputState::TimedOut;
-    if (g_continued && lastScreen_ != nullptr) Show(*lastScreen_);
+    if (HandleSignals() && lastScreen_ != nullptr) Show(*lastScreen_);
     int slice = 50;
     if (graphics_) {
       UpdatePicture();  // a change held back by the rate limit goes out when due
       if (const auto due = presenter_ ? presenter_->DueAt() : std::nullopt) {
         slice = std::clamp(static_cast<int>(*due - NowMilliseconds()), 1, slice);
       }
+    }
+    if (const auto held = decoder_.Deadline()) {  // the rest of a sequence, or the Esc key
+      slice = std::clamp(static_cast<int>(*held - NowMilliseconds()), 0, slice);
     }
     if (timeoutMs >= 0) {
       const auto left =
@@ -417,6 +472,11 @@ bool TerminalBackend::TakeBreakRequest() {
   // Ctrl-C is a byte in the input now, not a signal: look for it also while the program
   // writes without waiting for keys (typed keys stay queued).
   if (!g_breakRequested && active_ && InputWaiting()) ReadTerminalInput(0);
+  if (Ending()) {
+    endReported_ = true;
+    keys_.clear();
+    return true;
+  }
   if (!g_breakRequested) return false;
   g_breakRequested = 0;
   keys_.clear();
@@ -429,7 +489,9 @@ bool TerminalBackend::InputWaiting() const {
 }
 
 void TerminalBackend::Bell() {
-  if (active_) beep();
+  if (!active_) return;
+  beep();
+  Flush();
 }
 
 void TerminalBackend::Sleep(int milliseconds) {
@@ -444,9 +506,9 @@ int64_t TerminalBackend::NowMilliseconds() {
 void TerminalBackend::SetCursorShape(int /*startLine*/, int /*endLine*/) {
   // The PC's cursor here is a full block (start line 0); the terminal's steady block is the same.
   if (!active_ || graphics_) return;
-  std::fputs("\x1b[2 q", stdout);
-  std::fflush(stdout);
+  output_->Write("\x1b[2 q");
   curs_set(1);
+  Flush();
 }
 
 TerminalGeometry TerminalBackend::CurrentGeometry() const {
@@ -466,7 +528,7 @@ TerminalGeometry TerminalBackend::CurrentGeometry() const {
 
 void TerminalBackend::WritePicture(const std::string& bytes) {
   if (bytes.empty()) return;
-  WriteAll(STDOUT_FILENO, bytes);
+  output_->Write(bytes);
   pictureBytes_ += bytes.size();
 }
 

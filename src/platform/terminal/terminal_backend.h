@@ -1,11 +1,14 @@
 #pragma once
 // The console backend for a real terminal, through ncursesw: the 80x25 screen at the top
 // left of the alternate screen, PC colours and key codes, Ctrl-C as Ctrl-Break, and the
-// terminal restored on every way out.
+// terminal restored on every way out. Keys are read and decoded here, not by curses; what
+// curses draws reaches the terminal through TerminalOutput. A terminal that goes away, or
+// SIGTERM or SIGHUP, ends the program as a Ctrl-Break does, also where breaks are off.
+
+#include <termios.h>
 
 #include <array>
 #include <cstdint>
-#include <cwchar>
 #include <deque>
 #include <map>
 #include <memory>
@@ -15,6 +18,8 @@
 #include "platform/display/picture_presenter.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/terminal/probe_replies.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/text/console_backend.h"
 
@@ -64,18 +69,24 @@ class TerminalBackend : public ConsoleBackend {
     bool valid = false;
   };
   void ReadTerminalInput(int timeoutMs);
-  bool TakeInput();
-  void TakeCharacter(wint_t ch);
-  void QueueBytes(const std::string& bytes);
+  void QueueDecodedKeys();
   void QueueCharacter(char32_t ch);
+  // The terminal went away or the end was asked for.
+  bool Ending() const;
   bool InputWaiting() const;
   TerminalGeometry CurrentGeometry() const;
   void UpdatePicture();
   void StartPicture();
   void WritePicture(const std::string& bytes);
   void HandleResize();
-  // After the program was stopped from outside and continued: the screen again, picture and all.
-  void RepaintIfContinued();
+  // A stop, a continue or a new window size since the last look: the terminal set up again.
+  // True when the screen must be shown again.
+  bool HandleSignals();
+  void StopHere();
+  void ApplyScreenSize();
+  void EndCurses();
+  // What curses drew, on to the terminal.
+  void Flush();
   bool TooSmall() const;
   void ShowTooSmallMessage();
   short ColourPair(uint8_t attr);
@@ -83,15 +94,17 @@ class TerminalBackend : public ConsoleBackend {
   bool active_ = false;
   int colourCount_ = 2;
   bool brightColours_ = false;
+  std::unique_ptr<TerminalOutput> output_;
+  struct termios rawModes_ {};
+  KeyDecoder decoder_;
   std::deque<uint16_t> keys_;
-  std::map<int, uint16_t> extendedKeys_;  // terminal-specific key codes (Ctrl+arrows)
+  bool inputEnded_ = false;
+  bool endReported_ = false;
   std::array<Shown, 80 * 25> shown_{};
   std::map<int, short> pairs_;
   bool showingTooSmall_ = false;
   const TextScreen* lastScreen_ = nullptr;  // redrawn after a resize
 
-  // Late probe replies are kept out of the keys by the probe's own parser.
-  ProbeReplyParser replyFilter_;
   ProbeReplies replies_;
   WindowSize probedWindow_;
   DisplayChoice choice_;

@@ -2,7 +2,13 @@
 // The terminal's keys as PC key codes: a pure mapping, tested with tables.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/probe_replies.h"
 
 namespace platform {
 
@@ -21,5 +27,53 @@ uint16_t PcKeyCode(TerminalKey key);
 // PC code of a typed character (a Unicode code point from the terminal); nothing for a
 // character the PC keyboard cannot type. Ctrl-C is not here: it is the Ctrl-Break key.
 std::optional<uint16_t> PcKeyCodeForCharacter(char32_t ch);
+
+// The escape sequences keys send: terminfo's for this terminal first, then these, the
+// common forms of xterm, rxvt, the Linux console and their kin (either cursor-key mode).
+struct KeySequence {
+  std::string bytes;
+  TerminalKey key;
+};
+std::vector<KeySequence> CommonKeySequences();
+
+// How long the rest of a sequence may take. After a lone Esc only a moment (the user's Esc
+// key); inside a sequence begun (ESC [, ESC ], ...) long, so that a reply which comes slowly
+// over a slow link is still read to its end and dropped, not typed.
+inline constexpr int kEscapeGapMs = 25;
+inline constexpr int kSequenceGapMs = 1000;
+
+// One typed thing: a named key or a character (a Unicode code point, controls included).
+struct TypedKey {
+  std::optional<TerminalKey> key;
+  char32_t character = 0;
+  bool operator==(const TypedKey&) const = default;
+};
+
+// Terminal input bytes to keys: a pure function of the bytes and the times they came.
+// UTF-8 is decoded (a malformed byte is U+FFFD); a sequence that is no key (a terminal's
+// reply, a key this program does not know) is dropped whole.
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(const std::vector<KeySequence>& sequences = CommonKeySequences());
+  void Feed(std::string_view bytes, int64_t nowMs);
+  // When what is held is given up, if nothing more comes; nothing when nothing is held.
+  std::optional<int64_t> Deadline() const;
+  // At or after the deadline: the held Esc is the Esc key, a held sequence is dropped.
+  void Expire(int64_t nowMs);
+  std::vector<TypedKey> Take();
+
+ private:
+  void Decode();
+  void DecodeText(std::string_view bytes);
+  void Character(char32_t ch);
+  void CutShort();
+
+  SequenceReader reader_;
+  std::map<std::string, TerminalKey, std::less<>> sequences_;
+  int64_t lastByteMs_ = 0;
+  char32_t utf8Code_ = 0;
+  int utf8Left_ = 0;
+  std::vector<TypedKey> keys_;
+};
 
 }  // namespace platform

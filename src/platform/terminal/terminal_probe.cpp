@@ -1,13 +1,13 @@
 #include "platform/terminal/terminal_probe.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+
+#include "platform/terminal/terminal_output.h"
 
 namespace platform {
 
@@ -19,22 +19,6 @@ std::string Environment(const char* name) {
 }
 
 }  // namespace
-
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN) return false;
-      struct pollfd output {fd, POLLOUT, 0};
-      if (poll(&output, 1, 1000) <= 0) return false;  // a terminal that takes nothing for a second
-      continue;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 TerminalProbe ProbeTerminal(int timeoutMs) {
   TerminalProbe probe;
@@ -61,29 +45,30 @@ TerminalProbe ProbeTerminal(int timeoutMs) {
     return probe;
   }
 
-  // The kitty query shows as text on the Linux console.
+  // The kitty query shows as text on the Linux console; tmux and screen take it for the
+  // pane's title.
   const bool linuxConsole = probe.term == "linux" || probe.term.starts_with("linux-");
+  const bool kittyQuery = !linuxConsole && !probe.multiplexer;
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + std::chrono::milliseconds(timeoutMs);
   const auto graceDeadline = deadline + std::chrono::milliseconds(kReplyGraceMs);
   ProbeReplyParser parser;
-  if (WriteAll(STDOUT_FILENO, ProbeQueries(!linuxConsole))) {
+  if (WriteWithin(STDOUT_FILENO, ProbeQueries(kittyQuery), timeoutMs)) {
     probe.probed = true;
     while (!parser.Replies().answeredDa1) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           (parser.Holding() ? graceDeadline : deadline) - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
-      struct pollfd input {STDIN_FILENO, POLLIN, 0};
-      if (poll(&input, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-      if (n <= 0) continue;
-      parser.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      std::string bytes;
+      const InputRead read = ReadInput(STDIN_FILENO, static_cast<int>(left.count()), bytes);
+      if (read == InputRead::Ended) break;
+      parser.Feed(bytes);
     }
   }
   probe.roundTripMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  // A reply cut off even after the grace is dropped with what is held of it.
-  probe.typeahead = parser.TakeOther();
+  // A reply still unfinished after the grace goes to the keyboard's reader, which reads it to
+  // its end and drops it.
+  probe.typeahead = parser.TakeOther() + parser.Held();
   probe.replies = parser.Replies();
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   sigprocmask(SIG_SETMASK, &before, nullptr);

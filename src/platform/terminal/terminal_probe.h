@@ -28,7 +28,4 @@ inline constexpr int kReplyGraceMs = 100;
 
 TerminalProbe ProbeTerminal(int timeoutMs = kProbeTimeoutMs);
 
-// Writes every byte to fd (a terminal: partial and interrupted writes are retried).
-bool WriteAll(int fd, std::string_view bytes);
-
 }  // namespace platform
