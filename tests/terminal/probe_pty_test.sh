@@ -90,5 +90,29 @@ shown = read_until(master, b"You must first enter", 1.5)
 stop(child)
 if b"You must first enter" in shown or b"\x07" in shown:
     fail("the rest of a reply cut by the time-out reached the keyboard")
+# Many bytes during the probe: keys typed ahead (a paste), a terminal's junk before its answer,
+# an unknown reply of 300 bytes. Every key arrives once, in order: Enter, 198 unknown commands
+# (a bell each), then B, whose answer shows; then Q ends the program.
+typed = b"\r" + b"~" * 198 + b"B"
+for name, before, after in [
+    ("200 keys typed during the probe", typed, b""),
+    ("200 junk bytes before the answer", b"\x1b[?" + b"9" * 199 + b"\x01", typed),
+    ("a 300-byte unknown reply", b"\x1b[" + b"1;" * 149 + b"y", typed),
+]:
+    master, child = start()
+    read_until(master, QUERY_END, 5)
+    os.write(master, before)
+    os.write(master, b"\x1b[?62;22c" + after)
+    shown = read_until(master, b"Bell now OFF", 5)
+    os.write(master, b"Q")
+    shown += read_until(master, b"Thank YOU", 5)
+    try:
+        child.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        stop(child)
+        fail(name + ": the program did not end on Q")
+    if b"Bell now OFF" not in shown or b"Thank YOU" not in shown:
+        fail(name + ": the keys did not all arrive in order")
+    print(name + ": keys all taken")
 print("PASS")
 PYTHON

@@ -95,7 +95,10 @@ void SequenceReader::Feed(char ch) {
       }
       return;
     case State::Csi:
-      if (byte >= 0x20 && byte <= 0x3F) {  // parameters and intermediates
+      if (ch == '[' && sequence_ == "\x1b[") {  // the Linux console's F1-F5: ESC [ [ and one more
+        Keep(ch);
+        state_ = State::Ss3;
+      } else if (byte >= 0x20 && byte <= 0x3F) {  // parameters and intermediates
         Keep(ch);
       } else if (byte >= 0x40 && byte <= 0x7E) {
         Keep(ch);

@@ -43,7 +43,7 @@ struct InputPiece {
   enum class Kind {
     Text,        // plain bytes (keys, UTF-8)
     Csi,         // ESC [ ... final
-    Ss3,         // ESC O final
+    Ss3,         // ESC O final (and the Linux console's ESC [ [ final)
     String,      // ESC ] / ESC _ / ESC P / ESC ^ / ESC X ... up to ST or BEL: only replies
     EscapeByte,  // ESC and one more byte (Alt and a key)
     LoneEscape,  // an Esc nothing followed in time

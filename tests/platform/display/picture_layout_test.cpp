@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace platform {
 namespace {
 
@@ -35,6 +37,44 @@ TEST(PictureLayout, BlocksKeepTheShapeOnTheCellsProportions) {
             (PictureLayout{13, 0, 266, 100, 2, 2}));
   EXPECT_EQ(LayoutBlocks(640, 480, {40, 50, 8, 16, 0, 0}, BlockGlyphs::Quadrants),
             (PictureLayout{0, 17, 80, 30, 2, 2}));
+}
+
+TEST(PictureLayout, ReportedSizesBeyondReasonGiveABoundedLayout) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const struct {
+    TerminalGeometry terminal;
+    PictureLayout expected;
+  } cases[] = {
+      // 80x25 cells of 65535x65535 pixels: cells of the largest size, the picture within bounds.
+      {{80, 25, 65535 / 80, 65535 / 25, 0, 0}, {10, 0, 3840, 2880, 64, 128}},
+      {{80, 25, kMax, kMax, 0, 0}, {10, 0, 3840, 2880, 64, 128}},
+      {{kMax, kMax, kMax, kMax, kMax, kMax}, {220, 138, 3840, 2880, 64, 128}},
+      // Cells of 1000x1000 pixels: as of 64x128.
+      {{80, 25, 1000, 1000, 0, 0}, {10, 0, 3840, 2880, 64, 128}},
+      // Negative cell sizes are no size; a negative screen is one cell.
+      {{80, 25, -9, -18, -1, -1}, {0, 0, 0, 0, 1, 1}},
+      {{-80, -25, 9, 18, 0, 0}, {0, 0, 8, 6, 9, 18}},
+  };
+  for (const auto& c : cases) {
+    const PictureLayout layout = LayoutPixels(640, 480, c.terminal);
+    EXPECT_EQ(layout, c.expected) << c.terminal.cellWidth << "x" << c.terminal.cellHeight;
+    EXPECT_LE(layout.width, kMaxPictureSide);
+    EXPECT_LE(layout.height, kMaxPictureSide);
+  }
+  for (const auto& c : cases) {
+    const PictureLayout blocks = LayoutBlocks(640, 480, c.terminal, BlockGlyphs::Quadrants);
+    EXPECT_GE(blocks.width, 2);
+    EXPECT_LE(blocks.width, 2 * kMaxTextColumns);
+    EXPECT_LE(blocks.height, 2 * kMaxTextRows);
+  }
+}
+
+TEST(PictureLayout, BoundedKeepsRealFiguresAndCapsTheRest) {
+  EXPECT_EQ(Bounded({80, 25, 9, 18, 480, 325}), (TerminalGeometry{80, 25, 9, 18, 480, 325}));
+  EXPECT_EQ(Bounded({100000, 100000, 1000, 1000, 100000, 100000}),
+            (TerminalGeometry{kMaxTextColumns, kMaxTextRows, kMaxCellWidth, kMaxCellHeight, kMaxPictureSide,
+                              kMaxPictureSide}));
+  EXPECT_EQ(Bounded({0, -3, -1, -1, -5, -5}), (TerminalGeometry{1, 1, 0, 0, 0, 0}));
 }
 
 TEST(PictureLayout, OutputSpanCoversExactlyThePixelsThatReadTheSource) {

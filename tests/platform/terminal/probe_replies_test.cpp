@@ -145,6 +145,106 @@ TEST(ProbeReplies, ChoiceOfPresenter) {
   }
 }
 
+TEST(SequenceReader, CutsInputIntoTextAndWholeSequences) {
+  using K = InputPiece::Kind;
+  const std::string longApc = "\x1b_G" + std::string(2000, 'A') + "\x1b\\";
+  const struct {
+    std::string bytes;
+    std::vector<InputPiece> pieces;  // after a flush
+  } cases[] = {
+      {"abc", {{K::Text, "abc"}}},
+      {"\x1b[A\x1bOP\x1b[[B", {{K::Csi, "\x1b[A"}, {K::Ss3, "\x1bOP"}, {K::Ss3, "\x1b[[B"}}},
+      {"\x1b[?62;22c", {{K::Csi, "\x1b[?62;22c"}}},
+      {"\x1b[12;40R", {{K::Csi, "\x1b[12;40R"}}},
+      {"\x1b]11;rgb:0000/0000/0000\x1b\\", {{K::String, "\x1b]11;rgb:0000/0000/0000\x1b\\"}}},
+      {"\x1b]10;rgb:ffff/ffff/ffff\a", {{K::String, "\x1b]10;rgb:ffff/ffff/ffff\a"}}},
+      {"\x1bP1$r0m\x1b\\", {{K::String, "\x1bP1$r0m\x1b\\"}}},
+      // A long string is read to its end; only its start is kept.
+      {longApc + "x", {{K::String, longApc.substr(0, SequenceReader::kLongestKept)}, {K::Text, "x"}}},
+      {"\x1b", {{K::LoneEscape, "\x1b"}}},
+      {"\x1b\x1b[B", {{K::LoneEscape, "\x1b"}, {K::Csi, "\x1b[B"}}},
+      {"\x1bx", {{K::EscapeByte, "\x1bx"}}},
+      // A byte that cannot go on breaks the sequence off and is read afresh.
+      {"\x1b[1;\x03q", {{K::Broken, "\x1b[1;"}, {K::Text, "\x03q"}}},
+      {"\x1b[1\x1b[C", {{K::Broken, "\x1b[1"}, {K::Csi, "\x1b[C"}}},
+      {"\x1bO\r", {{K::Broken, "\x1bO"}, {K::Text, "\r"}}},
+      {"\x1b_Gx\x1b[A", {{K::Broken, "\x1b_Gx"}, {K::Csi, "\x1b[A"}}},
+      {"\x1b]2;t\x01", {{K::Broken, "\x1b]2;t"}, {K::Text, "\x01"}}},
+      // Unfinished at the flush.
+      {"\x1b[?62;", {{K::Broken, "\x1b[?62;"}}},
+      {"é\x1b[2~", {{K::Text, "é"}, {K::Csi, "\x1b[2~"}}},
+  };
+  for (const auto& c : cases) {
+    SequenceReader whole;
+    whole.Feed(c.bytes);
+    whole.Flush();
+    EXPECT_EQ(whole.Take(), c.pieces) << c.bytes;
+    // Byte by byte, the same.
+    SequenceReader bytewise;
+    std::vector<InputPiece> pieces;
+    for (char ch : c.bytes) {
+      bytewise.Feed(std::string_view(&ch, 1));
+      for (InputPiece& piece : bytewise.Take()) {
+        if (!pieces.empty() && piece.kind == K::Text && pieces.back().kind == K::Text) {
+          pieces.back().bytes += piece.bytes;
+        } else {
+          pieces.push_back(std::move(piece));
+        }
+      }
+    }
+    bytewise.Flush();
+    for (InputPiece& piece : bytewise.Take()) pieces.push_back(std::move(piece));
+    EXPECT_EQ(pieces, c.pieces) << c.bytes;
+  }
+}
+
+TEST(ProbeReplies, AReplyUnfinishedAtTheEndIsHandedOn) {
+  ProbeReplyParser parser;
+  parser.Feed("k\x1b[?62;");
+  EXPECT_TRUE(parser.Holding());
+  EXPECT_EQ(parser.TakeOther(), "k");
+  EXPECT_EQ(parser.Held(), "\x1b[?62;");
+}
+
+TEST(ProbeReplies, NoKittyQueryWhereItWouldShow) {
+  EXPECT_NE(ProbeQueries(true).find("\x1b_G"), std::string::npos);
+  EXPECT_EQ(ProbeQueries(false).find("\x1b_G"), std::string::npos);
+  EXPECT_TRUE(ProbeQueries(false).ends_with("\x1b[c"));
+}
+
+TEST(ProbeReplies, GeometryIsBoundedWhateverTheTerminalSays) {
+  const Parsed huge = Parse({"\x1b[6;2147483647;2147483647t\x1b[4;99999999999;-5t\x1b[?2;0;2147483647;2147483647S"
+                             "\x1b[?62;4c"});
+  const TerminalGeometry fromReply = GeometryOf(huge.replies, {80, 25, 0, 0});
+  EXPECT_EQ(fromReply, (TerminalGeometry{80, 25, kMaxCellWidth, kMaxCellHeight, kMaxPictureSide, kMaxPictureSide}));
+  EXPECT_EQ(GeometryOf({}, {80, 25, 65535, 65535}), (TerminalGeometry{80, 25, kMaxCellWidth, kMaxCellHeight, 0, 0}));
+  EXPECT_EQ(GeometryOf({}, {65535, 65535, 65535, 65535}), (TerminalGeometry{kMaxTextColumns, kMaxTextRows, 0, 0, 0, 0}));
+  ProbeReplies negative;
+  negative.textAreaPixels = PixelSize{-800, -500};
+  negative.textAreaCells = PixelSize{80, 25};
+  EXPECT_EQ(GeometryOf(negative, {80, 25, 0, 0}), (TerminalGeometry{80, 25, 0, 0, 0, 0}));
+}
+
+TEST(ProbeReplies, TextScreenSizeIsTheWindowsThenTheEnvironmentsAndBounded) {
+  const struct {
+    WindowSize window;
+    std::string_view lines;
+    std::string_view columns;
+    TextScreenSize expected;
+  } cases[] = {
+      {{120, 40, 0, 0}, "", "", {120, 40}},
+      {{80, 25, 0, 0}, "30000", "30000", {80, 25}},  // the window's own size wins
+      {{0, 0, 0, 0}, "30000", "30000", {kMaxTextColumns, kMaxTextRows}},
+      {{0, 0, 0, 0}, "50", "132", {132, 50}},
+      {{0, 0, 0, 0}, "-3", "12x", {80, 25}},
+      {{0, 0, 0, 0}, "99999999999999", "", {80, 25}},
+      {{65535, 65535, 0, 0}, "", "", {kMaxTextColumns, kMaxTextRows}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextScreenSizeOf(c.window, c.lines, c.columns), c.expected) << c.lines << " " << c.columns;
+  }
+}
+
 TEST(ProbeReplies, EightColourXtermsGetTheirSixteenColourSibling) {
   EXPECT_EQ(SixteenColourSibling("xterm", true, false, 8), "xterm-256color");
   EXPECT_EQ(SixteenColourSibling("mlterm", true, false, 8), "xterm-256color");

@@ -40,5 +40,97 @@ TEST(TerminalKeys, TypedCharactersGiveTheirCodes) {
   EXPECT_FALSE(PcKeyCodeForCharacter(U'€'));    // not on the PC's code page
 }
 
+// Bytes arriving at given times (ms), then a look at a later time: the keys decoded.
+struct Arrival {
+  std::string bytes;
+  int64_t at = 0;
+};
+
+std::vector<TypedKey> Decode(const std::vector<Arrival>& arrivals, int64_t lookAt) {
+  KeyDecoder decoder;
+  std::vector<TypedKey> keys;
+  const auto take = [&] {
+    for (const TypedKey& key : decoder.Take()) keys.push_back(key);
+  };
+  for (const Arrival& arrival : arrivals) {
+    decoder.Expire(arrival.at);
+    decoder.Feed(arrival.bytes, arrival.at);
+    take();
+  }
+  decoder.Expire(lookAt);
+  take();
+  return keys;
+}
+
+TypedKey Key(TerminalKey key) { return {key, 0}; }
+TypedKey Char(char32_t ch) { return {std::nullopt, ch}; }
+
+TEST(KeyDecoder, KeysRepliesAndTextByTheirBytesAndTimes) {
+  using K = TerminalKey;
+  const std::string longApc = "\x1b_G" + std::string(300, 'A') + "\x1b\\";
+  const struct {
+    std::vector<Arrival> arrivals;
+    int64_t lookAt;
+    std::vector<TypedKey> keys;
+  } cases[] = {
+      {{{"ab\r", 0}}, 0, {Char('a'), Char('b'), Char('\r')}},
+      {{{"\x1b[A\x1bOB\x1b[1;5C\x1b[6~\x1bOP\x1b[24~", 0}}, 0,
+       {Key(K::Up), Key(K::Down), Key(K::CtrlRight), Key(K::PageDown), Key(K::F1), Key(K::F12)}},
+      // A key's sequence in two reads close together is one key.
+      {{{"\x1b", 0}, {"[D", 5}}, 5, {Key(K::Left)}},
+      // A lone Esc is the Esc key after its short delay, and not before.
+      {{{"\x1b", 0}}, kEscapeGapMs, {Char(27)}},
+      {{{"\x1b", 0}}, kEscapeGapMs - 1, {}},
+      {{{"\x1b", 0}, {"[A", kEscapeGapMs + 5}}, kEscapeGapMs + 5, {Char(27), Char('['), Char('A')}},
+      {{{"\x1bx", 0}}, 0, {Char(27), Char('x')}},
+      // Replies, whole or in slow pieces, are dropped: nothing typed.
+      {{{"\x1b[?62;", 0}, {"4;22c", 300}}, 400, {}},
+      {{{"\x1b[12;40R\x1b[>41;379;0c\x1b[6;18;9t\x1b[?1;0;256S", 0}}, 0, {}},
+      {{{"\x1b]11;rgb:0000/0000/0000\x1b\\\x1b]10;rgb:ffff/ffff/ffff\a", 0}}, 0, {}},
+      {{{longApc.substr(0, 100), 0}, {longApc.substr(100), 500}, {"q", 600}}, 600, {Char('q')}},
+      {{{"\x1bP1$r0m\x1b\\", 0}}, 0, {}},
+      // An unknown key's sequence is dropped too.
+      {{{"\x1b[1;3A\x1b[200~", 0}}, 0, {}},
+      // A sequence left unfinished is dropped once it has been silent long enough; a key
+      // after it comes through.
+      {{{"\x1b[?6", 0}}, kSequenceGapMs, {}},
+      {{{"\x1b[?6", 0}, {"k", kSequenceGapMs + 1}}, kSequenceGapMs + 1, {Char('k')}},
+      // A control key breaks a sequence off and is a key itself.
+      {{{"\x1b[?62;\x03", 0}}, 0, {Char(3)}},
+      // UTF-8, also split across reads; malformed bytes are U+FFFD.
+      {{{"\xc2\xb5\xe2\x82", 0}, {"\xac", 1}}, 1, {Char(U'µ'), Char(U'€')}},
+      {{{"\xff\xc3", 0}, {"x", 1}}, 1, {Char(0xFFFD), Char(0xFFFD), Char('x')}},
+      {{{"\xe2\x82\x1b[A", 0}}, 0, {Char(0xFFFD), Key(K::Up)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Decode(c.arrivals, c.lookAt), c.keys) << c.arrivals.front().bytes;
+  }
+}
+
+TEST(KeyDecoder, TerminfoSequencesComeFirst) {
+  KeyDecoder decoder({{"\x1b[A", TerminalKey::CtrlUp}, {"\x1b[A", TerminalKey::Up}});
+  decoder.Feed("\x1b[A", 0);
+  EXPECT_EQ(decoder.Take(), std::vector<TypedKey>{Key(TerminalKey::CtrlUp)});
+}
+
+TEST(KeyDecoder, TheDeadlineIsShortAfterAnEscAndLongInsideASequence) {
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.Deadline());
+  decoder.Feed("\x1b", 100);
+  EXPECT_EQ(decoder.Deadline(), 100 + kEscapeGapMs);
+  decoder.Feed("[?", 110);
+  EXPECT_EQ(decoder.Deadline(), 110 + kSequenceGapMs);
+  decoder.Feed("1c", 120);
+  EXPECT_FALSE(decoder.Deadline());
+}
+
+TEST(KeyDecoder, EveryCommonSequenceIsAKnownKey) {
+  for (const KeySequence& sequence : CommonKeySequences()) {
+    KeyDecoder decoder;
+    decoder.Feed(sequence.bytes, 0);
+    EXPECT_EQ(decoder.Take(), std::vector<TypedKey>{Key(sequence.key)}) << sequence.bytes.substr(1);
+  }
+}
+
 }  // namespace
 }  // namespace platform
