@@ -63,7 +63,11 @@ void OnResizeSignal(int) { g_resized = 1; }
 
 bool EndRequested() { return g_endRequested != 0; }
 
-void OnContinueSignal(int) { g_continued = 1; }
+// A continue also cancels a stop not yet made, as it would a pending stop signal.
+void OnContinueSignal(int) {
+  g_continued = 1;
+  g_stopRequested = 0;
+}
 
 void OnCrashSignal(int sig) {
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
