@@ -3,13 +3,7 @@
 # (at the start and on a resize while the plot shows), a cell size of 2147483647 or 1000 x 1000
 # pixels in the reply, LINES = COLUMNS = 30000. The plot still shows, nothing fails, the
 # program stays small and quick.
-set -euo pipefail
-BINARY=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/quorvel-sizes-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/"
-export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)"
-cd "$WORK"
+source "$(dirname "$0")/pty_helpers.sh" "$1"
 exec python3 - "$BINARY" <<'PYTHON'
 import fcntl, struct, sys, termios, time
 from pty_session import Session, fail

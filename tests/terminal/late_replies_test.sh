@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # Terminal replies that come late, slowly, in pieces or long, at a prompt: none of their bytes
 # is typed. A reply begun during the start-up probe and ended after its grace, a DA1 reply cut
-# by 50 ms, one a byte every 100 ms after its ESC [ (an Esc alone is the Esc key after a moment), a kitty reply of 300 bytes, a cursor position, colour
-# and status strings. Then the file name typed at the prompt is exactly what was typed.
-set -euo pipefail
-BINARY=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/quorvel-replies-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/"
-export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)"
-cd "$WORK"
+# by 50 ms, one a byte every 100 ms after its ESC [ (an Esc alone is the Esc key after a
+# moment), a kitty reply of 300 bytes, a cursor position, colour and status strings. Then the
+# file name typed at the prompt is exactly what was typed.
+source "$(dirname "$0")/pty_helpers.sh" "$1"
 exec python3 - "$BINARY" <<'PYTHON'
 import re, sys, time
 from pty_session import Session, fail

@@ -38,26 +38,11 @@ class Session:
         os.close(slave)
         self.output = b""
 
-    def read_for(self, seconds):
-        """Everything the program writes in the next seconds."""
-        end = time.monotonic() + seconds
-        got = b""
-        while time.monotonic() < end:
-            if select.select([self.master], [], [], max(0, end - time.monotonic()))[0]:
-                try:
-                    chunk = os.read(self.master, 65536)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                got += chunk
-        self.output += got
-        return got
-
-    def read_until(self, wanted, seconds=10):
+    def read(self, seconds, wanted=None):
+        """What the program writes, for the given time or until `wanted` shows."""
         start = len(self.output)
         end = time.monotonic() + seconds
-        while wanted not in self.output[start:] and time.monotonic() < end:
+        while time.monotonic() < end and (wanted is None or wanted not in self.output[start:]):
             if select.select([self.master], [], [], max(0, end - time.monotonic()))[0]:
                 try:
                     chunk = os.read(self.master, 65536)
@@ -66,7 +51,13 @@ class Session:
                 if not chunk:
                     break
                 self.output += chunk
-        return wanted in self.output[start:]
+        return self.output[start:]
+
+    def read_for(self, seconds):
+        return self.read(seconds)
+
+    def read_until(self, wanted, seconds=10):
+        return wanted in self.read(seconds, wanted)
 
     def expect(self, wanted, seconds=10):
         if not self.read_until(wanted, seconds):

@@ -4,13 +4,7 @@
 # SIGTERM or SIGHUP during a stall ends the program through the exit handler within a second
 # (the configuration saved); a terminal closed under a program that ignores SIGHUP ends it
 # within a second, on the main screen and on the plot, without spinning.
-set -euo pipefail
-BINARY=$(readlink -f "$1")
-WORK=$(mktemp -d /tmp/quorvel-stall-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/"
-export PYTHONPATH="$(cd "$(dirname "$0")" && pwd)"
-cd "$WORK"
+source "$(dirname "$0")/pty_helpers.sh" "$1"
 exec python3 - "$BINARY" <<'PYTHON'
 import os, signal, sys, time
 from pty_session import Session, fail
