@@ -224,7 +224,6 @@ TerminalBackend::TerminalBackend(const TerminalProbe& probe)
   newterm(type.empty() ? nullptr : type.c_str(), cursesOutput != nullptr ? cursesOutput : stdout, stdin);
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &rawModes_);
   typeahead(-1);  // the keys are read here, not by curses: it must not stop drawing for them
-  ApplyScreenSize();
 
   const TerminalGeometry geometry = GeometryOf(replies_, probedWindow_);
   choice_ = ChooseDisplay(replies_, geometry, probe.term, probe.multiplexer, probe.override);

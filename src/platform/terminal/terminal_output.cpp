@@ -79,9 +79,8 @@ bool TerminalOutput::WriteNow(std::string_view bytes) {
     const ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      // EINTR: the blocking descriptor (no device name to open again) was interrupted.
       if (!WaitForRoom()) return false;
     } else {
       gone_ = true;
