@@ -16,14 +16,18 @@ TIMEOUT = 0.4  # the probe's time-out
 QUERY_END = b"\x1b[c"  # DA1, the last query
 
 
-def start():
+MODES_AT_START = []  # the terminal's modes before the program had it, for each start
+
+
+def start(extra_env=None):
     master, slave = pty.openpty()
+    MODES_AT_START.append(termios.tcgetattr(slave))
     fcntl.ioctl(slave, termios.TIOCSWINSZ, b"\x19\x00\x50\x00\x00\x00\x00\x00")  # 25 x 80
     def controlling():
         os.setsid()
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
     child = subprocess.Popen([BINARY], stdin=slave, stdout=slave, stderr=slave, preexec_fn=controlling,
-                             env=dict(os.environ, TERM="xterm-256color"))
+                             env={**os.environ, "TERM": "xterm-256color", **(extra_env or {})})
     os.close(slave)
     return master, child
 
@@ -65,7 +69,7 @@ print("silent terminal: %.0f ms" % (waited * 1000))
 
 # SIGTERM while the probe waits: it ends the program, the modes are back.
 master, child = start()
-before = termios.tcgetattr(master)
+before = MODES_AT_START[-1]  # taken now, the program might have its raw modes set already
 read_until(master, QUERY_END, 5)
 time.sleep(0.1)
 child.send_signal(signal.SIGTERM)
@@ -90,6 +94,20 @@ shown = read_until(master, b"You must first enter", 1.5)
 stop(child)
 if b"You must first enter" in shown or b"\x07" in shown:
     fail("the rest of a reply cut by the time-out reached the keyboard")
+# Inside tmux or screen the kitty query is not sent: tmux would take it for the pane's title.
+for name, env in [("tmux", {"TMUX": "/tmp/tmux-0/default,1,0"}), ("screen", {"STY": "1.pts-0.host"}),
+                  ("TERM=screen", {"TERM": "screen-256color"})]:
+    master, child = start(env)
+    asked = read_until(master, QUERY_END, 5)
+    stop(child)
+    if QUERY_END not in asked or b"\x1b_G" in asked:
+        fail("%s: the queries were %r" % (name, asked))
+master, child = start()
+asked = read_until(master, QUERY_END, 5)
+stop(child)
+if b"\x1b_G" not in asked:
+    fail("no kitty query outside a multiplexer")
+
 # Many bytes during the probe: keys typed ahead (a paste), a terminal's junk before its answer,
 # an unknown reply of 300 bytes. Every key arrives once, in order: Enter, 198 unknown commands
 # (a bell each), then B, whose answer shows; then Q ends the program.
