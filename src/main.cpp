@@ -57,7 +57,7 @@ int RunOnTerminal(const app::CommandLine& commandLine) {
   platform::Console console(terminal);
   app::Program program(console);
   if (archive) program.keepFinishedPlot = [&archive](const platform::Framebuffer& plot) { archive->Keep(plot); };
-  terminal.ShowPicturesOf(program.framebuffer);
+  terminal.ShowPicturesOf(program.framebuffer, &program.graphics.Text());
   const app::RunEnd end = app::RunQuorvel(program, options);
   terminal.Shutdown(console.Screen());
   if (archive && !archive->FirstFailure().empty()) std::fprintf(stderr, "quorvel: %s\n", archive->FirstFailure().c_str());

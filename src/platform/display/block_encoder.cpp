@@ -2,30 +2,18 @@
 
 #include <array>
 
+#include "platform/cp437.h"
+#include "platform/display/terminal_sequences.h"
+
 namespace platform {
 
 namespace {
-
-// Palette (CGA order) to ANSI colour numbers.
-constexpr std::array<int, 16> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // Quadrant glyphs by mask: 1 top left, 2 top right, 4 bottom left, 8 bottom right.
 constexpr std::array<const char*, 16> kQuadrants = {
     " ", "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
     "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588",
 };
-
-void AppendSgrColour(std::string& out, int base, int colour, bool console) {
-  const int ansi = kAnsiOf[colour & 0x0F];
-  if (!console) {
-    out += std::to_string(ansi < 8 ? base + ansi : base + 60 + ansi - 8);
-  } else if (base == 40) {
-    out += std::to_string(base + (ansi & 7));
-  } else {
-    // 90-97 would leave bold on for the dark colours that follow.
-    out += (ansi < 8 ? "22;" : "1;") + std::to_string(base + (ansi & 7));
-  }
-}
 
 struct CellLook {
   uint8_t foreground = 0;
@@ -64,15 +52,21 @@ CellLook ForConsole(CellLook look, unsigned wholeCell) {
 }  // namespace
 
 std::string EncodeBlocks(const Framebuffer& pixels, int column, int row, BlockGlyphs glyphs, const InkOrder& ink) {
+  return EncodeBlocks(pixels, column, row, glyphs, ink, BlockOverlay{});
+}
+
+std::string EncodeBlocks(const Framebuffer& pixels, int column, int row, BlockGlyphs glyphs, const InkOrder& ink,
+                         const BlockOverlay& overlay) {
   const bool quadrants = glyphs == BlockGlyphs::Quadrants;
   const bool console = glyphs == BlockGlyphs::ConsoleHalfBlocks;
   const int cellWidth = quadrants ? 2 : 1;
   const int columns = pixels.Width() / cellWidth;
   const int rows = pixels.Height() / 2;
+  const bool overlaid = overlay.columns == columns && overlay.cells.size() >= static_cast<std::size_t>(columns) * rows;
   std::string out;
   out.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 6 + 16);
   for (int r = 0; r < rows; ++r) {
-    out += "\x1b[" + std::to_string(row + r + 1) + ';' + std::to_string(column + 1) + 'H';
+    out += sequence::MoveTo(column, row + r);
     int shownForeground = -1;
     int shownBackground = -1;
     for (int c = 0; c < columns; ++c) {
@@ -87,23 +81,32 @@ std::string EncodeBlocks(const Framebuffer& pixels, int column, int row, BlockGl
         cell = {pixels.Pixel(x, y), pixels.Pixel(x, y + 1), 0, 0};
         count = 2;
       }
-      const CellLook cellLook = LookOf(cell, count, ink);
-      const CellLook look = console ? ForConsole(cellLook, 3) : cellLook;
+      CellLook look = LookOf(cell, count, ink);
+      const BlockCell* instead = overlaid ? &overlay.At(c, r) : nullptr;
+      if (instead != nullptr && instead->character != 0) look = {instead->colour, look.background, 1};
+      if (instead != nullptr && instead->inverted) {
+        look.foreground ^= 0x0F;
+        look.background ^= 0x0F;
+      }
+      const bool text = instead != nullptr && instead->character != 0;
+      if (console && !text) look = ForConsole(look, 3);
       const bool needsForeground = look.mask != 0;
       if (look.background != shownBackground || (needsForeground && look.foreground != shownForeground)) {
-        out += "\x1b[";
+        out += sequence::kCsi;
         if (needsForeground && look.foreground != shownForeground) {
-          AppendSgrColour(out, 30, look.foreground, console);
+          out += sequence::ColourParameter(30, look.foreground, console);
           shownForeground = look.foreground;
           if (look.background != shownBackground) out += ';';
         }
         if (look.background != shownBackground) {
-          AppendSgrColour(out, 40, look.background, console);
+          out += sequence::ColourParameter(40, look.background, console);
           shownBackground = look.background;
         }
         out += 'm';
       }
-      if (quadrants) {
+      if (text) {
+        AppendUtf8(out, instead->character);
+      } else if (quadrants) {
         out += kQuadrants[look.mask];
       } else {
         // Half blocks: mask 1 is the top pixel, 2 the bottom one.
@@ -112,7 +115,7 @@ std::string EncodeBlocks(const Framebuffer& pixels, int column, int row, BlockGl
       }
     }
   }
-  out += "\x1b[0m";
+  out += sequence::kResetColours;
   return out;
 }
 

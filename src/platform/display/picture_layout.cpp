@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/display/sixel_encoder.h"
+
 namespace platform {
 
 namespace {
-
-constexpr int kSixelBand = 6;
 
 // Rows an image may cover: all but the last, which would scroll the screen.
 int UsableRows(const TerminalGeometry& terminal) { return std::max(terminal.rows - 1, 1); }
@@ -46,7 +46,7 @@ PictureLayout LayoutPixels(int pictureWidth, int pictureHeight, const TerminalGe
     layout.height = pictureHeight * multiple;
   } else {
     const int64_t fitHeight = std::min<int64_t>(areaHeight, int64_t{areaWidth} * pictureHeight / pictureWidth);
-    layout.height = static_cast<int>(fitHeight / kSixelBand * kSixelBand);
+    layout.height = static_cast<int>(fitHeight / kSixelBandRows * kSixelBandRows);
     if (layout.height == 0) layout.height = static_cast<int>(fitHeight);
     layout.width = static_cast<int>(int64_t{layout.height} * pictureWidth / pictureHeight);
     if (layout.Empty()) return {};

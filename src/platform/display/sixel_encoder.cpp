@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kBand = 6;
+constexpr int kBand = kSixelBandRows;
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 

@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Rows of one sixel band: a sixel image starts and patches at band boundaries.
+inline constexpr int kSixelBandRows = 6;
+
 // The whole image as one sixel sequence (DCS ... ST), 1:1 pixels, unset bits transparent.
 // The terminal draws it from the text cursor's cell down, band by band; the caller places
 // the cursor and keeps the image off the last row.

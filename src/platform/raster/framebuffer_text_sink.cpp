@@ -20,6 +20,7 @@ void FramebufferTextSink::PutGlyph(int column, int row, uint8_t ch, uint8_t colo
       framebuffer_.SetPixel(left + x, top + y, ((bits >> (7 - x)) & 1) ? colour : 0);
     }
   }
+  if (layer_ != nullptr) layer_->PutCell(column, row, ch, colour);
 }
 
 void FramebufferTextSink::ClearCells(int row, int fromColumn, int toColumn) {
@@ -27,6 +28,7 @@ void FramebufferTextSink::ClearCells(int row, int fromColumn, int toColumn) {
   fromColumn = std::max(fromColumn, 1);
   toColumn = std::min(toColumn, TextColumns());
   if (fromColumn > toColumn) return;
+  if (layer_ != nullptr) layer_->ClearCells(row, fromColumn, toColumn);
   framebuffer_.Fill({(fromColumn - 1) * kCellWidth, (row - 1) * kCellHeight, toColumn * kCellWidth - 1,
                      row * kCellHeight - 1},
                     0);

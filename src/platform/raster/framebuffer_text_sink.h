@@ -1,12 +1,14 @@
 #pragma once
 // Console text on the graphics screen: each character drawn in an 8x16 cell of the
 // framebuffer, as a VGA BIOS teletype does (80 x 30 cells on 640 x 480). A cell is erased
-// to colour 0 and the glyph drawn in the text colour.
+// to colour 0 and the glyph drawn in the text colour; the text layer, when given, keeps the
+// characters too.
 
 #include <cstdint>
 
 #include "platform/text/console_backend.h"
 #include "platform/raster/framebuffer.h"
+#include "platform/raster/text_layer.h"
 
 namespace platform {
 
@@ -15,7 +17,8 @@ class FramebufferTextSink : public GraphicsTextSink {
   static constexpr int kCellWidth = 8;
   static constexpr int kCellHeight = 16;
 
-  explicit FramebufferTextSink(Framebuffer& framebuffer) : framebuffer_(framebuffer) {}
+  explicit FramebufferTextSink(Framebuffer& framebuffer, TextLayer* layer = nullptr)
+      : framebuffer_(framebuffer), layer_(layer) {}
 
   // At least one column and one row, even on a framebuffer smaller than a cell.
   int TextColumns() const override;
@@ -26,6 +29,7 @@ class FramebufferTextSink : public GraphicsTextSink {
 
  private:
   Framebuffer& framebuffer_;
+  TextLayer* layer_;
 };
 
 }  // namespace platform

@@ -76,7 +76,10 @@ std::string_view GraphicsErrorText(GraphicsResult result) {
 }
 
 Graphics::Graphics(Framebuffer& framebuffer, GraphicsHardware hardware)
-    : framebuffer_(framebuffer), hardware_(std::move(hardware)), textSink_(framebuffer) {
+    : framebuffer_(framebuffer),
+      hardware_(std::move(hardware)),
+      textLayer_(framebuffer),
+      textSink_(framebuffer, &textLayer_) {
   for (std::string& name : hardware_.missingDrivers) name = UpperCase(name);
   ResetSettings();
 }
@@ -112,6 +115,7 @@ GraphicsResult Graphics::Initialise(std::string_view /*driverPath*/) {
   initialised_ = true;
   ResetSettings();
   framebuffer_.Clear();
+  textLayer_.Clear();
   EnterGraphicsMode();
   return result;
 }
@@ -130,6 +134,7 @@ void Graphics::RestoreTextMode() {
 void Graphics::ResumeGraphicsMode() {
   if (!RequireInitialised()) return;
   framebuffer_.Clear();
+  textLayer_.Clear();
   cpX_ = 0;
   cpY_ = 0;
   EnterGraphicsMode();
@@ -200,7 +205,9 @@ void Graphics::SetViewport(int left, int top, int right, int bottom, bool clip) 
 
 void Graphics::ClearViewport() {
   if (!RequireGraphicsMode()) return;
-  framebuffer_.Fill({viewport_.left, viewport_.top, viewport_.right, viewport_.bottom}, 0);
+  const PixelRect viewport{viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
+  framebuffer_.Fill(viewport, 0);
+  textLayer_.Drop(viewport);
   cpX_ = 0;
   cpY_ = 0;
 }
@@ -208,6 +215,7 @@ void Graphics::ClearViewport() {
 void Graphics::ClearDevice() {
   if (!RequireGraphicsMode()) return;
   framebuffer_.Clear();
+  textLayer_.Clear();
   cpX_ = 0;
   cpY_ = 0;
 }
@@ -373,8 +381,34 @@ void Graphics::OutText(std::string_view text) {
   if (!text.empty()) {
     const TextPen pen{&GraphicsFont8x8(), text_.size, vertical, static_cast<uint8_t>(colour_)};
     RasterText(framebuffer_, Clip(), left, top, text, pen);
+    RecordText(text, left, top, boxWidth, boxHeight);
   }
   if (!vertical && text_.horizontal == text_style::kLeft) cpX_ = Saturate(cpX_ + along);
+}
+
+void Graphics::RecordText(std::string_view text, int64_t left, int64_t top, int64_t width, int64_t height) {
+  // Only boxes that meet the screen matter, and those fit the int range.
+  if (left > MaxX() || top > MaxY() || left + width <= 0 || top + height <= 0 || left < INT_MIN / 2 ||
+      top < INT_MIN / 2) {
+    return;
+  }
+  // The library's justification as the part of the box on the current position: left and
+  // top put its first pixel there, right and bottom its last.
+  auto align = [](int justify, int first) {
+    return justify == text_style::kCentre ? TextAlign::Middle
+                                          : (justify == first ? TextAlign::First : TextAlign::Last);
+  };
+  TextRun run;
+  run.text = std::string(text);
+  run.size = text_.size;
+  run.upwards = text_.direction == text_style::kVertical;
+  run.colour = static_cast<uint8_t>(colour_);
+  run.anchorX = Saturate(viewport_.left + int64_t{cpX_});
+  run.anchorY = Saturate(viewport_.top + int64_t{cpY_});
+  run.alignX = align(text_.horizontal, text_style::kLeft);
+  run.alignY = align(text_.vertical, text_style::kTop);
+  run.box = {static_cast<int>(left), static_cast<int>(top), Saturate(left + width - 1), Saturate(top + height - 1)};
+  textLayer_.Add(std::move(run), Clip());
 }
 
 bool Graphics::BlockSize(int left, int top, int right, int bottom, int64_t& width, int64_t& height) {
@@ -442,8 +476,10 @@ void Graphics::PutImage(int x, int y, const Image& image, PutMode mode) {
     case PutMode::And: putRows([](uint8_t s, uint8_t p) { return s & p; }); break;
     case PutMode::Not: putRows([](uint8_t, uint8_t p) { return ~p; }); break;
   }
-  framebuffer_.MarkWritten({static_cast<int>(firstX), static_cast<int>(firstY), static_cast<int>(lastX),
-                            static_cast<int>(lastY)});
+  const PixelRect written{static_cast<int>(firstX), static_cast<int>(firstY), static_cast<int>(lastX),
+                         static_cast<int>(lastY)};
+  framebuffer_.MarkWritten(written);
+  if (mode == PutMode::Xor) textLayer_.ToggleMark(written);
 }
 
 }  // namespace platform

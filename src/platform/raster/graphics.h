@@ -17,6 +17,7 @@
 
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/framebuffer_text_sink.h"
+#include "platform/raster/text_layer.h"
 
 namespace platform {
 
@@ -145,6 +146,8 @@ class Graphics {
   int MaxY() const { return framebuffer_.Height() - 1; }
   int PaletteSize() const;
   const Framebuffer& Screen() const { return framebuffer_; }
+  // The screen's words, beside its pixels: every string drawn and the console's text.
+  const TextLayer& Text() const { return textLayer_; }
 
   // Screen coordinates, 0 <= left <= right <= MaxX, 0 <= top <= bottom <= MaxY, else
   // InvalidParameter and nothing changes. The current position goes to the viewport's (0, 0).
@@ -209,10 +212,12 @@ class Graphics {
   void LeaveGraphicsMode();
   PixelRect Clip() const;
   void DrawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  void RecordText(std::string_view text, int64_t left, int64_t top, int64_t width, int64_t height);
   bool BlockSize(int left, int top, int right, int bottom, int64_t& width, int64_t& height);
 
   Framebuffer& framebuffer_;
   GraphicsHardware hardware_;
+  TextLayer textLayer_;
   FramebufferTextSink textSink_;
   Console* console_ = nullptr;
   std::vector<std::string> registered_;

@@ -140,29 +140,10 @@ void RasterFill(Framebuffer& framebuffer, const PixelRect& clip, int64_t left, i
 void RasterText(Framebuffer& framebuffer, const PixelRect& clip, int64_t left, int64_t top, std::string_view text,
                 const TextPen& pen) {
   if (clip.Empty() || pen.font == nullptr) return;
-  const BitmapFont& font = *pen.font;
   const int64_t size = pen.size;
-  const int64_t advance = font.cellWidth * size;
-  const int64_t length = static_cast<int64_t>(text.size());
-  for (int64_t index = 0; index < length; ++index) {
-    const auto ch = static_cast<uint8_t>(text[static_cast<std::size_t>(index)]);
-    // The cell's top-left corner on the screen.
-    const int64_t cellLeft = pen.vertical ? left : left + index * advance;
-    const int64_t cellTop = pen.vertical ? top + (length - 1 - index) * advance : top;
-    const int64_t cellRight = cellLeft + (pen.vertical ? font.cellHeight * size : advance) - 1;
-    const int64_t cellBottom = cellTop + (pen.vertical ? advance : font.cellHeight * size) - 1;
-    if (cellRight < clip.left || cellLeft > clip.right || cellBottom < clip.top || cellTop > clip.bottom) continue;
-    for (int gy = 0; gy < font.cellHeight; ++gy) {
-      for (int gx = 0; gx < font.cellWidth; ++gx) {
-        if (!font.Ink(ch, gx, gy)) continue;
-        // Vertical: the glyph's top row lies along the cell's left side, its left column
-        // along the bottom.
-        const int64_t x = pen.vertical ? cellLeft + gy * size : cellLeft + gx * size;
-        const int64_t y = pen.vertical ? cellBottom - (gx + 1) * size + 1 : cellTop + gy * size;
-        RasterFill(framebuffer, clip, x, y, x + size - 1, y + size - 1, pen.colour);
-      }
-    }
-  }
+  ForEachTextInk(left, top, text, pen, clip, [&](int64_t x, int64_t y) {
+    RasterFill(framebuffer, clip, x, y, x + size - 1, y + size - 1, pen.colour);
+  });
 }
 
 }  // namespace platform

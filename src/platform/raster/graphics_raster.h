@@ -33,6 +33,38 @@ struct TextPen {
   uint8_t colour = 15;
 };
 
+// Calls ink(x, y) with the top-left pixel of each size x size square of ink of the text whose
+// box has its top-left corner at (left, top), as RasterText draws it; only for the characters
+// whose cells meet `within`.
+template <class Ink>
+void ForEachTextInk(int64_t left, int64_t top, std::string_view text, const TextPen& pen, const PixelRect& within,
+                    Ink&& ink) {
+  const BitmapFont& font = *pen.font;
+  const int64_t size = pen.size;
+  const int64_t advance = font.cellWidth * size;
+  const auto length = static_cast<int64_t>(text.size());
+  for (int64_t index = 0; index < length; ++index) {
+    const auto ch = static_cast<uint8_t>(text[static_cast<std::size_t>(index)]);
+    // The cell's top-left corner on the screen.
+    const int64_t cellLeft = pen.vertical ? left : left + index * advance;
+    const int64_t cellTop = pen.vertical ? top + (length - 1 - index) * advance : top;
+    const int64_t cellRight = cellLeft + (pen.vertical ? font.cellHeight * size : advance) - 1;
+    const int64_t cellBottom = cellTop + (pen.vertical ? advance : font.cellHeight * size) - 1;
+    if (cellRight < within.left || cellLeft > within.right || cellBottom < within.top || cellTop > within.bottom) {
+      continue;
+    }
+    for (int gy = 0; gy < font.cellHeight; ++gy) {
+      for (int gx = 0; gx < font.cellWidth; ++gx) {
+        if (!font.Ink(ch, gx, gy)) continue;
+        // Vertical: the glyph's top row lies along the cell's left side, its left column
+        // along the bottom.
+        ink(pen.vertical ? cellLeft + gy * size : cellLeft + gx * size,
+            pen.vertical ? cellBottom - (gx + 1) * size + 1 : cellTop + gy * size);
+      }
+    }
+  }
+}
+
 // Text whose box has its top-left corner at (left, top): horizontal text runs to the right,
 // vertical text is turned a quarter left and runs upwards from the box's bottom. Only the
 // glyphs' ink is drawn.

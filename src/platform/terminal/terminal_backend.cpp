@@ -22,6 +22,7 @@
 
 #include "platform/cp437.h"
 #include "platform/crash_restore.h"
+#include "platform/display/terminal_sequences.h"
 #include "platform/halt.h"
 
 namespace platform {
@@ -40,18 +41,13 @@ volatile std::sig_atomic_t g_outputFd = STDOUT_FILENO;
 // Saved at start so that a crash handler can put the terminal back with async-safe calls.
 struct termios g_savedTermios;
 volatile std::sig_atomic_t g_termiosSaved = 0;
-// A picture is on the screen (a kitty image too): a crash must take it away.
-volatile std::sig_atomic_t g_pictureShown = 0;
-volatile std::sig_atomic_t g_kittyImageShown = 0;
+// While a picture is on the screen: what takes it away, for a crash handler to write. The
+// length is set last, once the bytes are in place.
+char g_pictureCrashBytes[256];
+volatile std::sig_atomic_t g_pictureCrashLength = 0;
 // Set on SIGCONT: curses redraws its text screen when it is continued, but not the picture.
 volatile std::sig_atomic_t g_continued = 0;
 
-// Colours off, cursor shown and its shape back, cursor keys and keypad in normal mode, out of
-// the alternate screen.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?25h\x1b[0 q\x1b[?1l\x1b>\x1b[?1049l\r\n";
-constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A,q=2\x1b\\";
-// Where there is no alternate screen (the Linux console) a picture would stay: cleared.
-constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 
 void OnBreakSignal(int) { g_breakRequested = 1; }
 
@@ -72,13 +68,10 @@ void OnContinueSignal(int) {
 void OnCrashSignal(int sig) {
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   RestoreRememberedLines();
-  if (g_kittyImageShown) {
-    [[maybe_unused]] auto deleted = write(g_outputFd, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
+  if (const auto length = static_cast<std::size_t>(g_pictureCrashLength); length > 0) {
+    [[maybe_unused]] auto cleared = write(g_outputFd, g_pictureCrashBytes, length);
   }
-  if (g_pictureShown) {
-    [[maybe_unused]] auto cleared = write(g_outputFd, kClearScreen, sizeof kClearScreen - 1);
-  }
-  [[maybe_unused]] auto ignored = write(g_outputFd, kRestoreSequence, sizeof kRestoreSequence - 1);
+  [[maybe_unused]] auto ignored = write(g_outputFd, sequence::kRestore, sizeof sequence::kRestore - 1);
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -114,8 +107,13 @@ void InstallSignalHandlers() {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crashAction, nullptr);
 }
 
-// CGA colour numbers to the terminal's (ANSI) numbering.
-constexpr short kAnsiOfCga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// What a crash must write while the picture is shown; nothing again once it is gone.
+void SetPictureCrashBytes(std::string_view bytes) {
+  g_pictureCrashLength = 0;
+  if (bytes.size() > sizeof g_pictureCrashBytes) return;
+  std::memcpy(g_pictureCrashBytes, bytes.data(), bytes.size());
+  g_pictureCrashLength = static_cast<std::sig_atomic_t>(bytes.size());
+}
 
 // The terminfo names of the keys' sequences.
 constexpr std::pair<const char*, TerminalKey> kTerminfoKeys[] = {
@@ -254,7 +252,7 @@ TerminalBackend::~TerminalBackend() {
   SetGraphicsMode(false);
   if (active_) {
     EndCurses();
-    output_->Write("\x1b[0 q");
+    output_->Write(sequence::kDefaultCursorShape);
   }
   g_outputFd = STDOUT_FILENO;
 }
@@ -272,7 +270,7 @@ void TerminalBackend::Shutdown(const TextScreen& finalScreen) {
   SetGraphicsMode(false);
   if (!active_) return;
   EndCurses();
-  std::string closing = "\x1b[0 q";
+  std::string closing = sequence::kDefaultCursorShape;
   int lastRow = finalScreen.CursorScreenRow() - (finalScreen.CursorScreenColumn() == 1 ? 1 : 0);
   for (int row = TextScreen::kRows; row > lastRow; --row) {
     if (finalScreen.RowText(row).find_first_not_of(' ') != std::string::npos) {
@@ -324,8 +322,8 @@ short TerminalBackend::ColourPair(uint8_t attr) {
   if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
   const short next = static_cast<short>(pairs_.size() + 1);
   if (next >= COLOR_PAIRS) return 0;
-  const short ansiFg = brightColours_ ? kAnsiOfCga[fg] : static_cast<short>(kAnsiOfCga[fg] & 7);
-  init_pair(next, ansiFg, kAnsiOfCga[bg]);
+  const short ansiFg = brightColours_ ? sequence::kAnsiOfCga[fg] : static_cast<short>(sequence::kAnsiOfCga[fg] & 7);
+  init_pair(next, ansiFg, sequence::kAnsiOfCga[bg]);
   pairs_[key] = next;
   return next;
 }
@@ -493,6 +491,15 @@ bool TerminalBackend::InputWaiting() const {
 
 void TerminalBackend::Bell() {
   if (!active_) return;
+  // A bell says that something is done: the picture of it goes first, whatever the rate
+  // limit, and reaches the terminal before the bell does.
+  if (graphics_ && picture_ != nullptr) {
+    if (!presenter_) {
+      StartPicture();
+    } else {
+      WritePicture(presenter_->Flush(*picture_, NowMilliseconds()));
+    }
+  }
   beep();
   Flush();
 }
@@ -509,7 +516,7 @@ int64_t TerminalBackend::NowMilliseconds() {
 void TerminalBackend::SetCursorShape(int /*startLine*/, int /*endLine*/) {
   // The PC's cursor here is a full block (start line 0); the terminal's steady block is the same.
   if (!active_ || graphics_) return;
-  output_->Write("\x1b[2 q");
+  output_->Write(sequence::kBlockCursorShape);
   curs_set(1);
   Flush();
 }
@@ -551,9 +558,8 @@ void TerminalBackend::StartPicture() {
   erase();
   refresh();
   curs_set(0);
-  presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry());
-  g_pictureShown = 1;
-  if (choice_.kind == PresenterKind::Kitty) g_kittyImageShown = 1;
+  presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry(), pictureText_);
+  SetPictureCrashBytes(presenter_->CrashBytes());
   WritePicture(presenter_->Begin(*picture_, NowMilliseconds()));
 }
 
@@ -564,8 +570,7 @@ void TerminalBackend::SetGraphicsMode(bool on) {
   // start, which asks its questions in text mode) shows nothing and leaves the text alone.
   if (on || !presenter_) return;
   WritePicture(presenter_->End());
-  g_kittyImageShown = 0;
-  g_pictureShown = 0;
+  SetPictureCrashBytes({});
   presenter_.reset();
   bkgdset(A_NORMAL | ' ');
   // Curses knows nothing of the picture: the text screen (or the too-small note) is drawn

@@ -51,9 +51,12 @@ class TerminalBackend : public ConsoleBackend {
   void SetCursorShape(int startLine, int endLine) override;
   void SetGraphicsMode(bool on) override;
 
-  // The graphics screen shown while graphics mode is on. The backend reads it at the waits
-  // and takes its damage; it must outlive the backend's graphics mode.
-  void ShowPicturesOf(Framebuffer& picture) { picture_ = &picture; }
+  // The graphics screen shown while graphics mode is on, and its text layer. The backend
+  // reads them at the waits and takes the damage; they must outlive its graphics mode.
+  void ShowPicturesOf(Framebuffer& picture, const TextLayer* text = nullptr) {
+    picture_ = &picture;
+    pictureText_ = text;
+  }
   PresenterKind PictureKind() const { return choice_.kind; }
   // Where the picture is while graphics mode is on.
   std::optional<PictureLayout> PictureShown() const {
@@ -109,6 +112,7 @@ class TerminalBackend : public ConsoleBackend {
   WindowSize probedWindow_;
   DisplayChoice choice_;
   Framebuffer* picture_ = nullptr;
+  const TextLayer* pictureText_ = nullptr;
   std::optional<PicturePresenter> presenter_;  // from the first wait in graphics mode on
   bool graphics_ = false;
   uint64_t pictureBytes_ = 0;

@@ -105,8 +105,8 @@ TEST(PicturePresenter, KittyEditsTheChangedRectangleInPlace) {
   const std::string edit = presenter.Update(picture, 100);
   Framebuffer patch(1, 1);
   patch.SetPixel(0, 0, 12);
-  EXPECT_EQ(edit, EncodeKittyEdit(patch, 300, 200, VgaPalette(), PicturePresenter::kImageId));
-  EXPECT_EQ(presenter.End(), EncodeKittyDelete(PicturePresenter::kImageId) + "\x1b[0;40m\x1b[2J\x1b[0m");
+  EXPECT_EQ(edit, EncodeKittyEdit(patch, 300, 200, VgaPalette(), kKittyImageId));
+  EXPECT_EQ(presenter.End(), EncodeKittyDelete(kKittyImageId) + "\x1b[0;40m\x1b[2J\x1b[0m");
   EXPECT_FALSE(presenter.Showing());
 }
 
@@ -144,7 +144,7 @@ TEST(PicturePresenter, ABlinkThatTipsTheInkOrderSendsOnlyItsCells) {
     ToggleCursor(picture, 300);
     const std::string sent = presenter.Update(picture, now);
     updates += !sent.empty();
-    EXPECT_EQ(sent.find("\"1;1;416;312"), std::string::npos) << "the whole picture at " << now;
+    EXPECT_EQ(sent.find("\"1;1;420;312"), std::string::npos) << "the whole picture at " << now;
   }
   EXPECT_GT(updates, 20);
 }
@@ -154,7 +154,8 @@ TEST(PicturePresenter, ResizeSendsThePictureAgainAtTheNewSize) {
   PicturePresenter presenter({PresenterKind::Sixel, BlockGlyphs::Quadrants, 50}, kTerminal);
   presenter.Begin(picture, 0);
   const std::string out = presenter.Resize(picture, {80, 25, 6, 13, 0, 0}, 10);
-  EXPECT_NE(out.find("\"1;1;416;312"), std::string::npos);
+  // 416 pixels, sent padded to whole cells of 6.
+  EXPECT_NE(out.find("\"1;1;420;312"), std::string::npos);
   EXPECT_EQ(presenter.Layout().width, 416);
 }
 

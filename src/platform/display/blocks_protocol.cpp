@@ -1,0 +1,173 @@
+// Pictures of block characters. Their words go as terminal characters in the cells under
+// each run's shrunk anchor, in its colour, the vertical title one character a row from the
+// top down; the picture without its text gives the blocks around them. A mark (the
+// interpolation cursor) shows its cells in inverted colours, whole cells at every size.
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/display/block_encoder.h"
+#include "platform/display/protocol_parts.h"
+#include "platform/display/terminal_sequences.h"
+
+namespace platform {
+
+namespace {
+
+class BlocksProtocol final : public PictureProtocol {
+ public:
+  explicit BlocksProtocol(BlockGlyphs glyphs) : glyphs_(glyphs) {}
+
+  PictureLayout Layout(int width, int height, const TerminalGeometry& terminal) override {
+    sourceWidth_ = width;
+    sourceHeight_ = height;
+    layout_ = LayoutBlocks(width, height, terminal, glyphs_);
+    return layout_;
+  }
+
+  std::vector<PlacedText> PlaceText(const PictureFrame& frame) const override {
+    std::vector<PlacedText> placed;
+    const int columns = Columns();
+    const int rows = Rows();
+    if (columns <= 0 || rows <= 0) return placed;
+    for (const TextRun& run : frame.text) {
+      PlacedText p = PlacedFrom(run);
+      p.downwards = run.upwards;
+      const int along = p.downwards ? rows : columns;
+      if (static_cast<int>(p.text.size()) > along) p.text.resize(static_cast<std::size_t>(along));
+      const int length = static_cast<int>(p.text.size());
+      int column = 0;
+      int row = 0;
+      if (p.downwards) {
+        column = CellOf((run.box.left + run.box.right) / 2, sourceWidth_, columns);
+        row = std::clamp(Justified(CellOf(run.anchorY, sourceHeight_, rows), length, run.alignY), 0, rows - length);
+      } else {
+        row = CellOf((run.box.top + run.box.bottom) / 2, sourceHeight_, rows);
+        column =
+            std::clamp(Justified(CellOf(run.anchorX, sourceWidth_, columns), length, run.alignX), 0, columns - length);
+      }
+      p.column = layout_.column + column;
+      p.row = layout_.row + row;
+      const int lastColumn = p.downwards ? column : column + length - 1;
+      const int lastRow = p.downwards ? row + length - 1 : row;
+      p.area = {column * layout_.cellWidth, row * layout_.cellHeight, (lastColumn + 1) * layout_.cellWidth - 1,
+                (lastRow + 1) * layout_.cellHeight - 1};
+      placed.push_back(std::move(p));
+    }
+    return placed;
+  }
+
+  Framebuffer Picture(const PictureFrame& frame) const override {
+    return Pixels(frame, {0, 0, layout_.width - 1, layout_.height - 1});
+  }
+
+  std::string Open() override { return {}; }
+
+  std::string Whole(const PictureFrame& frame) override {
+    placed_ = PlaceText(frame);
+    marks_ = MarkCells(frame);
+    return Encode(frame, {0, 0, layout_.width - 1, layout_.height - 1});
+  }
+
+  std::string Patch(const PictureFrame& frame, const PixelRect& changed) override {
+    std::vector<PlacedText> placed = PlaceText(frame);
+    std::vector<PixelRect> marks = MarkCells(frame);
+    PixelRect tile = Unite(OutputTile(changed, sourceWidth_, sourceHeight_, layout_), TextDamage(placed_, placed));
+    for (const auto* list : {&marks_, &marks}) {
+      for (const PixelRect& mark : *list) tile = Unite(tile, mark);
+    }
+    placed_ = std::move(placed);
+    marks_ = std::move(marks);
+    if (tile.Empty()) return {};
+    return Encode(frame, WholeCells(tile));
+  }
+
+  std::string Close() override { return {}; }
+  std::string_view CrashBytes() const override { return sequence::kClearScreen; }
+
+ private:
+  int Columns() const { return layout_.width / layout_.cellWidth; }
+  int Rows() const { return layout_.height / layout_.cellHeight; }
+
+  static int CellOf(int pixel, int sourceSize, int cells) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{pixel} * cells / sourceSize, 0, cells - 1));
+  }
+
+  PixelRect WholeCells(const PixelRect& tile) const {
+    const int cw = layout_.cellWidth;
+    const int ch = layout_.cellHeight;
+    return {tile.left / cw * cw, tile.top / ch * ch, std::min((tile.right / cw + 1) * cw, layout_.width) - 1,
+            std::min((tile.bottom / ch + 1) * ch, layout_.height) - 1};
+  }
+
+  // The output pixels of the whole cells each mark covers.
+  std::vector<PixelRect> MarkCells(const PictureFrame& frame) const {
+    std::vector<PixelRect> cells;
+    for (const PixelRect& mark : frame.marks) {
+      const PixelRect tile = OutputTile(mark, sourceWidth_, sourceHeight_, layout_);
+      if (!tile.Empty()) cells.push_back(WholeCells(tile));
+    }
+    return cells;
+  }
+
+  // The cells of `tile` (whole cells, output pixels) that show text or a mark.
+  BlockOverlay Overlay(const PixelRect& tile) const {
+    BlockOverlay overlay;
+    overlay.columns = (tile.right - tile.left + 1) / layout_.cellWidth;
+    const int rows = (tile.bottom - tile.top + 1) / layout_.cellHeight;
+    overlay.cells.resize(static_cast<std::size_t>(overlay.columns) * static_cast<std::size_t>(rows));
+    const int firstColumn = layout_.column + tile.left / layout_.cellWidth;
+    const int firstRow = layout_.row + tile.top / layout_.cellHeight;
+    auto cellAt = [&](int column, int row) -> BlockCell* {
+      const int c = column - firstColumn;
+      const int r = row - firstRow;
+      if (c < 0 || r < 0 || c >= overlay.columns || r >= rows) return nullptr;
+      return &overlay.cells[static_cast<std::size_t>(r) * overlay.columns + c];
+    };
+    for (const PlacedText& p : placed_) {
+      for (std::size_t i = 0; i < p.text.size(); ++i) {
+        const int offset = static_cast<int>(i);
+        BlockCell* cell = cellAt(p.downwards ? p.column : p.column + offset, p.downwards ? p.row + offset : p.row);
+        if (cell == nullptr) continue;
+        const char32_t character = Cp437ToUnicode(static_cast<uint8_t>(p.text[i]));
+        cell->character = character == 0 ? U' ' : character;
+        cell->colour = p.colour;
+      }
+    }
+    for (const PixelRect& mark : marks_) {
+      for (int y = mark.top; y <= mark.bottom; y += layout_.cellHeight) {
+        for (int x = mark.left; x <= mark.right; x += layout_.cellWidth) {
+          BlockCell* cell = cellAt(layout_.column + x / layout_.cellWidth, layout_.row + y / layout_.cellHeight);
+          if (cell != nullptr) cell->inverted = true;
+        }
+      }
+    }
+    return overlay;
+  }
+
+  // The tile of the screen without its text, shrunk.
+  Framebuffer Pixels(const PictureFrame& frame, const PixelRect& tile) const {
+    return frame.text.empty() ? Resample(frame.pixels, layout_.width, layout_.height, tile, frame.ink)
+                              : Resample(WithoutText(frame), layout_.width, layout_.height, tile, frame.ink);
+  }
+
+  std::string Encode(const PictureFrame& frame, const PixelRect& tile) const {
+    return EncodeBlocks(Pixels(frame, tile), layout_.column + tile.left / layout_.cellWidth,
+                        layout_.row + tile.top / layout_.cellHeight, glyphs_, frame.ink, Overlay(tile));
+  }
+
+  BlockGlyphs glyphs_;
+  PictureLayout layout_;
+  int sourceWidth_ = 1;
+  int sourceHeight_ = 1;
+  std::vector<PlacedText> placed_;  // as last sent
+  std::vector<PixelRect> marks_;    // the cells of each mark, as last sent
+};
+
+}  // namespace
+
+std::unique_ptr<PictureProtocol> MakeBlocksProtocol(BlockGlyphs glyphs) {
+  return std::make_unique<BlocksProtocol>(glyphs);
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#include "platform/display/picture_protocol.h"
+
+#include <algorithm>
+
+#include "platform/display/protocol_parts.h"
+#include "platform/display/terminal_sequences.h"
+
+namespace platform {
+
+PixelRect Unite(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+PixelRect OutputTile(const PixelRect& changed, int sourceWidth, int sourceHeight, const PictureLayout& layout) {
+  if (changed.Empty()) return {};
+  const Span xs = OutputSpan(changed.left, changed.right, sourceWidth, layout.width);
+  const Span ys = OutputSpan(changed.top, changed.bottom, sourceHeight, layout.height);
+  return {xs.first, ys.first, xs.last, ys.last};
+}
+
+PlacedText PlacedFrom(const TextRun& run) {
+  PlacedText placed;
+  placed.text = run.text;
+  placed.face = run.face;
+  placed.upwards = run.upwards;
+  placed.colour = run.colour;
+  placed.background = run.background;
+  return placed;
+}
+
+PixelRect TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after) {
+  PixelRect damage;
+  auto missingFrom = [&](const std::vector<PlacedText>& from, const std::vector<PlacedText>& other) {
+    for (const PlacedText& placed : from) {
+      if (std::find(other.begin(), other.end(), placed) == other.end()) {
+        damage = Unite(damage, placed.area);
+      }
+    }
+  };
+  missingFrom(before, after);
+  missingFrom(after, before);
+  return damage;
+}
+
+Framebuffer WithoutText(const PictureFrame& frame) {
+  Framebuffer pixels = frame.pixels;
+  EraseText(pixels, frame.text);
+  return pixels;
+}
+
+int Justified(int anchor, int size, TextAlign align) {
+  switch (align) {
+    case TextAlign::First: return anchor;
+    case TextAlign::Middle: return anchor - size / 2;
+    case TextAlign::Last: return anchor - size + 1;
+  }
+  return anchor;
+}
+
+bool Shrunk(const PictureLayout& layout, int sourceWidth, int sourceHeight) {
+  return layout.width < sourceWidth || layout.height < sourceHeight || layout.width % sourceWidth != 0 ||
+         layout.height % sourceHeight != 0;
+}
+
+std::string AtCell(int column, int row, const std::string& image) {
+  return sequence::kSaveCursor + sequence::MoveTo(column, row) + image + sequence::kRestoreCursor;
+}
+
+std::unique_ptr<PictureProtocol> MakePictureProtocol(PresenterKind kind, BlockGlyphs glyphs) {
+  switch (kind) {
+    case PresenterKind::Kitty: return MakeKittyProtocol();
+    case PresenterKind::Sixel: return MakeSixelProtocol();
+    case PresenterKind::Blocks: break;
+  }
+  return MakeBlocksProtocol(glyphs);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// What the picture protocols share: rectangles, the output pixels a change of the screen
+// reaches, the text layer's changes between frames, and the picture without its text.
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/display/picture_protocol.h"
+
+namespace platform {
+
+PixelRect Unite(const PixelRect& a, const PixelRect& b);
+PixelRect Intersection(const PixelRect& a, const PixelRect& b);
+
+// The output pixels of `layout` that read any screen pixel of `changed`.
+PixelRect OutputTile(const PixelRect& changed, int sourceWidth, int sourceHeight, const PictureLayout& layout);
+
+// The run's text and look, not yet placed.
+PlacedText PlacedFrom(const TextRun& run);
+
+// The output pixels where the text shown in the picture differs between the two placements
+// (text shown outside the picture has no area).
+PixelRect TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after);
+
+// The screen with its text taken out (the frame's pixels when it has none).
+Framebuffer WithoutText(const PictureFrame& frame);
+
+// The first cell or pixel of a box of `size` whose part `align` lies on `anchor`.
+int Justified(int anchor, int size, TextAlign align);
+
+// The layout shows the screen smaller than it is, or not at a whole multiple of it.
+bool Shrunk(const PictureLayout& layout, int sourceWidth, int sourceHeight);
+
+// The cursor saved, the image written from 0-based cell (column, row), the cursor restored.
+std::string AtCell(int column, int row, const std::string& image);
+
+std::unique_ptr<PictureProtocol> MakeKittyProtocol();
+std::unique_ptr<PictureProtocol> MakeSixelProtocol();
+std::unique_ptr<PictureProtocol> MakeBlocksProtocol(BlockGlyphs glyphs);
+
+}  // namespace platform
