@@ -14,6 +14,7 @@
 #include "platform/display/picture_protocol.h"
 #include "platform/raster/png_snapshot.h"
 #include "scenario/scenario_harness.h"
+#include "support/terminal_screen.h"
 
 namespace scenario {
 namespace {
@@ -131,40 +132,6 @@ TEST(SessionTextLayer, ShrunkPixelPicturesDrawTheWordsAtWholePixels) {
   }
 }
 
-// The characters block output leaves on a screen of `columns` x `rows` cells: cursor moves and
-// colours followed, everything else written cell by cell.
-std::vector<std::u32string> ScreenOf(const std::string& bytes, int columns, int rows) {
-  std::vector<std::u32string> screen(static_cast<std::size_t>(rows), std::u32string(columns, U' '));
-  int row = 0;
-  int column = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      std::size_t end = i + 2;
-      while (end < bytes.size() && !(bytes[end] >= '@' && bytes[end] <= '~')) ++end;
-      if (end < bytes.size() && bytes[end] == 'H') {
-        const std::string parameters = bytes.substr(i + 2, end - i - 2);
-        const auto semicolon = parameters.find(';');
-        row = std::stoi(parameters.substr(0, semicolon)) - 1;
-        column = std::stoi(parameters.substr(semicolon + 1)) - 1;
-      }
-      i = end + 1;
-      continue;
-    }
-    if (bytes[i] == '\x1b') {
-      i += 2;
-      continue;
-    }
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length; ++k) ch = (ch << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-    if (row >= 0 && row < rows && column >= 0 && column < columns) screen[row][column] = ch;
-    ++column;
-    i += length;
-  }
-  return screen;
-}
-
 std::u32string Wide(const std::string& ascii) { return std::u32string(ascii.begin(), ascii.end()); }
 
 // Where `text` stands on the screen: written along a row, or one character a row down a column.
@@ -201,7 +168,7 @@ TEST(SessionTextLayer, BlockPicturesWriteTheWordsAsCharacters) {
        {platform::TerminalGeometry{80, 25, 0, 0, 0, 0}, platform::TerminalGeometry{160, 50, 0, 0, 0, 0}}) {
     SCOPED_TRACE(terminal.columns);
     const Shown shown = ShowSession(session, platform::PresenterKind::Blocks, terminal);
-    const auto screen = ScreenOf(shown.whole, terminal.columns, terminal.rows);
+    const auto screen = support::ScreenOf(shown.whole, terminal.columns, terminal.rows);
     EXPECT_GE(FindAcross(screen, "Independent Variable X").row, 0);
     EXPECT_GE(FindDown(screen, "Dependent Variable F(X)").row, 0);
     EXPECT_GE(FindAcross(screen, "X =  5.00000000000000E-0001  F(x) =  4.12437013574661E+0000").row, 0);

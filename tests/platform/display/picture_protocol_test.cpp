@@ -1,0 +1,189 @@
+// The picture protocols with the screen's text layer: nothing changes at a whole multiple;
+// shrunk, the words are whole glyphs or characters, patches follow the text as it changes,
+// and marks are whole cells.
+
+#include "platform/display/picture_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/picture_presenter.h"
+#include "platform/raster/graphics.h"
+#include "platform/text/console.h"
+#include "platform/text/scripted_backend.h"
+#include "support/terminal_screen.h"
+
+namespace platform {
+namespace {
+
+// A small plot: a blue area, an axis, tick labels, a title up the left side and a read-out
+// written as console text.
+class ScreenWithText {
+ public:
+  ScreenWithText() : console_(backend_), graphics_(pixels_) {
+    graphics_.RegisterDriver("EGAVGA");
+    graphics_.AttachConsole(&console_);
+    graphics_.Initialise("");
+    graphics_.SetFillStyle(fill_style::kSolid, 1);
+    graphics_.Bar(60, 40, 600, 440);
+    graphics_.SetColor(15);
+    graphics_.Line(60, 240, 600, 240);
+    graphics_.SetTextJustify(text_style::kCentre, text_style::kTop);
+    for (int i = 0; i <= 7; ++i) graphics_.OutTextXY(60 + i * 77, 250, std::to_string(i * 2) + ".0");
+    graphics_.SetColor(14);
+    graphics_.SetTextStyle(text_style::kDefaultFont, text_style::kVertical, 1);
+    graphics_.SetTextJustify(text_style::kCentre, text_style::kCentre);
+    graphics_.OutTextXY(20, 240, "Signal");
+    ReadOut("5.0");
+    pixels_.ResetDamage();
+  }
+
+  void ReadOut(const std::string& value) {
+    console_.GotoXY(10, 2);
+    console_.Write(" X = " + value);
+    console_.ClearToEndOfLine();
+  }
+  void ToggleCursor() { graphics_.PutImage(300, 140, Image{13, 13, std::vector<uint8_t>(169, 14)}, PutMode::Xor); }
+
+  Framebuffer& Pixels() { return pixels_; }
+  const TextLayer& Text() const { return graphics_.Text(); }
+
+  // The frame of the screen now, to `use`.
+  template <class Use>
+  auto WithFrame(Use&& use) {
+    const std::vector<TextRun> runs = Text().Runs();
+    const InkOrder ink = InkOrderOf(pixels_);
+    return use(PictureFrame{pixels_, runs, Text().Marks(), ink});
+  }
+
+  std::string Whole(PictureProtocol& protocol, const TerminalGeometry& terminal) {
+    protocol.Layout(640, 480, terminal);
+    return WithFrame([&](const PictureFrame& frame) { return protocol.Whole(frame); });
+  }
+  std::string Patch(PictureProtocol& protocol) {
+    const PixelRect changed = pixels_.Damage();
+    pixels_.ResetDamage();
+    return WithFrame([&](const PictureFrame& frame) { return protocol.Patch(frame, changed); });
+  }
+  Framebuffer Picture(PictureProtocol& protocol) {
+    return WithFrame([&](const PictureFrame& frame) { return protocol.Picture(frame); });
+  }
+
+ private:
+
+  ScriptedBackend backend_;
+  Console console_;
+  Framebuffer pixels_;
+  Graphics graphics_;
+};
+
+constexpr TerminalGeometry kWholeCells{80, 31, 8, 16, 0, 0};   // 640x480 once
+constexpr TerminalGeometry kXterm{80, 25, 6, 13, 0, 0};        // shrunk to 416x312
+constexpr TerminalGeometry kBlocks{80, 25, 0, 0, 0, 0};        // 64x24 cells of quadrants
+
+TEST(PictureProtocol, AtAWholeMultipleTheTextChangesNothing) {
+  for (PresenterKind kind : {PresenterKind::Kitty, PresenterKind::Sixel}) {
+    ScreenWithText screen;
+    const auto withText = MakePictureProtocol(kind, BlockGlyphs::Quadrants);
+    const std::string whole = screen.Whole(*withText, kWholeCells);
+    EXPECT_EQ(screen.Picture(*withText), screen.Pixels());
+    const auto plain = MakePictureProtocol(kind, BlockGlyphs::Quadrants);
+    plain->Layout(640, 480, kWholeCells);
+    const std::vector<TextRun> none;
+    const std::vector<PixelRect> noMarks;
+    const InkOrder ink = InkOrderOf(screen.Pixels());
+    EXPECT_EQ(whole, plain->Whole({screen.Pixels(), none, noMarks, ink})) << static_cast<int>(kind);
+  }
+}
+
+TEST(PictureProtocol, AShrunkPictureIsPaddedWithColourZeroToWholeCells) {
+  ScreenWithText screen;
+  const auto sixel = MakePictureProtocol(PresenterKind::Sixel, BlockGlyphs::Quadrants);
+  ASSERT_EQ(sixel->Layout(640, 480, kXterm).width, 416);
+  Framebuffer blue(640, 480);
+  blue.Fill(blue.Bounds(), 1);
+  const std::vector<TextRun> none;
+  const std::vector<PixelRect> noMarks;
+  const InkOrder ink = InkOrderOf(blue);
+  const Framebuffer picture = sixel->Picture({blue, none, noMarks, ink});
+  ASSERT_EQ(picture.Width(), 420);
+  for (int x = 0; x < 420; ++x) EXPECT_EQ(picture.Pixel(x, 100), x < 416 ? 1 : 0) << x;
+}
+
+// Each step of the interpolation cursor writes another read-out: shrunk, the patch covers
+// the read-out where it is drawn at whole pixels, and shown after the whole picture it gives
+// what the whole picture of the new state gives.
+TEST(PictureProtocol, PatchesFollowTheReadOutAsItChanges) {
+  for (const TerminalGeometry& terminal : {kBlocks, TerminalGeometry{160, 50, 0, 0, 0, 0}}) {
+    ScreenWithText screen;
+    const auto blocks = MakePictureProtocol(PresenterKind::Blocks, BlockGlyphs::Quadrants);
+    std::string shown = screen.Whole(*blocks, terminal);
+    for (const char* value : {"5.1", "15.25", "7"}) {
+      screen.ReadOut(value);
+      shown += screen.Patch(*blocks);
+      const auto fresh = MakePictureProtocol(PresenterKind::Blocks, BlockGlyphs::Quadrants);
+      EXPECT_EQ(support::ScreenOf(shown, terminal.columns, terminal.rows),
+                support::ScreenOf(screen.Whole(*fresh, terminal), terminal.columns, terminal.rows))
+          << value;
+    }
+  }
+}
+
+TEST(PictureProtocol, BlocksWriteTheWordsWhereTheirAnchorsFall) {
+  ScreenWithText screen;
+  const auto blocks = MakePictureProtocol(PresenterKind::Blocks, BlockGlyphs::Quadrants);
+  const auto rows = support::ScreenOf(screen.Whole(*blocks, kBlocks), 80, 25);
+  // 64 columns of 10 pixels from column 8, 24 rows of 20 pixels: the labels, centred on
+  // x = 60 + 77 i, on the row of their middle (y = 253).
+  const std::u32string labels = rows[12].substr(8, 64);
+  EXPECT_EQ(labels.find(U"0.0"), 6u - 1);
+  EXPECT_EQ(labels.find(U"2.0"), 13u - 1);
+  EXPECT_EQ(labels.find(U"14.0"), 59u - 2);
+  // "Signal" down the column of its middle (x = 19), centred on y = 240 (row 12).
+  std::u32string down;
+  for (int r = 12 - 3; r < 12 + 3; ++r) down += rows[r][8 + 1];
+  EXPECT_EQ(down, U"Signal");
+  // The read-out from x = 80 (its leading blank left out), on the row of y = 23.
+  EXPECT_EQ(rows[1].substr(8 + 8, 7), U"X = 5.0");
+}
+
+// The interpolation cursor in blocks: the cells it covers in inverted colours, on and off
+// with each blink, whatever the size.
+TEST(PictureProtocol, BlocksShowAMarkAsInvertedCells) {
+  ScreenWithText screen;
+  const auto blocks = MakePictureProtocol(PresenterKind::Blocks, BlockGlyphs::Quadrants);
+  screen.Whole(*blocks, kBlocks);
+  screen.ToggleCursor();
+  const std::string on = screen.Patch(*blocks);
+  // The blue (1) of the plot under the mark becomes yellow (14): background 103.
+  EXPECT_NE(on.find(";103m"), std::string::npos) << on;
+  screen.ToggleCursor();
+  const std::string off = screen.Patch(*blocks);
+  EXPECT_EQ(off.find(";103m"), std::string::npos) << off;
+  EXPECT_FALSE(off.empty());
+}
+
+TEST(PictureProtocol, ACrashTakesAwayWhatEachProtocolShowed) {
+  EXPECT_EQ(MakePictureProtocol(PresenterKind::Kitty, BlockGlyphs::Quadrants)->CrashBytes(),
+            "\x1b_Ga=d,d=I,i=31,q=2\x1b\\\x1b[0m\x1b[H\x1b[2J");
+  EXPECT_EQ(MakePictureProtocol(PresenterKind::Sixel, BlockGlyphs::Quadrants)->CrashBytes(),
+            "\x1b[?8452l\x1b[0m\x1b[H\x1b[2J");
+  EXPECT_EQ(MakePictureProtocol(PresenterKind::Blocks, BlockGlyphs::HalfBlocks)->CrashBytes(), "\x1b[0m\x1b[H\x1b[2J");
+}
+
+// The plot's bells: the changed picture goes at once, whatever the interval.
+TEST(PictureProtocol, AFlushSendsTheChangeBeforeItsInterval) {
+  ScreenWithText screen;
+  PicturePresenter presenter({PresenterKind::Blocks, BlockGlyphs::Quadrants, 50}, kBlocks, &screen.Text());
+  presenter.Begin(screen.Pixels(), 1000);
+  screen.ReadOut("6.5");
+  EXPECT_EQ(presenter.Update(screen.Pixels(), 1010), "");
+  const std::string flushed = presenter.Flush(screen.Pixels(), 1011);
+  EXPECT_NE(flushed.find("X = 6.5"), std::string::npos);
+  EXPECT_FALSE(presenter.DueAt());
+}
+
+}  // namespace
+}  // namespace platform
