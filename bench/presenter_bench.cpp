@@ -1,11 +1,19 @@
 // Encoding a typical plot frame for each presenter, and the bytes it makes.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/display/block_encoder.h"
 #include "platform/display/kitty_encoder.h"
 #include "platform/display/picture_layout.h"
+#include "platform/display/picture_protocol.h"
 #include "platform/display/sixel_encoder.h"
+#include "platform/raster/graphics.h"
 #include "platform/raster/png_snapshot.h"
+#include "platform/text/console.h"
+#include "platform/text/scripted_backend.h"
 
 namespace {
 
@@ -83,5 +91,95 @@ void BlocksFullFrame(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BlocksFullFrame)->Unit(benchmark::kMillisecond);
+
+// The plot with its words in the text layer: eleven tick labels, both titles and the
+// interpolation read-out as console text.
+class PlotWithText {
+ public:
+  PlotWithText() : console_(backend_), graphics_(pixels_) {
+    graphics_.RegisterDriver("EGAVGA");
+    graphics_.AttachConsole(&console_);
+    graphics_.Initialise("");
+    const platform::Framebuffer plot = Plot();
+    for (int y = 0; y < plot.Height(); ++y) std::memcpy(pixels_.MutableRow(y), plot.Row(y), plot.Width());
+    graphics_.SetTextJustify(platform::text_style::kCentre, platform::text_style::kTop);
+    for (int i = 0; i < 7; ++i) graphics_.OutTextXY(64 + i * 85, 450, std::to_string(i * 2) + ".0");
+    graphics_.SetTextJustify(platform::text_style::kRight, platform::text_style::kCentre);
+    for (int i = 0; i < 4; ++i) graphics_.OutTextXY(56, 60 + i * 110, std::to_string(30 - i * 10) + ".0");
+    graphics_.SetTextJustify(platform::text_style::kCentre, platform::text_style::kBottom);
+    graphics_.OutTextXY(320, 472, "Independent Variable X");
+    graphics_.SetTextStyle(platform::text_style::kDefaultFont, platform::text_style::kVertical, 1);
+    graphics_.OutTextXY(22, 239, "Dependent Variable F(X)");
+    ReadOut(0);
+  }
+  void ReadOut(int step) {
+    console_.GotoXY(10, 2);
+    console_.Write(" X =  5.0000000000000" + std::to_string(step % 10) + "E-0001  F(x) =  4.12437013574661E+0000");
+  }
+  platform::Framebuffer& Pixels() { return pixels_; }
+  const platform::TextLayer& Text() const { return graphics_.Text(); }
+
+ private:
+  platform::ScriptedBackend backend_;
+  platform::Console console_;
+  platform::Framebuffer pixels_;
+  platform::Graphics graphics_;
+};
+
+// 160x50 of quadrants with the text layer: the words found, the picture without them shrunk,
+// the blocks and the words' cells written; then one step of the interpolation cursor (a new
+// read-out) as a patch.
+void BlocksWithTextFullFrame(benchmark::State& state) {
+  PlotWithText plot;
+  const auto blocks = platform::MakePictureProtocol(platform::PresenterKind::Blocks, platform::BlockGlyphs::Quadrants);
+  blocks->Layout(640, 480, {160, 50, 0, 0, 0, 0});
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<platform::TextRun> runs = plot.Text().Runs();
+    const platform::InkOrder ink = platform::InkOrderOf(plot.Pixels());
+    const std::string out = blocks->Whole({plot.Pixels(), runs, plot.Text().Marks(), ink});
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BlocksWithTextFullFrame)->Unit(benchmark::kMillisecond);
+
+void BlocksWithTextReadOutStep(benchmark::State& state) {
+  PlotWithText plot;
+  const auto blocks = platform::MakePictureProtocol(platform::PresenterKind::Blocks, platform::BlockGlyphs::Quadrants);
+  blocks->Layout(640, 480, {160, 50, 0, 0, 0, 0});
+  const platform::InkOrder ink = platform::InkOrderOf(plot.Pixels());
+  int step = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    plot.ReadOut(++step);
+    const platform::PixelRect changed = plot.Pixels().Damage();
+    plot.Pixels().ResetDamage();
+    const std::vector<platform::TextRun> runs = plot.Text().Runs();
+    const std::string out = blocks->Patch({plot.Pixels(), runs, plot.Text().Marks(), ink}, changed);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BlocksWithTextReadOutStep)->Unit(benchmark::kMillisecond);
+
+// xterm's 416x312 with the words drawn at whole pixels over the shrunk picture, as sixel.
+void SixelWithTextShrunkFrame(benchmark::State& state) {
+  PlotWithText plot;
+  const auto sixel = platform::MakePictureProtocol(platform::PresenterKind::Sixel, platform::BlockGlyphs::Quadrants);
+  sixel->Layout(640, 480, {80, 25, 6, 13, 0, 0});
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<platform::TextRun> runs = plot.Text().Runs();
+    const platform::InkOrder ink = platform::InkOrderOf(plot.Pixels());
+    const std::string out = sixel->Whole({plot.Pixels(), runs, plot.Text().Marks(), ink});
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SixelWithTextShrunkFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
