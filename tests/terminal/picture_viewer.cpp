@@ -5,8 +5,10 @@
 //   picture_viewer blink PNG REPORT MS    the picture with a 13x13 cursor: toggled every 300 ms
 //                                         until a key (at most MS ms), then blinking for three
 //                                         seconds as the interpolation cursor does
+//   picture_viewer words PNG REPORT       as show, with a plot of tick labels, titles and a
+//                                         read-out instead of the picture
 // REPORT gets the presenter, the layout and the measured figures; REPORT.png the picture as
-// the presenter scaled it.
+// the presenter sends it (the words at whole pixels where it is shrunk).
 
 #include <cstring>
 #include <fstream>
@@ -37,17 +39,42 @@ void XorCursor(platform::Framebuffer& screen, int cx, int cy) {
 }
 
 // The layout in the report, and the picture as the presenter scaled it in REPORT.png.
-void ReportLayout(platform::TerminalBackend& terminal, const platform::Framebuffer& screen, const std::string& path,
-                  std::ofstream& report) {
+void ReportLayout(platform::TerminalBackend& terminal, const std::string& path, std::ofstream& report) {
   const auto layout = terminal.PictureShown();
   if (!layout) return;
   report << "layout " << layout->column << ' ' << layout->row << ' ' << layout->width << ' ' << layout->height << ' '
          << layout->cellWidth << ' ' << layout->cellHeight << "\n";
-  const platform::PixelRect whole{0, 0, layout->width - 1, layout->height - 1};
-  const platform::Framebuffer scaled =
-      platform::Resample(screen, layout->width, layout->height, whole, platform::InkOrderOf(screen));
+  const auto sent = terminal.PictureAsSent();
+  if (!sent) return;
+  // Without the padding to whole cells.
+  platform::Framebuffer scaled(layout->width, layout->height);
+  for (int y = 0; y < layout->height; ++y) std::memcpy(scaled.MutableRow(y), sent->Row(y), layout->width);
   std::string error;
   platform::WritePngSnapshot(scaled, path + ".png", error);
+}
+
+// A plot of words instead of the picture: a blue area with a curve, tick labels along the
+// bottom and down the left, both titles and the interpolation read-out as console text.
+void DrawWords(platform::Graphics& graphics, platform::Console& console) {
+  graphics.ClearDevice();
+  graphics.SetFillStyle(platform::fill_style::kSolid, 1);
+  graphics.Bar(60, 40, 600, 430);
+  graphics.SetColor(11);
+  for (int x = 60; x < 600; x += 4) graphics.Line(x, 235 + (x % 160) - 80, x + 4, 235 + ((x + 4) % 160) - 80);
+  graphics.SetColor(15);
+  graphics.SetTextJustify(platform::text_style::kCentre, platform::text_style::kTop);
+  for (int i = 0; i <= 7; ++i) graphics.OutTextXY(60 + i * 74, 446, std::to_string(i * 2) + ".0");
+  graphics.SetTextJustify(platform::text_style::kRight, platform::text_style::kCentre);
+  for (int i = 0; i <= 4; ++i) graphics.OutTextXY(52, 60 + i * 90, std::to_string(10 - i * 10) + ".0");
+  graphics.SetColor(14);
+  graphics.SetTextJustify(platform::text_style::kCentre, platform::text_style::kBottom);
+  graphics.OutTextXY(320, 478, "Independent Variable X");
+  graphics.SetTextStyle(platform::text_style::kDefaultFont, platform::text_style::kVertical, 1);
+  graphics.SetTextJustify(platform::text_style::kCentre, platform::text_style::kCentre);
+  graphics.OutTextXY(8, 239, "Dependent Variable F(X)");
+  console.TextColor(14);
+  console.GotoXY(10, 2);
+  console.Write(" X =  5.00000000000000E-0001  F(x) =  4.12437013574661E+0000");
 }
 
 }  // namespace
@@ -66,17 +93,18 @@ int main(int argc, char** argv) {
   platform::Framebuffer screen;
   platform::Graphics graphics(screen);
   graphics.AttachConsole(&console);
-  terminal.ShowPicturesOf(screen);
+  terminal.ShowPicturesOf(screen, &graphics.Text());
   graphics.RegisterDriver("EGAVGA");
   graphics.Initialise("");
   const uint64_t blank = terminal.PictureBytes();
   for (int y = 0; y < screen.Height(); ++y) std::memcpy(screen.MutableRow(y), golden->Row(y), screen.Width());
   screen.MarkWritten(screen.Bounds());
+  if (mode == "words") DrawWords(graphics, console);
   console.Delay(60);  // past the update interval: the wait sends the whole picture
   console.Refresh();
   report << "kind " << KindName(terminal.PictureKind()) << "\n";
   report << "probe_ms " << probe.roundTripMs << "\n";
-  ReportLayout(terminal, screen, argv[3], report);
+  ReportLayout(terminal, argv[3], report);
   report << "frame_bytes " << terminal.PictureBytes() - blank << "\n";
   report.flush();
 
@@ -113,7 +141,7 @@ int main(int argc, char** argv) {
     report.flush();
     // l: the layout again (after a resize); any other key goes on.
     while (console.ReadKey() == 'l') {
-      ReportLayout(terminal, screen, argv[3], report);
+      ReportLayout(terminal, argv[3], report);
       report << "relayout\n";
       report.flush();
     }

@@ -9,7 +9,7 @@ start_display
 run_xterm() {
   rm -f "$WORK/report"
   xterm -geometry "$1+0+0" -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-    "${@:2}" -e "$VIEWER" show "$GOLDEN" "$WORK/report" &
+    "${@:2}" -e "$VIEWER" "${MODE:-show}" "$GOLDEN" "$WORK/report" &
   TERMINAL_PID=$!
 }
 
@@ -30,6 +30,18 @@ press x
 wait_report text
 press x
 echo "sixel shrunk: ${width}x${height}, frame $(report_value frame_bytes) bytes"
+wait "$TERMINAL_PID" || true
+
+# xterm's own default font at 80x25 with a plot of words: shrunk, the words are drawn at whole
+# pixels (the read-out, too long for the picture, as text on the free last row).
+MODE=words run_xterm 80x25
+wait_report shown
+sleep 0.5
+screenshot words.png
+check_picture words.png
+press x
+wait_report text
+press x
 wait "$TERMINAL_PID" || true
 
 # A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.

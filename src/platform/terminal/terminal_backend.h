@@ -62,6 +62,11 @@ class TerminalBackend : public ConsoleBackend {
   std::optional<PictureLayout> PictureShown() const {
     return presenter_ ? std::optional<PictureLayout>(presenter_->Layout()) : std::nullopt;
   }
+  // The picture as the presenter sends it whole now (for checking what the terminal shows).
+  std::optional<Framebuffer> PictureAsSent() const {
+    if (!presenter_ || picture_ == nullptr) return std::nullopt;
+    return presenter_->Picture(*picture_);
+  }
   // Bytes written for pictures so far (for measuring).
   uint64_t PictureBytes() const { return pictureBytes_; }
 
