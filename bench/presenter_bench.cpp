@@ -39,7 +39,7 @@ void KittyFullFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = platform::EncodeKittyImage(plot, platform::VgaPalette(), 31);
+    const std::string out = platform::EncodeKittyImage(plot, platform::VgaPalette(), platform::kKittyImageId);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
@@ -54,7 +54,7 @@ void KittyDoubledFrame(benchmark::State& state) {
   for (auto _ : state) {
     const platform::Framebuffer doubled =
         platform::Resample(plot, 1280, 960, {0, 0, 1279, 959}, platform::InkOrderOf(plot));
-    const std::string out = platform::EncodeKittyImage(doubled, platform::VgaPalette(), 31);
+    const std::string out = platform::EncodeKittyImage(doubled, platform::VgaPalette(), platform::kKittyImageId);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }

@@ -80,16 +80,16 @@ void ExpectWholeGlyphs(const Shown& shown) {
   std::map<std::pair<platform::TextFace, char>, std::vector<bool>> seen;
   int characters = 0;
   for (const platform::PlacedText& p : shown.placed) {
-    if (p.column >= 0 || p.upwards) continue;
-    const platform::BitmapFont& font = platform::FontOf(p.face);
-    for (std::size_t i = 0; i < p.text.size(); ++i) {
-      const char ch = p.text[i];
+    if (p.column >= 0 || p.run.upwards) continue;
+    const platform::BitmapFont& font = platform::FontOf(p.run.face);
+    for (std::size_t i = 0; i < p.run.text.size(); ++i) {
+      const char ch = p.run.text[i];
       if (ch == ' ') continue;
       const auto bits = GlyphAt(shown.picture, p.left + static_cast<int>(i) * font.cellWidth, p.top, font.cellWidth,
-                                font.cellHeight, p.colour);
+                                font.cellHeight, p.run.colour);
       ++characters;
-      const auto [it, added] = seen.emplace(std::pair(p.face, ch), bits);
-      EXPECT_TRUE(added || it->second == bits) << "'" << ch << "' of '" << p.text << "' looks otherwise here";
+      const auto [it, added] = seen.emplace(std::pair(p.run.face, ch), bits);
+      EXPECT_TRUE(added || it->second == bits) << "'" << ch << "' of '" << p.run.text << "' looks otherwise here";
     }
   }
   EXPECT_GT(characters, 20);
@@ -121,13 +121,13 @@ TEST(SessionTextLayer, ShrunkPixelPicturesDrawTheWordsAtWholePixels) {
     ASSERT_EQ(shown.layout.width, c.width);
     ExpectWholeGlyphs(shown);
     const auto readout = std::find_if(shown.placed.begin(), shown.placed.end(),
-                                      [](const platform::PlacedText& p) { return p.text.starts_with("X = "); });
+                                      [](const platform::PlacedText& p) { return p.run.text.starts_with("X = "); });
     ASSERT_NE(readout, shown.placed.end());
     EXPECT_EQ(readout->column < 0, c.readoutInPicture);
     if (!c.readoutInPicture) {
       EXPECT_EQ(readout->row, 24);
       EXPECT_NE(shown.whole.find("\x1b[25;" + std::to_string(readout->column + 1) + "H"), std::string::npos);
-      EXPECT_NE(shown.whole.find(readout->text), std::string::npos);
+      EXPECT_NE(shown.whole.find(readout->run.text), std::string::npos);
     }
   }
 }

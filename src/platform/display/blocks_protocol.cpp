@@ -31,11 +31,12 @@ class BlocksProtocol final : public PictureProtocol {
     const int rows = Rows();
     if (columns <= 0 || rows <= 0) return placed;
     for (const TextRun& run : frame.text) {
-      PlacedText p = PlacedFrom(run);
+      PlacedText p;
+      p.run = run;
       p.downwards = run.upwards;
       const int along = p.downwards ? rows : columns;
-      if (static_cast<int>(p.text.size()) > along) p.text.resize(static_cast<std::size_t>(along));
-      const int length = static_cast<int>(p.text.size());
+      if (static_cast<int>(p.run.text.size()) > along) p.run.text.resize(static_cast<std::size_t>(along));
+      const int length = static_cast<int>(p.run.text.size());
       int column = 0;
       int row = 0;
       if (p.downwards) {
@@ -125,13 +126,13 @@ class BlocksProtocol final : public PictureProtocol {
       return &overlay.cells[static_cast<std::size_t>(r) * overlay.columns + c];
     };
     for (const PlacedText& p : placed_) {
-      for (std::size_t i = 0; i < p.text.size(); ++i) {
+      for (std::size_t i = 0; i < p.run.text.size(); ++i) {
         const int offset = static_cast<int>(i);
         BlockCell* cell = cellAt(p.downwards ? p.column : p.column + offset, p.downwards ? p.row + offset : p.row);
         if (cell == nullptr) continue;
-        const char32_t character = Cp437ToUnicode(static_cast<uint8_t>(p.text[i]));
+        const char32_t character = Cp437ToUnicode(static_cast<uint8_t>(p.run.text[i]));
         cell->character = character == 0 ? U' ' : character;
-        cell->colour = p.colour;
+        cell->colour = p.run.colour;
       }
     }
     for (const PixelRect& mark : marks_) {

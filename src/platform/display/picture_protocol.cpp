@@ -25,16 +25,6 @@ PixelRect OutputTile(const PixelRect& changed, int sourceWidth, int sourceHeight
   return {xs.first, ys.first, xs.last, ys.last};
 }
 
-PlacedText PlacedFrom(const TextRun& run) {
-  PlacedText placed;
-  placed.text = run.text;
-  placed.face = run.face;
-  placed.upwards = run.upwards;
-  placed.colour = run.colour;
-  placed.background = run.background;
-  return placed;
-}
-
 PixelRect TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after) {
   PixelRect damage;
   auto missingFrom = [&](const std::vector<PlacedText>& from, const std::vector<PlacedText>& other) {

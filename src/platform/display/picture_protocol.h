@@ -27,11 +27,7 @@ struct PictureFrame {
 // A text run as a protocol shows it. In the picture: `area` is the output pixels it covers;
 // as terminal characters: the 0-based cell of its first character and how they run.
 struct PlacedText {
-  std::string text;  // code page 437
-  TextFace face = TextFace::Graphics8x8;
-  bool upwards = false;
-  uint8_t colour = 15;
-  uint8_t background = 0;
+  TextRun run;  // its text shortened where the terminal has no room for all of it
   PixelRect area;
   int left = 0;  // where its box's top-left corner goes, output pixels
   int top = 0;

@@ -43,9 +43,10 @@ class PixelProtocol : public PictureProtocol {
   std::vector<PlacedText> PlaceText(const PictureFrame& frame) const override {
     std::vector<PlacedText> placed;
     if (!textApart_) return placed;
-    std::vector<PlacedText> tooLong;
+    std::vector<TooLong> tooLong;
     for (const TextRun& run : frame.text) {
-      PlacedText p = PlacedFrom(run);
+      PlacedText p;
+      p.run = run;
       const int width = TextRunWidthAtOne(run);
       const int height = TextRunHeightAtOne(run);
       const int anchorX = static_cast<int>(Scaled(run.anchorX, layout_.width, sourceWidth_));
@@ -55,9 +56,7 @@ class PixelProtocol : public PictureProtocol {
       p.area = Intersection({p.left, p.top, p.left + width - 1, p.top + height - 1},
                             {0, 0, layout_.width - 1, layout_.height - 1});
       if (width > layout_.width && !run.upwards) {
-        p.column = layout_.column + anchorX / layout_.cellWidth;
-        p.row = anchorY;  // sorted by it below, then given a free row
-        tooLong.push_back(p);
+        tooLong.push_back({p, layout_.column + anchorX / layout_.cellWidth, anchorY, run.alignX});
       } else {
         placed.push_back(p);
       }
@@ -102,11 +101,19 @@ class PixelProtocol : public PictureProtocol {
   int PaddedHeight() const { return paddedHeight_; }
 
  private:
+  // A run too long for the picture at whole pixels: its anchor's terminal column, its row in
+  // the picture.
+  struct TooLong {
+    PlacedText placed;
+    int column = 0;
+    int y = 0;
+    TextAlign align = TextAlign::First;
+  };
+
   // Runs too long for the picture, in the order of their rows, each on a free row: below the
   // picture first, then above it. Where none is left, it stays in the picture, clipped.
-  void GiveFreeRows(std::vector<PlacedText>& tooLong, std::vector<PlacedText>& placed) const {
-    std::stable_sort(tooLong.begin(), tooLong.end(),
-                     [](const PlacedText& a, const PlacedText& b) { return a.row < b.row; });
+  void GiveFreeRows(std::vector<TooLong>& tooLong, std::vector<PlacedText>& placed) const {
+    std::stable_sort(tooLong.begin(), tooLong.end(), [](const TooLong& a, const TooLong& b) { return a.y < b.y; });
     std::vector<int> freeRows;
     const int below = layout_.row + paddedHeight_ / std::max(layout_.cellHeight, 1);
     for (int row = below; row < terminal_.rows; ++row) freeRows.push_back(row);
@@ -114,15 +121,15 @@ class PixelProtocol : public PictureProtocol {
     // The last column stays empty: a character there may wrap the line on some terminals.
     const int columns = std::max(terminal_.columns - 1, 1);
     std::size_t next = 0;
-    for (PlacedText& p : tooLong) {
+    for (TooLong& run : tooLong) {
+      PlacedText& p = run.placed;
       if (next >= freeRows.size()) {
-        p.column = p.row = -1;
         placed.push_back(p);
         continue;
       }
-      if (static_cast<int>(p.text.size()) > columns) p.text.resize(static_cast<std::size_t>(columns));
-      const int length = static_cast<int>(p.text.size());
-      p.column = std::clamp(Justified(p.column, length, TextAlign::Middle), 0, columns - length);
+      if (static_cast<int>(p.run.text.size()) > columns) p.run.text.resize(static_cast<std::size_t>(columns));
+      const int length = static_cast<int>(p.run.text.size());
+      p.column = std::clamp(Justified(run.column, length, run.align), 0, columns - length);
       p.row = freeRows[next++];
       p.area = {};
       placed.push_back(p);
@@ -144,13 +151,7 @@ class PixelProtocol : public PictureProtocol {
          within.top);
     for (const PlacedText& p : placed) {
       if (p.column >= 0 || Intersection(p.area, tile).Empty()) continue;
-      TextRun run;
-      run.text = p.text;
-      run.face = p.face;
-      run.upwards = p.upwards;
-      run.colour = p.colour;
-      run.background = p.background;
-      DrawTextRun(image, run, p.left - tile.left, p.top - tile.top, within);
+      DrawTextRun(image, p.run, p.left - tile.left, p.top - tile.top, within);
     }
     return image;
   }
@@ -178,8 +179,8 @@ class PixelProtocol : public PictureProtocol {
       if (!all && now == onRow(before)) continue;
       out += sequence::MoveTo(0, row) + sequence::Sgr("0;40") + sequence::kEraseRow;
       for (const PlacedText& p : now) {
-        out += sequence::MoveTo(p.column, p.row) + sequence::Sgr(sequence::ColourParameter(30, p.colour, false));
-        out += Cp437ToUtf8(p.text);
+        out += sequence::MoveTo(p.column, p.row) + sequence::Sgr(sequence::ColourParameter(30, p.run.colour, false));
+        out += Cp437ToUtf8(p.run.text);
       }
       out += sequence::kResetColours;
     }

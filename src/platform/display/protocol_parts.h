@@ -15,9 +15,6 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 // The output pixels of `layout` that read any screen pixel of `changed`.
 PixelRect OutputTile(const PixelRect& changed, int sourceWidth, int sourceHeight, const PictureLayout& layout);
 
-// The run's text and look, not yet placed.
-PlacedText PlacedFrom(const TextRun& run);
-
 // The output pixels where the text shown in the picture differs between the two placements
 // (text shown outside the picture has no area).
 PixelRect TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after);
