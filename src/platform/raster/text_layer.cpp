@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/raster/framebuffer_text_sink.h"
 #include "platform/raster/graphics_raster.h"
 
 namespace platform {
 
 namespace {
 
-// Cells of console text in graphics mode, as the framebuffer's text sink draws them.
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
+constexpr int kCellWidth = FramebufferTextSink::kCellWidth;
+constexpr int kCellHeight = FramebufferTextSink::kCellHeight;
 // A run still shows while at least three in four of its ink pixels keep its colour: a line
 // drawn across a label leaves it, a bar over it takes it away.
 constexpr int kKeptOutOf = 4;
 constexpr int kKeptAtLeast = 3;
-// Runs drawn over and over (a changing title) are pruned of hidden ones beyond this many.
-constexpr std::size_t kRunsBeforePruning = 512;
-
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
           std::min(a.bottom, b.bottom)};
@@ -101,6 +98,7 @@ const BitmapFont& FontOf(TextFace face) {
 
 void TextLayer::Clear() {
   runs_.clear();
+  pruneAt_ = kRunsBeforePruning;
   cells_.clear();
   marks_.clear();
 }
@@ -119,8 +117,10 @@ void TextLayer::Add(TextRun run, const PixelRect& clip) {
   run.visible = Intersect(Intersect(run.box, clip), pixels_.Bounds());
   if (run.text.empty() || run.visible.Empty()) return;
   std::erase_if(runs_, [&](const TextRun& old) { return old.box == run.box; });
-  if (runs_.size() >= kRunsBeforePruning) {
+  if (runs_.size() >= pruneAt_) {
     std::erase_if(runs_, [&](TextRun& old) { return !StillShown(old, pixels_); });
+    // So many shown at once: the next pruning waits until there are twice as many.
+    pruneAt_ = std::max(kRunsBeforePruning, 2 * runs_.size());
   }
   runs_.push_back(std::move(run));
 }

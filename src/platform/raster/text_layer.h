@@ -74,8 +74,12 @@ class TextLayer {
     uint8_t colour = 0;
     bool set = false;
   };
+  // Runs drawn over and over (a changing title) are pruned of hidden ones from this many on.
+  static constexpr std::size_t kRunsBeforePruning = 512;
+
   const Framebuffer& pixels_;
   std::vector<TextRun> runs_;
+  std::size_t pruneAt_ = kRunsBeforePruning;
   std::vector<std::vector<Cell>> cells_;  // [row - 1][column - 1]
   std::vector<PixelRect> marks_;
 };
