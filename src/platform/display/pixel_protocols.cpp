@@ -96,7 +96,7 @@ class PixelProtocol : public PictureProtocol {
   // The tile a patch of `changed` (output pixels) must cover.
   virtual PixelRect Aligned(const PixelRect& changed) const = 0;
 
-  const PictureLayout& layout() const { return layout_; }
+  const PictureLayout& Placement() const { return layout_; }
   int PaddedWidth() const { return paddedWidth_; }
   int PaddedHeight() const { return paddedHeight_; }
 
@@ -216,7 +216,7 @@ class KittyProtocol final : public PixelProtocol {
   std::string EncodeWhole(const Framebuffer& image) override {
     std::string out = imageShown_ ? EncodeKittyDelete(kKittyImageId) : std::string();
     imageShown_ = true;
-    return out + AtCell(layout().column, layout().row, EncodeKittyImage(image, VgaPalette(), kKittyImageId));
+    return out + AtCell(Placement().column, Placement().row, EncodeKittyImage(image, VgaPalette(), kKittyImageId));
   }
   std::string EncodePatch(const Framebuffer& image, const PixelRect& tile) override {
     return EncodeKittyEdit(image, tile.left, tile.top, VgaPalette(), kKittyImageId);
@@ -241,18 +241,18 @@ class SixelProtocol final : public PixelProtocol {
 
  protected:
   std::string EncodeWhole(const Framebuffer& image) override {
-    return AtCell(layout().column, layout().row, EncodeSixel(image, VgaPalette()));
+    return AtCell(Placement().column, Placement().row, EncodeSixel(image, VgaPalette()));
   }
   std::string EncodePatch(const Framebuffer& image, const PixelRect& tile) override {
-    return AtCell(layout().column + tile.left / layout().cellWidth, layout().row + tile.top / layout().cellHeight,
+    return AtCell(Placement().column + tile.left / Placement().cellWidth, Placement().row + tile.top / Placement().cellHeight,
                   EncodeSixel(image, VgaPalette()));
   }
   // A sixel image starts at a cell's corner: whole cells, and whole bands, with the picture's
   // own pixels in the overhang.
   PixelRect Aligned(const PixelRect& changed) const override {
     if (changed.Empty()) return changed;
-    const int cw = layout().cellWidth;
-    const int ch = layout().cellHeight;
+    const int cw = Placement().cellWidth;
+    const int ch = Placement().cellHeight;
     PixelRect tile = changed;
     tile.left = tile.left / cw * cw;
     tile.top = tile.top / ch * ch;
