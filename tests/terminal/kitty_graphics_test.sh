@@ -19,23 +19,14 @@ check_viewer_session kitty 1
 echo "kitty: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
 wait "$TERMINAL_PID" || true
 
-# At 80x25 a plot of words: the picture shrunk, its words drawn at whole pixels.
+# At 80x25 of 8x16 cells (DejaVu Sans Mono at 9.5 points is 8x15, one pixel more) a plot of
+# words: the picture shrunk to 512x384, its words drawn at whole pixels.
 rm -f "$WORK/report"
 kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=25c \
-  -o font_family='DejaVu Sans Mono' -o font_size=11 -o cursor_blink_interval=0 \
+  -o font_family='DejaVu Sans Mono' -o font_size=9.5 -o 'modify_font=cell_height 1px' -o cursor_blink_interval=0 \
   "$VIEWER" words "$GOLDEN" "$WORK/report" >"$WORK/kitty.log" 2>&1 &
 TERMINAL_PID=$!
-wait_report shown
-read -r _ _ width height cellw cellh <<<"$(report_value layout)"
-[ "$width" -lt 640 ] || fail "at 80x25 the picture is $width wide, not shrunk"
-sleep 1
-screenshot words.png
-check_picture words.png
-echo "kitty words: ${width}x${height} in cells of ${cellw}x${cellh}"
-press x
-wait_report text
-press x
-wait "$TERMINAL_PID" || true
+check_words_session kitty 1
 
 # A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.
 rm -f "$WORK/report"
