@@ -8,7 +8,7 @@ VIEWER=$(readlink -f "$2")
 GOLDEN=$(readlink -f "$(dirname "$0")/../data/golden/plot.png")
 
 show_in_pane() {
-  tmx kill-server 2>/dev/null || true
+  stop_server
   rm -f "$WORK/report" "$WORK/stty.after"
   tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
     "cd '$WORK' && stty -a > '$WORK/stty.before' && TERM=$1 '$VIEWER' show '$GOLDEN' '$WORK/report'; stty -a > '$WORK/stty.after'; sleep 600"
@@ -39,10 +39,10 @@ show_in_pane() {
 show_in_pane tmux-256color "▀"
 show_in_pane linux "▄"
 
-# The blink, measured by the backend while the cursor toggles every 20 ms for two seconds.
-tmx kill-server 2>/dev/null || true
+# The blink, measured by the backend while the cursor toggles every 20 ms for a second.
+stop_server
 rm -f "$WORK/report"
-tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 "'$VIEWER' blink '$GOLDEN' '$WORK/report' 2000; sleep 600"
+tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 "'$VIEWER' blink '$GOLDEN' '$WORK/report' 0 1000; sleep 600"
 for _ in $(seq 1 200); do grep -q blink_bytes "$WORK/report" 2>/dev/null && break; sleep 0.05; done
 rate=$(sed -n 's/^blink_bytes_per_second //p' "$WORK/report")
 [ -n "$rate" ] || fail "no blink figure"

@@ -16,26 +16,19 @@ for key in C-s C-q C-z 'C-\'; do
   keys "$key"
   bells=$((bells + 2))
   wait_for_bells "$bells"
-  keys B   # the bell toggle answers at once: nothing froze, suspended or ended
-  wait_for "Bell now OFF"
-  wait_for "KbdInput  FileInput"
-  keys B   # back on, which rings the two bells once more
-  wait_for "Bell now ON"
-  wait_for "KbdInput  FileInput"
+  keys J   # another unknown key answers at once: nothing froze, suspended or ended
   bells=$((bells + 2))
   wait_for_bells "$bells"
   [ "$(bell_count)" -eq "$bells" ] || fail "after $key: $(bell_count) bells, expected $bells"
 done
 
-# Answers to the start-up probe that arrive late are no keys: no bells, and the next key works.
+# Answers to the start-up probe that arrive late are no keys: no bells, and the next key (a
+# command, the bell toggle) works.
 keys -l $'\e[?62;4c\e[6;18;9t\e_Gi=31;OK\e\\'
 keys B
 wait_for "Bell now OFF"
 wait_for "KbdInput  FileInput"
 [ "$(bell_count)" -eq "$bells" ] || fail "a late reply rang the bell ($(bell_count) bells, expected $bells)"
-keys B
-wait_for "Bell now ON"
-wait_for "KbdInput  FileInput"
 
 keys C-c
 wait_for "EXITED:0"

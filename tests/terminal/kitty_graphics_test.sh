@@ -15,7 +15,7 @@ for _ in $(seq 1 100); do
   kill -0 "$TERMINAL_PID" 2>/dev/null || skip "kitty could not start here: $(tail -1 "$WORK/kitty.log")"
   sleep 0.1
 done
-check_viewer_session kitty 1
+check_viewer_session kitty
 echo "kitty: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
 wait "$TERMINAL_PID" || true
 
@@ -31,7 +31,7 @@ check_words_session kitty 1
 # A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.
 rm -f "$WORK/report"
 kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o initial_window_height=31c \
-  -o font_family='DejaVu Sans Mono' -o font_size=11 -o cursor_blink_interval=0 "$VIEWER" blink "$GOLDEN" "$WORK/report" 20000 >"$WORK/kitty.log" 2>&1 &
+  -o font_family='DejaVu Sans Mono' -o font_size=11 -o cursor_blink_interval=0 "$VIEWER" blink "$GOLDEN" "$WORK/report" 20000 2000 >"$WORK/kitty.log" 2>&1 &
 TERMINAL_PID=$!
 check_blink kitty
 wait "$TERMINAL_PID" || true

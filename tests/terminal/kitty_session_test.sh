@@ -13,8 +13,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 session_in_kitty() {
   TERMINAL_NAME=kitty-$1
-  rm -rf "$WORK/session" "$WORK"/stty.* "$WORK/exit"
-  kitty --config NONE -o remember_window_size=no -o initial_window_width="$2" -o initial_window_height="$3" \
+  rm -rf "$WORK/session" "$WORK"/stty.* "$WORK/exit" "$OUTPUT"
+  kitty --config NONE --dump-bytes "$OUTPUT" -o remember_window_size=no -o initial_window_width="$2" -o initial_window_height="$3" \
     -o font_family='DejaVu Sans Mono' -o font_size=11 -o cursor_blink_interval=0 \
     sh -c "$(session_command)" >"$WORK/kitty.log" 2>&1 &
   TERMINAL_PID=$!

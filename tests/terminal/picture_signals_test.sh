@@ -27,7 +27,7 @@ for term in xterm-256color linux; do
     flags=$(tmx display -p -t "$SESSION" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
     [ "$flags" = "0 1 0 0" ] ||
       fail "$term, SIG$signal: alternate screen, cursor shown, cursor keys, keypad: $flags (want 0 1 0 0)"
-    tmx kill-session -t "$SESSION"
+    stop_server
   done
 done
 echo PASS

@@ -2,9 +2,11 @@
 // and graphics library, for the terminal tests that photograph the terminal.
 //   picture_viewer show PNG REPORT        the picture until a key, then text until a key
 //                                         (l while the picture shows: report the layout again)
-//   picture_viewer blink PNG REPORT MS    the picture with a 13x13 cursor: toggled every 300 ms
-//                                         until a key (at most MS ms), then blinking for three
-//                                         seconds as the interpolation cursor does
+//   picture_viewer blink PNG REPORT MS [FAST]
+//                                         the picture with a 13x13 cursor: toggled every 300 ms
+//                                         until a key (at most MS ms), then blinking for FAST ms
+//                                         (three seconds unless given) as the interpolation
+//                                         cursor does
 //   picture_viewer words PNG REPORT       as show, with a plot of tick labels, titles and a
 //                                         read-out instead of the picture
 // REPORT gets the presenter, the layout and the measured figures; REPORT.png the picture as
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     // Slowly first, so that a screenshot sees each state whatever the terminal's own frame
     // rate: a terminal that draws less often than the fast blink toggles may show one state only.
     const int limit = std::stoi(argv[4]);
+    const int blinkMs = argc >= 6 ? std::stoi(argv[5]) : 3000;
     const int64_t slowStart = terminal.NowMilliseconds();
     bool on = false;
     while (terminal.NowMilliseconds() - slowStart < limit && !console.KeyPressed()) {
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
 
     const uint64_t before = terminal.PictureBytes();
     const int64_t start = terminal.NowMilliseconds();
-    while (terminal.NowMilliseconds() - start < 3000) {
+    while (terminal.NowMilliseconds() - start < blinkMs) {
       XorCursor(screen, 320, 240);
       console.Delay(20);
       XorCursor(screen, 320, 240);

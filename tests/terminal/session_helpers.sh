@@ -6,7 +6,7 @@
 BINARY=$(readlink -f "$1")
 GOLDEN_DIR=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../data/golden")
 SAMPLE=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../../share/samples/cubic.dat")
-BLUE="rgb(0,0,170)"  # the plot's frame: its outer line runs one pixel inside the picture's edge
+OUTPUT="$WORK/output"  # everything the terminal was sent, as its own log keeps it
 
 # The program in a fresh directory (no configuration file, as in the scenario); the shell
 # around it records the terminal modes before and after, and keeps the window open.
@@ -21,58 +21,88 @@ keys_to_terminal() {
   xdotool "$@"
 }
 
-# "W H X Y" of the blue frame's bounding box in a screenshot; "0 0 0 0" when none shows.
-blue_box() {
-  local box
-  box=$(convert "$WORK/$1" -fuzz 2% -fill black +opaque "$BLUE" -format "%@" info: 2>/dev/null)
-  if [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 1 ]; then
-    echo "${BASH_REMATCH[@]:1}"
-  else
-    echo "0 0 0 0"
-  fi
+# The terminal was sent the text $1 at least $2 times.
+output_holds() { [ "$(grep -aoF -- "$1" "$OUTPUT" 2>/dev/null | wc -l)" -ge "$2" ]; }
+
+# Waits up to 20 s until the program has written the text $1 (for its $2-th time, the first by
+# default): the screen it is on is then on its way to the terminal.
+wait_output() {
+  wait_until 20 output_holds "$1" "${2:-1}" || fail "the program never wrote '$1' (${2:-1} times)"
 }
 
-# Screenshots until the picture shows (up to 10 s); sets SCALE and the picture's top-left
-# ORIGIN_X, ORIGIN_Y from the frame, which must be a whole multiple of the 638x478 golden frame.
-wait_for_picture() {
-  local shot=$1 w h x y
-  for _ in $(seq 1 50); do
-    screenshot "$shot"
-    read -r w h x y <<<"$(blue_box "$shot")"
-    [ "$w" -gt 0 ] && break
-    sleep 0.2
-  done
-  [ "$w" -gt 0 ] || fail "no picture on the screen ($shot)"
-  sleep 0.4  # the whole picture, not the first of its bands
-  screenshot "$shot"
-  read -r w h x y <<<"$(blue_box "$shot")"
+output_size() { stat -c %s "$OUTPUT"; }
+output_quiet() {
+  local before
+  before=$(output_size)
+  sleep 0.3
+  [ "$(output_size)" = "$before" ]
+}
+
+# Waits until the program has written nothing for 300 ms (up to 10 s): a cursor stopped
+# blinking.
+wait_output_quiet() { wait_until 10 output_quiet || fail "the program keeps writing"; }
+
+same_as_before() {
+  local before
+  before=$(md5sum <"$WORK/$1")
+  screenshot "$1"
+  [ "$(md5sum <"$WORK/$1")" = "$before" ]
+}
+
+# A screenshot once the terminal has drawn all it was sent: two in a row alike.
+settled_screenshot() {
+  screenshot "$1"
+  wait_until 10 same_as_before "$1" || fail "the screen never settled ($1)"
+}
+
+# The blue frame is the whole picture at a whole multiple of the 638x478 golden frame (a
+# terminal drawing it band by band shows a shorter one first); sets SCALE and the picture's
+# top-left ORIGIN_X, ORIGIN_Y from it.
+whole_frame_shown() {
+  local w h x y
+  read -r w h x y <<<"$(blue_box "$1")"
+  FRAME="${w}x${h}"
   SCALE=$((w / 638))
-  [ "$SCALE" -ge 1 ] && [ $((638 * SCALE)) -eq "$w" ] && [ $((478 * SCALE)) -eq "$h" ] ||
-    fail "the frame is ${w}x${h}: not the 640x480 picture at a whole multiple"
+  [ "$SCALE" -ge 1 ] && [ $((638 * SCALE)) -eq "$w" ] && [ $((478 * SCALE)) -eq "$h" ] || return 1
   ORIGIN_X=$((x - SCALE))
   ORIGIN_Y=$((y - SCALE))
+}
+
+# Screenshots until the whole picture shows (up to 15 s).
+wait_for_picture() {
+  screenshot "$1"
+  shoot_until "$1" whole_frame_shown || fail "the frame is $FRAME: not the 640x480 picture at a whole multiple ($1)"
+}
+
+# The golden $1 at SCALE, made once.
+scaled_golden() {
+  local scaled="$WORK/expected-$1-$SCALE.png"
+  [ -f "$scaled" ] || convert "$GOLDEN_DIR/$1.png" -sample "$((100 * SCALE))%" "$scaled"
+  echo "$scaled"
 }
 
 # The bounding box "W H X Y" (relative to the picture) of the pixels where the picture region
 # of a screenshot differs from a golden scaled by SCALE; "0 0 0 0" when none differ.
 difference_box() {
   local shot=$1 golden=$2
-  convert "$GOLDEN_DIR/$golden.png" -sample "$((100 * SCALE))%" "$WORK/expected.png"
-  convert "$WORK/$shot" -crop "$((640 * SCALE))x$((480 * SCALE))+$ORIGIN_X+$ORIGIN_Y" +repage "$WORK/crop.png"
-  mask_box "$WORK/crop.png" "$WORK/expected.png"
+  mask_box "$WORK/$shot[$((640 * SCALE))x$((480 * SCALE))+$ORIGIN_X+$ORIGIN_Y]" "$(scaled_golden "$golden")"
 }
 
 # The bounding box "W H X Y" of the pixels where two images differ; "0 0 0 0" when none do.
 mask_box() {
   compare -fuzz 2% -metric AE -compose src -highlight-color white -lowlight-color black "$1" "$2" \
     "$WORK/difference.png" 2>/dev/null || true
-  if [ "$(convert "$WORK/difference.png" -format "%[fx:maxima]" info:)" = 0 ]; then
-    echo "0 0 0 0"
+  local box
+  box=$(convert "$WORK/difference.png" -format "%@" info: 2>/dev/null)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no difference box in '$box'"
+  if [ "${BASH_REMATCH[1]}" = 0 ]; then  # all alike: all the same or all different
+    if [ "$(convert "$WORK/difference.png" -format "%[fx:maxima]" info:)" = 0 ]; then
+      echo "0 0 0 0"
+    else
+      convert "$WORK/difference.png" -format "%w %h 0 0" info:
+    fi
     return
   fi
-  local box
-  box=$(convert "$WORK/difference.png" -format "%@" info:)
-  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || fail "no difference box in '$box'"
   echo "${BASH_REMATCH[@]:1}"
 }
 
@@ -87,15 +117,25 @@ expect_black_beside() {
   [ "${lit%.*}" = 0 ] || { keep_for_inspection "$shot"; fail "$lit pixels beside the picture are not black in $shot"; }
 }
 
+# A screenshot that failed, and the golden $2 it was compared with, kept in /tmp.
 keep_for_inspection() {
   cp "$WORK/$1" "/tmp/quorvel-failed-$TERMINAL_NAME-$1" 2>/dev/null || true
-  cp "$WORK/expected.png" "/tmp/quorvel-failed-$TERMINAL_NAME-expected-$1" 2>/dev/null || true
+  [ -z "${2:-}" ] || cp "$(scaled_golden "$2")" "/tmp/quorvel-failed-$TERMINAL_NAME-expected-$1" 2>/dev/null || true
 }
 
+golden_shown() {
+  local w h x y
+  read -r w h x y <<<"$(difference_box "$2" "$1")"
+  GOLDEN_DIFFERENCE="${w}x${h}+$x+$y"
+  [ "$w" = 0 ]
+}
+
+# The picture region equals the golden $2 (screenshots are taken again while the terminal
+# is still drawing).
 expect_golden() {
-  local shot=$1 golden=$2 w h x y
-  read -r w h x y <<<"$(difference_box "$shot" "$golden")"
-  [ "$w" = 0 ] || { keep_for_inspection "$shot"; fail "$shot differs from $golden in ${w}x${h}+$x+$y"; }
+  local shot=$1 golden=$2
+  shoot_until "$shot" golden_shown "$golden" ||
+    { keep_for_inspection "$shot" "$golden"; fail "$shot differs from $golden in $GOLDEN_DIFFERENCE"; }
 }
 
 # Screenshots until one shows the blinking cursor on (up to 10 s): the picture equals the golden
@@ -112,7 +152,7 @@ expect_cursor_over() {
       CURSOR_X=$x
       return 0
     fi
-    [ "$w" -gt 0 ] && last="${w}x${h}+$x+$y" && keep_for_inspection "cursor$i.png"
+    [ "$w" -gt 0 ] && last="${w}x${h}+$x+$y" && keep_for_inspection "cursor$i.png" "$golden"
     [ $(($(date +%s%N) - start)) -gt 10000000000 ] && break
     sleep "0.0$((RANDOM % 10))"  # so that the screenshots do not keep step with the blink
   done
@@ -134,40 +174,44 @@ readout_latency() {
   LATENCY_MS=$(((now - start) / 1000000))
 }
 
-# The whole text screen, and no pixel of the picture's frame or curve left anywhere.
-expect_text_screen_like() {
-  local shot=$1 before=$2
+# The whole text screen, and no pixel of the picture's frame or curve left anywhere; TEXT_FAULT
+# says what is not.
+text_screen_like() {
+  local before=$1 shot=$2
   for colour in "$BLUE" "rgb(0,170,170)"; do
     local left
     left=$(convert "$WORK/$shot" -fuzz 2% -fill black +opaque "$colour" -fill white -opaque "$colour" -format "%[fx:mean*w*h]" info:)
-    [ "${left%.*}" = 0 ] || { keep_for_inspection "$shot"; fail "$left pixels of $colour remain in $shot"; }
+    [ "${left%.*}" = 0 ] || { TEXT_FAULT="$left pixels of $colour remain"; return 1; }
   done
   # Only the free-memory figure of the main screen may change: one text row at most.
   local w h x y
   read -r w h x y <<<"$(mask_box "$WORK/$shot" "$WORK/$before")"
-  [ "$h" -le 24 ] || { keep_for_inspection "$shot"; fail "$shot differs from $before in ${w}x${h}+$x+$y"; }
+  TEXT_FAULT="it differs from $before in ${w}x${h}+$x+$y"
+  [ "$h" -le 24 ]
 }
 
+# The screenshot $1, once the terminal has drawn the text screen, is the text screen $2.
+expect_text_screen_like() {
+  local shot=$1 before=$2
+  shoot_until "$shot" text_screen_like "$before" || { keep_for_inspection "$shot"; fail "$shot: $TEXT_FAULT"; }
+}
+
+no_frame() { [ "$(blue_box "$1")" = "0 0 0 0" ]; }
 wait_for_no_picture() {
-  for _ in $(seq 1 50); do
-    screenshot "$1"
-    [ "$(blue_box "$1")" = "0 0 0 0" ] && return 0
-    sleep 0.2
-  done
-  fail "the picture stays in text mode ($1)"
+  screenshot "$1"
+  shoot_until "$1" no_frame || fail "the picture stays in text mode ($1)"
 }
 
 # The session; TERMINAL_PID is the emulator running session_command, whose picture must come
 # at the whole multiple $1.
 run_session_checks() {
   local expected_scale=$1
-  sleep 1.5  # start-up, probe and the terms screen
+  wait_output "HIT RETURN FOR COMMAND MENU"  # start-up, probe and the terms screen
   keys_to_terminal key Return
-  sleep 0.3
   keys_to_terminal type --delay 40 "Fcubic"
   keys_to_terminal key Return n C L 3 Return N Escape
-  sleep 1
-  screenshot main.png
+  wait_output "Press the first letter of a command;" 2  # the main screen after the fit
+  settled_screenshot main.png
 
   keys_to_terminal key G Return Return
   wait_for_picture plot.png
@@ -177,8 +221,6 @@ run_session_checks() {
   [ "$SCALE" = "$expected_scale" ] || fail "the picture is at ${SCALE}x, not ${expected_scale}x"
   keys_to_terminal key Escape
   wait_for_no_picture plot-closed.png
-  sleep 0.3
-  screenshot plot-closed.png
   expect_text_screen_like plot-closed.png main.png
 
   keys_to_terminal key C I G Return
@@ -193,13 +235,11 @@ run_session_checks() {
   expect_cursor_over session_cursor_ctrl_right
   [ "$CURSOR_X" -eq $((start + 16 * SCALE)) ] || fail "Ctrl+Right moved the cursor from $start + 1 to $CURSOR_X"
   keys_to_terminal key Q
-  sleep 0.3
+  wait_output_quiet  # the cursor has stopped blinking
   screenshot ended.png
   expect_golden ended.png session_cursor_ctrl_right
   keys_to_terminal key Escape
   wait_for_no_picture cursor-closed.png
-  sleep 0.3
-  screenshot cursor-closed.png
   expect_text_screen_like cursor-closed.png main.png
 
   keys_to_terminal key Q

@@ -12,8 +12,8 @@ start_display
 
 session_in_xterm() {
   TERMINAL_NAME=xterm-$1
-  rm -rf "$WORK/session" "$WORK"/stty.* "$WORK/exit"
-  xterm -geometry "$2+0+0" -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+  rm -rf "$WORK/session" "$WORK"/stty.* "$WORK/exit" "$OUTPUT"
+  xterm -geometry "$2+0+0" -l -lf "$OUTPUT" -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
     -xrm 'XTerm*maxGraphicSize: 2000x2000' -fa 'DejaVu Sans Mono' -fs 13 -e sh -c "$(session_command)" &
   TERMINAL_PID=$!
   run_session_checks "$1"

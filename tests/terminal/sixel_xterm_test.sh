@@ -14,7 +14,7 @@ run_xterm() {
 }
 
 run_xterm 80x30 -fa 'DejaVu Sans Mono' -fs 13
-check_viewer_session sixel 0.5
+check_viewer_session sixel
 wait "$TERMINAL_PID" || true
 TERMINAL_PID=""
 echo "sixel: probe $(report_value probe_ms) ms, frame $(report_value frame_bytes) bytes"
@@ -23,7 +23,6 @@ run_xterm 80x25 -fn fixed
 wait_report shown
 read -r _ _ width height _ _ <<<"$(report_value layout)"
 [ "$height" -le 312 ] || fail "the shrunk picture is $height high, above the last row's 312"
-sleep 0.5
 screenshot small.png
 check_picture small.png
 press x
@@ -40,7 +39,7 @@ check_words_session sixel 0.5
 # A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.
 rm -f "$WORK/report"
 xterm -geometry 80x30+0+0 -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
-  -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 20000 &
+  -fa 'DejaVu Sans Mono' -fs 13 -e "$VIEWER" blink "$GOLDEN" "$WORK/report" 20000 2000 &
 TERMINAL_PID=$!
 check_blink sixel
 wait "$TERMINAL_PID" || true

@@ -1,5 +1,6 @@
 # Helpers for driving the real binary in a tmux pane. Sourced by the *_test.sh scripts.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wait_helpers.sh"
 
 BINARY=$(readlink -f "$1")
 WORK=$(mktemp -d /tmp/quorvel-terminal-XXXXXX)
@@ -32,6 +33,17 @@ start_program() {
 }
 
 pane() { tmx capture-pane -p -t "$SESSION"; }
+
+server_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# Ends the tmux server and waits until it has gone: a new session started on the socket
+# before then would reach the server that is ending, and end with it.
+stop_server() {
+  local pid
+  pid=$(tmx display -p '#{pid}' 2>/dev/null) || return 0
+  tmx kill-server 2>/dev/null || true
+  wait_until 10 server_gone "$pid" || fail "the tmux server does not end"
+}
 
 # Waits up to 10 s for a text to appear in the pane.
 wait_for() {
