@@ -65,11 +65,12 @@ deb: deps-package
 	./scripts/build-deb.sh $(DEB_BUILD) .
 
 # Every test, once in the normal build and once under AddressSanitizer and UBSan. The tests in
-# real terminal emulators get a second try: they photograph third-party programs drawing under
-# a virtual display, whose timing the machine's load can upset.
+# real terminal emulators run side by side (each has its own virtual display, tmux socket and
+# directory) and get a second try: they photograph third-party programs drawing under a
+# virtual display, whose timing the machine's load can upset.
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal
-	cd $(BUILD) && ctest --output-on-failure -L terminal --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L terminal --repeat until-pass:2
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal
 
 bench: build

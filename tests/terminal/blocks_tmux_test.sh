@@ -7,8 +7,9 @@ source "$(dirname "$0")/tmux_helpers.sh" "$1"
 VIEWER=$(readlink -f "$2")
 GOLDEN=$(readlink -f "$(dirname "$0")/../data/golden/plot.png")
 
+# Each picture in a session of its own (a tmux server takes a second to end).
 show_in_pane() {
-  stop_server
+  SESSION=$1
   rm -f "$WORK/report" "$WORK/stty.after"
   tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
     "cd '$WORK' && stty -a > '$WORK/stty.before' && TERM=$1 '$VIEWER' show '$GOLDEN' '$WORK/report'; stty -a > '$WORK/stty.after'; sleep 600"
@@ -40,7 +41,7 @@ show_in_pane tmux-256color "▀"
 show_in_pane linux "▄"
 
 # The blink, measured by the backend while the cursor toggles every 20 ms for a second.
-stop_server
+SESSION=blink
 rm -f "$WORK/report"
 tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 "'$VIEWER' blink '$GOLDEN' '$WORK/report' 0 1000; sleep 600"
 for _ in $(seq 1 200); do grep -q blink_bytes "$WORK/report" 2>/dev/null && break; sleep 0.05; done

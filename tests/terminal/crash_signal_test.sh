@@ -4,7 +4,7 @@ source "$(dirname "$0")/tmux_helpers.sh" "$1"
 
 start_program
 wait_for "HIT RETURN FOR COMMAND MENU"
-pid=$(pgrep -n -f "^$BINARY\$" || true)
+pid=$(program_pid)
 [ -n "$pid" ] || fail "program process not found"
 kill -SEGV "$pid"
 wait_for "EXITED:139"

@@ -8,6 +8,7 @@ cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/cubic.dat"
 
 for term in xterm-256color linux; do
   for signal in SEGV ABRT TERM HUP; do
+    SESSION=$term-$signal  # a session of its own each time (a tmux server takes a second to end)
     rm -f "$WORK/stty.after"
     tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
       "cd '$WORK' && stty -a > '$WORK/stty.before' && TERM=$term '$BINARY'; echo EXITED:\$?; stty -a > '$WORK/stty.after'; sleep 600"
@@ -15,7 +16,7 @@ for term in xterm-256color linux; do
     keys Enter
     keys F cubic Enter n
     plot_cubic_fit
-    pid=$(pgrep -n -f "^$BINARY\$" || true)
+    pid=$(program_pid)
     [ -n "$pid" ] || fail "program process not found"
     kill -"$signal" "$pid"
     wait_for "EXITED:"
@@ -27,7 +28,6 @@ for term in xterm-256color linux; do
     flags=$(tmx display -p -t "$SESSION" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
     [ "$flags" = "0 1 0 0" ] ||
       fail "$term, SIG$signal: alternate screen, cursor shown, cursor keys, keypad: $flags (want 0 1 0 0)"
-    stop_server
   done
 done
 echo PASS

@@ -13,7 +13,7 @@ tmx resize-window -t "$SESSION" -x 80 -y 25
 wait_for "KbdInput  FileInput"
 pane | grep -qF "Quorvel Ver: 2.51" || fail "main screen not redrawn after the resize"
 
-pid=$(pgrep -n -f "^$BINARY\$" || true)
+pid=$(program_pid)
 [ -n "$pid" ] || fail "program process not found"
 kill -TERM "$pid"
 wait_for "EXITED:0"

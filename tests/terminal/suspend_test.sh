@@ -10,7 +10,7 @@ cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/cubic.dat"
 stop_and_continue() {
   local what=$1 pid
   pane > "$WORK/before"
-  pid=$(pgrep -n -f "^$BINARY\$" || true)
+  pid=$(program_pid)
   [ -n "$pid" ] || fail "program process not found"
   kill -TSTP "$pid"
   wait_for "Stopped"

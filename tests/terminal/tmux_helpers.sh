@@ -1,6 +1,5 @@
 # Helpers for driving the real binary in a tmux pane. Sourced by the *_test.sh scripts.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/wait_helpers.sh"
 
 BINARY=$(readlink -f "$1")
 WORK=$(mktemp -d /tmp/quorvel-terminal-XXXXXX)
@@ -34,17 +33,6 @@ start_program() {
 
 pane() { tmx capture-pane -p -t "$SESSION"; }
 
-server_gone() { ! kill -0 "$1" 2>/dev/null; }
-
-# Ends the tmux server and waits until it has gone: a new session started on the socket
-# before then would reach the server that is ending, and end with it.
-stop_server() {
-  local pid
-  pid=$(tmx display -p '#{pid}' 2>/dev/null) || return 0
-  tmx kill-server 2>/dev/null || true
-  wait_until 10 server_gone "$pid" || fail "the tmux server does not end"
-}
-
 # Waits up to 10 s for a text to appear in the pane.
 wait_for() {
   local text=$1
@@ -56,6 +44,10 @@ wait_for() {
 }
 
 keys() { tmx send-keys -t "$SESSION" "$@"; }
+
+# The program's process id: the child of the pane's shell (other tests may run the program
+# at the same time).
+program_pid() { pgrep -n -P "$(tmx display -p -t "$SESSION" '#{pane_pid}')" -f "^$BINARY\$" || true; }
 
 # Everything the program writes from now on is appended to $WORK/output (raw bytes).
 record_output() {
