@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program in kitty (graphics protocol, software OpenGL): a cubic fit plotted and the
 # graphical interpolation cursor stepped, each picture photographed and compared with the
-# scenario's golden at the presenter's whole multiple (1x, then 2x in a larger window); the
-# screen beside the picture black, the text screen afterwards whole and clean, the terminal
-# modes restored on exit.
+# scenario's golden at the presenter's whole multiple; the screen beside the picture black,
+# the text screen afterwards whole and clean, the terminal modes restored on exit. Then the
+# plot alone at 2x in a larger window.
 XVFB_SCREEN=1400x1100x24
 source "$(dirname "$0")/x11_helpers.sh" "$@"
 source "$(dirname "$0")/session_helpers.sh"

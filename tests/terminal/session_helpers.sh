@@ -202,6 +202,30 @@ wait_for_no_picture() {
   shoot_until "$1" no_frame || fail "the picture stays in text mode ($1)"
 }
 
+# The interpolation cursor over the plot: it blinks, one step right moves it a picture pixel,
+# Ctrl+Right sixteen; once it ends the picture is the golden without it, and after the plot the
+# text screen is whole.
+check_cursor_steps() {
+  keys_to_terminal key C I G Return
+  wait_for_picture cursor.png
+  expect_cursor_over session_cursor_start
+  local start=$CURSOR_X
+  readout_latency Right
+  echo "$TERMINAL_NAME: a step's read-out on the screen $LATENCY_MS ms after the key (at most one screenshot late)"
+  expect_cursor_over session_cursor_right
+  [ "$CURSOR_X" -eq $((start + SCALE)) ] || fail "one step right moved the cursor from $start to $CURSOR_X"
+  keys_to_terminal key ctrl+Right
+  expect_cursor_over session_cursor_ctrl_right
+  [ "$CURSOR_X" -eq $((start + 16 * SCALE)) ] || fail "Ctrl+Right moved the cursor from $start + 1 to $CURSOR_X"
+  keys_to_terminal key Q
+  wait_output_quiet  # the cursor has stopped blinking
+  screenshot ended.png
+  expect_golden ended.png session_cursor_ctrl_right
+  keys_to_terminal key Escape
+  wait_for_no_picture cursor-closed.png
+  expect_text_screen_like cursor-closed.png main.png
+}
+
 # The session; TERMINAL_PID is the emulator running session_command, whose picture must come
 # at the whole multiple $1.
 run_session_checks() {
@@ -223,24 +247,9 @@ run_session_checks() {
   wait_for_no_picture plot-closed.png
   expect_text_screen_like plot-closed.png main.png
 
-  keys_to_terminal key C I G Return
-  wait_for_picture cursor.png
-  expect_cursor_over session_cursor_start
-  local start=$CURSOR_X
-  readout_latency Right
-  echo "$TERMINAL_NAME: a step's read-out on the screen $LATENCY_MS ms after the key (at most one screenshot late)"
-  expect_cursor_over session_cursor_right
-  [ "$CURSOR_X" -eq $((start + SCALE)) ] || fail "one step right moved the cursor from $start to $CURSOR_X"
-  keys_to_terminal key ctrl+Right
-  expect_cursor_over session_cursor_ctrl_right
-  [ "$CURSOR_X" -eq $((start + 16 * SCALE)) ] || fail "Ctrl+Right moved the cursor from $start + 1 to $CURSOR_X"
-  keys_to_terminal key Q
-  wait_output_quiet  # the cursor has stopped blinking
-  screenshot ended.png
-  expect_golden ended.png session_cursor_ctrl_right
-  keys_to_terminal key Escape
-  wait_for_no_picture cursor-closed.png
-  expect_text_screen_like cursor-closed.png main.png
+  # At the larger multiple the cursor's steps are left to the unit test that reads the
+  # presenter's bytes back into pixels: here the plot alone shows the terminal takes the scale.
+  [ "$expected_scale" != 1 ] || check_cursor_steps
 
   keys_to_terminal key Q
   for _ in $(seq 1 50); do [ -s "$WORK/stty.after" ] && break; sleep 0.1; done
