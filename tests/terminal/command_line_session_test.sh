@@ -29,14 +29,15 @@ wait_for "EXITED:0"
 [ "$(ls "$WORK/figures")" = "$(printf 'quorvel-001.png\nquorvel-002.png')" ] || fail "figures: $(ls "$WORK/figures")"
 check_modes_restored
 
-# A file that cannot be read: one line, exit status 1, the terminal never taken.
-tmx kill-server
+# A file that cannot be read: one line, exit status 1, the terminal never taken. (Each case in
+# a session of its own: a tmux server takes a second to end.)
+SESSION=missing
 start_program no-such-file.dat
 wait_for "EXITED:1"
 pane | grep -qF "quorvel: cannot open no-such-file.dat: No such file or directory" || fail "no reason for the missing file"
 
 # A start-up that fails (a configuration that cannot be read): status 1 and the cause.
-tmx kill-server
+SESSION=unreadable
 rm -f "$WORK/Quorvel.CFG" && mkdir "$WORK/Quorvel.CFG"
 start_program
 wait_for "EXITED:1"

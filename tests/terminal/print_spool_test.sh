@@ -29,8 +29,13 @@ start_session() {
   wait_for "existing plot scales"
 }
 
-# The process of the session started last.
-newest_program() { pgrep -n -f "^$BINARY\$" || fail "program process not found"; }
+# The program of the session started last.
+newest_program() {
+  local pid
+  pid=$(program_pid)
+  [ -n "$pid" ] || fail "program process not found"
+  echo "$pid"
+}
 
 # Waits until a print job file has grown past 8 MB: the print is under way.
 wait_for_print_under_way() {
@@ -69,7 +74,6 @@ kill -TERM "$(newest_program)"
 wait_for "EXITED:"
 spool_unchanged SIGTERM
 [ "$(job_files)" = 0 ] || fail "SIGTERM left a job file"
-tmx kill-session -t term
 
 # Ctrl-C, the PC's Ctrl-Break, in the middle of the print: the same.
 start_session break
@@ -79,7 +83,6 @@ keys C-c
 wait_for "EXITED:"
 spool_unchanged Ctrl-C
 [ "$(job_files)" = 0 ] || fail "Ctrl-C left a job file"
-tmx kill-session -t break
 
 # kill -9: nothing of the job reaches the spool; its file stays until the next print.
 start_session killed
@@ -89,7 +92,6 @@ kill -KILL "$(newest_program)"
 wait_for "EXITED:137"
 spool_unchanged "kill -9"
 [ "$(job_files)" = 1 ] || fail "kill -9: $(job_files) job files, want the one left behind"
-tmx kill-session -t killed
 
 # Two sessions print at once: the killed job's leftover goes, and both jobs land whole,
 # one after the other.
