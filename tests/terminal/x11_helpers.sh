@@ -45,15 +45,20 @@ start_display() {
   wait_until 10 xdpyinfo >/dev/null 2>&1 || skip "the X display $DISPLAY does not answer"
 }
 
-# The report has the line $1 at least $2 times, or the terminal has ended.
-report_has() {
-  [ "$(grep -cx -- "$1" "$WORK/report" 2>/dev/null)" -ge "$2" ] || ! kill -0 "$TERMINAL_PID" 2>/dev/null
+# How many times the viewer's report has the line $1 (0 before it is written).
+report_count() {
+  local count
+  count=$(grep -cx -- "$1" "$WORK/report" 2>/dev/null) || true
+  echo "${count:-0}"
 }
+
+# The report has the line $1 at least $2 times, or the terminal has ended.
+report_has() { [ "$(report_count "$1")" -ge "$2" ] || ! kill -0 "$TERMINAL_PID" 2>/dev/null; }
 
 # Waits up to 20 s for a line in the viewer's report (for its $2-th time, the first by default).
 wait_report() {
   wait_until 20 report_has "$1" "${2:-1}" || fail "timed out waiting for '$1' in the report"
-  [ "$(grep -cx -- "$1" "$WORK/report" 2>/dev/null)" -ge "${2:-1}" ] || fail "the terminal ended before '$1'"
+  [ "$(report_count "$1")" -ge "${2:-1}" ] || fail "the terminal ended before '$1'"
 }
 
 report_value() { sed -n "s/^$1 //p" "$WORK/report" | tail -1; }
