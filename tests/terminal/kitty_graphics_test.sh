@@ -26,7 +26,7 @@ kitty --config NONE -o remember_window_size=no -o initial_window_width=80c -o in
   -o font_family='DejaVu Sans Mono' -o font_size=9.5 -o 'modify_font=cell_height 1px' -o cursor_blink_interval=0 \
   "$VIEWER" words "$GOLDEN" "$WORK/report" >"$WORK/kitty.log" 2>&1 &
 TERMINAL_PID=$!
-check_words_session kitty 1
+check_words_session kitty
 
 # A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.
 rm -f "$WORK/report"

@@ -34,7 +34,7 @@ wait "$TERMINAL_PID" || true
 # xterm's own default font at 80x25 with a plot of words: shrunk, the words are drawn at whole
 # pixels (the read-out, too long for the picture, as text on the free last row).
 MODE=words run_xterm 80x25
-check_words_session sixel 0.5
+check_words_session sixel
 
 # A 13x13 cursor toggled slowly until a key, then the 20 ms blink of the interpolation cursor.
 rm -f "$WORK/report"

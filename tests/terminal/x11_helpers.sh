@@ -174,13 +174,12 @@ check_viewer_session() {
 
 # The viewer's plot of words in a terminal already started at 80x25: the picture shrunk, and the
 # picture region of a screenshot exactly the presenter's picture with its words at whole pixels;
-# then text mode and out. settle is how long the terminal may take to draw a picture.
+# then text mode and out.
 check_words_session() {
-  local kind=$1 settle=$2 width height cellw cellh
+  local kind=$1 width height cellw cellh
   wait_report shown
   read -r _ _ width height cellw cellh <<<"$(report_value layout)"
   [ "$width" -lt 640 ] || fail "at 80x25 the picture is $width wide, not shrunk"
-  sleep "$settle"
   screenshot words.png
   check_picture words.png
   echo "$kind words: ${width}x${height} in cells of ${cellw}x${cellh}"
