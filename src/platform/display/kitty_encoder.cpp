@@ -1,8 +1,6 @@
 #include "platform/display/kitty_encoder.h"
 
-#include <zlib.h>
-
-#include <stdexcept>
+#include "platform/raster/png_snapshot.h"
 
 namespace platform {
 
@@ -10,18 +8,6 @@ namespace {
 
 // The protocol's limit for one chunk of base64 payload.
 constexpr std::size_t kChunk = 4096;
-
-std::string Compressed(const std::string& bytes) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::string out(size, '\0');
-  // Level 1: plots are long runs of one colour, so the fastest level already packs them well.
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                static_cast<uLong>(bytes.size()), 1) != Z_OK) {
-    throw std::runtime_error("zlib could not compress the picture");
-  }
-  out.resize(size);
-  return out;
-}
 
 // The command `control` with the payload, split into chunks: the first carries the keys,
 // the others only `continued` and m (more follows: 1, last: 0). A frame edit's later chunks
@@ -48,12 +34,10 @@ std::string Chunked(const std::string& control, const std::string& payload, cons
   return out;
 }
 
+// The picture as a palette PNG (f=100): a plot's few colours at four bits a pixel or fewer
+// pack to a third of zlib'd RGB, in less time. kitty reads the size from the PNG.
 std::string Payload(const Framebuffer& image, const std::array<Rgb, 16>& palette) {
-  return Base64(Compressed(RgbBytes(image, palette)));
-}
-
-std::string Size(const Framebuffer& image) {
-  return "s=" + std::to_string(image.Width()) + ",v=" + std::to_string(image.Height());
+  return Base64(EncodePalettePng(image, palette));
 }
 
 }  // namespace
@@ -98,13 +82,12 @@ std::string Base64(std::string_view bytes) {
 }
 
 std::string EncodeKittyImage(const Framebuffer& image, const std::array<Rgb, 16>& palette, int imageId) {
-  return Chunked("a=T,f=24,o=z," + Size(image) + ",i=" + std::to_string(imageId) + ",C=1,q=2",
-                 Payload(image, palette));
+  return Chunked("a=T,f=100,i=" + std::to_string(imageId) + ",C=1,q=2", Payload(image, palette));
 }
 
 std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::array<Rgb, 16>& palette, int imageId) {
-  return Chunked("a=f,r=1,X=1,f=24,o=z,i=" + std::to_string(imageId) + ",x=" + std::to_string(x) + ",y=" +
-                     std::to_string(y) + "," + Size(patch) + ",q=2",
+  return Chunked("a=f,r=1,X=1,f=100,i=" + std::to_string(imageId) + ",x=" + std::to_string(x) + ",y=" +
+                     std::to_string(y) + ",q=2",
                  Payload(patch, palette), "a=f,r=1,");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The kitty graphics protocol: the picture as zlib-compressed RGB in base64 chunks, placed
-// at the text cursor, and later edits of rectangles of it in place.
+// The kitty graphics protocol: the picture as a palette PNG in base64 chunks, placed at the
+// text cursor, and later edits of rectangles of it in place.
 
 #include <array>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/display/sixel_encoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,88 +9,304 @@ namespace platform {
 namespace {
 
 constexpr int kBand = kSixelBandRows;
+constexpr int kColours = 16;
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
 // Colour levels are percentages in sixel, rounded to the nearest.
 int Percent(uint8_t level) { return (level * 100 + 127) / 255; }
 
-// One colour's row of sixel characters, runs of four or more as "!count" and the unset
-// tail left out (the next "$" returns to the band's start anyway).
-void AppendRow(std::string& out, const uint8_t* bits, int width) {
-  int end = width;
-  while (end > 0 && bits[end - 1] == 0) --end;
-  for (int x = 0; x < end;) {
-    int run = 1;
-    while (x + run < end && bits[x + run] == bits[x]) ++run;
-    const char ch = static_cast<char>('?' + bits[x]);
-    if (run >= 4) {
-      out += '!';
-      AppendNumber(out, run);
-      out += ch;
-    } else {
-      out.append(static_cast<std::size_t>(run), ch);
-    }
-    x += run;
+// `count` columns of one sixel character: "!count" from four on, where it is shorter.
+void AppendRun(std::string& out, unsigned bits, int count) {
+  const char ch = static_cast<char>('?' + bits);
+  if (count >= 4) {
+    out += '!';
+    AppendNumber(out, count);
+    out += ch;
+  } else {
+    out.append(static_cast<std::size_t>(count), ch);
   }
 }
+
+// One colour's pass from column `from` to `last`, its pixels being those of columns
+// [first, last] in `required`. They must be set; the bits of `covered` (pixels drawn before)
+// must stay unset, since a later pass paints over an earlier one; every other bit inside
+// `valid` is free (a colour drawn later covers it again, or it lies outside the image). Each
+// run is made as long as one character can serve all its columns, so that free bits fill the
+// gaps between runs.
+void AppendPass(std::string& out, const uint8_t* required, const uint8_t* covered, unsigned valid, int from,
+                int first, int last) {
+  for (int x = from; x <= last;) {
+    unsigned need = 0;
+    unsigned may = valid;
+    int end = x;
+    for (; end <= last; ++end) {
+      const unsigned needHere = end >= first ? need | required[end] : need;
+      const unsigned mayHere = may & ~static_cast<unsigned>(covered[end]);
+      if ((needHere & ~mayHere) != 0) break;
+      need = needHere;
+      may = mayHere;
+    }
+    AppendRun(out, need, end - x);
+    x = end;
+  }
+}
+
+// One band of six rows: the pixels of each colour as sixel bits, by column.
+struct Band {
+  std::vector<uint8_t> bits;  // bits[c * width + x]
+  std::array<int, kColours> count{};  // the columns a colour is in, and the first and last
+  std::array<int, kColours> first{};
+  std::array<int, kColours> last{};
+  unsigned valid = 0;  // the rows of the band inside the image
+};
+
+// `used` has a bit for each colour the band holds.
+void FillBand(const Framebuffer& image, int top, unsigned used, Band& band) {
+  const int width = image.Width();
+  std::memset(band.bits.data(), 0, band.bits.size());
+  const int rows = std::min(kBand, image.Height() - top);
+  band.valid = (1u << rows) - 1;
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* row = image.Row(top + r);
+    const auto bit = static_cast<uint8_t>(1u << r);
+    for (int x = 0; x < width; ++x) band.bits[static_cast<std::size_t>(row[x]) * width + x] |= bit;
+  }
+  band.count.fill(0);
+  for (int c = 0; c < kColours; ++c) {
+    if ((used & (1u << c)) == 0) continue;
+    const uint8_t* bits = band.bits.data() + static_cast<std::size_t>(c) * width;
+    int first = 0;
+    while (bits[first] == 0) ++first;
+    int last = width - 1;
+    while (bits[last] == 0) --last;
+    int count = 0;
+    for (int x = first; x <= last; ++x) count += bits[x] != 0;
+    band.first[c] = first;
+    band.last[c] = last;
+    band.count[c] = count;
+  }
+}
+
+class SixelWriter {
+ public:
+  SixelWriter(const Framebuffer& image, const std::array<Rgb, 16>& palette)
+      : image_(image), palette_(palette), covered_(static_cast<std::size_t>(image.Width())) {
+    band_.bits.resize(static_cast<std::size_t>(kColours) * static_cast<std::size_t>(image.Width()));
+  }
+
+  std::string Encode() {
+    const int width = image_.Width();
+    const int height = image_.Height();
+    out_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 16 + 256);
+    // P2 = 1: bits left unset keep what is under the image. Every pixel is set by some pass.
+    out_ += "\x1bP0;1;0q\"1;1;";
+    AppendNumber(out_, width);
+    out_ += ';';
+    AppendNumber(out_, height);
+    const std::vector<unsigned> used = ColoursByBand();
+    NumberRegisters(used);
+    DefineRegisters(used);
+    for (int top = 0; top < height; top += kBand) {
+      if (top > 0) out_ += '-';
+      FillBand(image_, top, used[static_cast<std::size_t>(top / kBand)], band_);
+      AppendBand();
+    }
+    out_ += "\x1b\\";
+    return std::move(out_);
+  }
+
+ private:
+  // The band's commonest colour first, painted over every column up to its last one. The
+  // other colours go over it in pieces, left to right: at each point the piece that starts
+  // next, and "$" back to the band's start only when no piece starts further on. Pieces end
+  // where a colour leaves a gap: short gaps favour going on in other colours, long ones going
+  // on in the same colour over the gap; the band is written both ways and the shorter kept.
+  void AppendBand() {
+    int base = 0;
+    for (int c = 1; c < kColours; ++c) {
+      if (band_.count[c] > band_.count[base]) base = c;
+    }
+    std::fill(covered_.begin(), covered_.end(), 0);
+    Draw({base, 0, band_.last[base]}, 0, out_, selected_);
+    baseCovered_ = covered_;
+    FindSpans();
+    std::size_t best = 0;
+    int selectedAfter = selected_;
+    for (std::size_t i = 0; i < kGaps.size(); ++i) {
+      trials_[i].clear();
+      previous_.swap(pieces_);
+      MakePieces(base, kGaps[i]);
+      if (i > 0 && pieces_ == previous_) continue;  // the same pieces: the same bytes
+      int selected = selected_;
+      std::copy(baseCovered_.begin(), baseCovered_.end(), covered_.begin());
+      WriteBand(band_.last[base] + 1, trials_[i], selected);
+      if (i == 0 || trials_[i].size() < trials_[best].size()) {
+        best = i;
+        selectedAfter = selected;
+      }
+    }
+    out_ += trials_[best];
+    selected_ = selectedAfter;
+  }
+
+  struct Piece {
+    int colour = 0;
+    int first = 0;
+    int last = 0;
+    bool drawn = false;
+    bool operator==(const Piece&) const = default;
+  };
+  // Gaps of more than this many columns end a piece.
+  static constexpr std::array<int, 2> kGaps = {1, 100};
+
+  // The pieces of every colour but the base, by their first column: its spans of columns,
+  // joined across gaps of up to `gap` columns.
+  void MakePieces(int base, int gap) {
+    pieces_.clear();
+    std::array<int, kColours> open{};
+    open.fill(-1);
+    for (const Piece& span : spans_) {
+      if (span.colour == base) continue;
+      int& piece = open[span.colour];
+      if (piece >= 0 && span.first - pieces_[piece].last <= gap + 1) {
+        pieces_[piece].last = span.last;
+      } else {
+        piece = static_cast<int>(pieces_.size());
+        pieces_.push_back(span);
+      }
+    }
+    std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
+  }
+
+  // The runs of columns in which each colour has pixels, colour by colour.
+  void FindSpans() {
+    spans_.clear();
+    for (int c = 0; c < kColours; ++c) {
+      if (band_.count[c] == 0) continue;
+      const uint8_t* bits = ColourBits(c);
+      for (int x = band_.first[c]; x <= band_.last[c];) {
+        const int first = x;
+        while (x <= band_.last[c] && bits[x] != 0) ++x;
+        spans_.push_back({c, first, x - 1});
+        while (x <= band_.last[c] && bits[x] == 0) ++x;
+      }
+    }
+  }
+
+  // The pieces over the base, which ends before column `pen`.
+  void WriteBand(int pen, std::string& out, int& selected) {
+    for (std::size_t left = pieces_.size(); left > 0; --left) {
+      Piece* next = NextPiece(pen, selected);
+      if (next == nullptr) {
+        out += '$';
+        pen = 0;
+        next = NextPiece(pen, selected);
+      }
+      Draw(*next, pen, out, selected);
+      pen = next->last + 1;
+      next->drawn = true;
+    }
+    for (Piece& piece : pieces_) piece.drawn = false;
+  }
+
+  // The undrawn piece that starts first at or after `pen`, the selected colour's on a tie.
+  Piece* NextPiece(int pen, int selected) {
+    auto at = std::lower_bound(pieces_.begin(), pieces_.end(), pen,
+                               [](const Piece& piece, int column) { return piece.first < column; });
+    while (at != pieces_.end() && at->drawn) ++at;
+    if (at == pieces_.end()) return nullptr;
+    for (auto tie = at; tie != pieces_.end() && tie->first == at->first; ++tie) {
+      if (!tie->drawn && tie->colour == selected) return &*tie;
+    }
+    return &*at;
+  }
+
+  void Draw(const Piece& piece, int pen, std::string& out, int& selected) {
+    const uint8_t* bits = ColourBits(piece.colour);
+    if (piece.colour != selected) {
+      selected = piece.colour;
+      out += '#';
+      AppendNumber(out, register_[piece.colour]);
+    }
+    AppendPass(out, bits, covered_.data(), band_.valid, pen, piece.first, piece.last);
+    for (int x = piece.first; x <= piece.last; ++x) covered_[x] |= bits[x];
+  }
+
+  const uint8_t* ColourBits(int c) const {
+    return band_.bits.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(image_.Width());
+  }
+
+  // For each band, a bit for each colour in it.
+  std::vector<unsigned> ColoursByBand() const {
+    std::vector<unsigned> used(static_cast<std::size_t>((image_.Height() + kBand - 1) / kBand));
+    for (int y = 0; y < image_.Height(); ++y) {
+      const uint8_t* row = image_.Row(y);
+      unsigned even = 0;
+      unsigned odd = 0;
+      int x = 0;
+      for (; x + 1 < image_.Width(); x += 2) {
+        even |= 1u << row[x];
+        odd |= 1u << row[x + 1];
+      }
+      if (x < image_.Width()) even |= 1u << row[x];
+      used[static_cast<std::size_t>(y / kBand)] |= even | odd;
+    }
+    return used;
+  }
+
+  // Registers are numbered by how many bands use their colour, so that the colours selected
+  // most often have one digit. (The terminals that show sixel give each image its own
+  // registers, so pictures need not agree on the numbers.)
+  void NumberRegisters(const std::vector<unsigned>& used) {
+    std::array<int, kColours> bands{};
+    for (const unsigned colours : used) {
+      for (int c = 0; c < kColours; ++c) bands[c] += (colours >> c) & 1;
+    }
+    std::array<int, kColours> order{};
+    for (int c = 0; c < kColours; ++c) order[c] = c;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return bands[a] > bands[b]; });
+    for (int i = 0; i < kColours; ++i) register_[order[i]] = i;
+  }
+
+  // Every register at the start: xterm does not select the register a definition names, and
+  // a definition inside the picture leaves it drawing in another colour.
+  void DefineRegisters(const std::vector<unsigned>& used) {
+    unsigned all = 0;
+    for (const unsigned colours : used) all |= colours;
+    std::array<int, kColours> byRegister{};
+    for (int c = 0; c < kColours; ++c) byRegister[register_[c]] = c;
+    for (const int c : byRegister) {
+      if ((all & (1u << c)) == 0) continue;
+      out_ += '#';
+      AppendNumber(out_, register_[c]);
+      out_ += ";2;";
+      AppendNumber(out_, Percent(palette_[c].r));
+      out_ += ';';
+      AppendNumber(out_, Percent(palette_[c].g));
+      out_ += ';';
+      AppendNumber(out_, Percent(palette_[c].b));
+    }
+  }
+
+  const Framebuffer& image_;
+  const std::array<Rgb, 16>& palette_;
+  Band band_;
+  std::vector<uint8_t> covered_;
+  std::vector<uint8_t> baseCovered_;
+  std::string out_;
+  std::vector<Piece> spans_;
+  std::vector<Piece> pieces_;
+  std::vector<Piece> previous_;
+  std::array<std::string, kGaps.size()> trials_;
+  std::array<int, kColours> register_{};
+  int selected_ = -1;
+};
 
 }  // namespace
 
 std::string EncodeSixel(const Framebuffer& image, const std::array<Rgb, 16>& palette) {
-  const int width = image.Width();
-  const int height = image.Height();
-  std::string out;
-  out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 4 + 256);
-  out += "\x1bP0;1;0q\"1;1;";
-  AppendNumber(out, width);
-  out += ';';
-  AppendNumber(out, height);
-
-  unsigned used = 0;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = image.Row(y);
-    for (int x = 0; x < width; ++x) used |= 1u << row[x];
-  }
-  for (int c = 0; c < 16; ++c) {
-    if (!(used & (1u << c))) continue;
-    out += '#';
-    AppendNumber(out, c);
-    out += ";2;";
-    AppendNumber(out, Percent(palette[c].r));
-    out += ';';
-    AppendNumber(out, Percent(palette[c].g));
-    out += ';';
-    AppendNumber(out, Percent(palette[c].b));
-  }
-
-  // bits[c * width + x]: the six-row column x of colour c in the current band.
-  std::vector<uint8_t> bits(static_cast<std::size_t>(16) * static_cast<std::size_t>(width));
-  for (int top = 0; top < height; top += kBand) {
-    std::memset(bits.data(), 0, bits.size());
-    unsigned inBand = 0;
-    for (int r = 0; r < kBand && top + r < height; ++r) {
-      const uint8_t* row = image.Row(top + r);
-      const auto bit = static_cast<uint8_t>(1u << r);
-      for (int x = 0; x < width; ++x) {
-        bits[static_cast<std::size_t>(row[x]) * width + x] |= bit;
-        inBand |= 1u << row[x];
-      }
-    }
-    bool first = true;
-    for (int c = 0; c < 16; ++c) {
-      if (!(inBand & (1u << c))) continue;
-      const uint8_t* colourBits = bits.data() + static_cast<std::size_t>(c) * width;
-      if (!first) out += '$';
-      first = false;
-      out += '#';
-      AppendNumber(out, c);
-      AppendRow(out, colourBits, width);
-    }
-    if (top + kBand < height) out += '-';
-  }
-  out += "\x1b\\";
-  return out;
+  return SixelWriter(image, palette).Encode();
 }
 
 }  // namespace platform
