@@ -17,11 +17,16 @@
 
 namespace {
 
-platform::Framebuffer Plot() {
+platform::Framebuffer Golden(const char* name) {
   std::string error;
-  auto picture = platform::ReadPngSnapshot(QUORVEL_SOURCE_DIR "/tests/data/golden/plot.png", error);
+  auto picture = platform::ReadPngSnapshot(std::string(QUORVEL_SOURCE_DIR "/tests/data/golden/") + name, error);
   return picture ? *picture : platform::Framebuffer();
 }
+
+platform::Framebuffer Plot() { return Golden("plot.png"); }
+
+// The cubic fit of the session tests: a plot as the program draws it.
+platform::Framebuffer SessionPlot() { return Golden("session_cubic_plot.png"); }
 
 void SixelFullFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
@@ -47,6 +52,32 @@ void KittyFullFrame(benchmark::State& state) {
 }
 BENCHMARK(KittyFullFrame)->Unit(benchmark::kMillisecond);
 
+void KittySessionFrame(benchmark::State& state) {
+  const platform::Framebuffer plot = SessionPlot();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = platform::EncodeKittyImage(plot, platform::VgaPalette(), 31);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(KittySessionFrame)->Unit(benchmark::kMillisecond);
+
+// One toggle of the 13x13 cursor: the rectangle under it sent again.
+void KittyCursorEdit(benchmark::State& state) {
+  const platform::Framebuffer plot = Plot();
+  const platform::Framebuffer tile = platform::Resample(plot, 640, 480, {314, 234, 326, 246}, platform::InkOrderOf(plot));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = platform::EncodeKittyEdit(tile, 314, 234, platform::VgaPalette(), 31);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(KittyCursorEdit)->Unit(benchmark::kMicrosecond);
+
 // The picture doubled (a 1280x960 text area), as kitty gets it there.
 void KittyDoubledFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
@@ -61,6 +92,18 @@ void KittyDoubledFrame(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(KittyDoubledFrame)->Unit(benchmark::kMillisecond);
+
+void SixelSessionFrame(benchmark::State& state) {
+  const platform::Framebuffer plot = SessionPlot();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = platform::EncodeSixel(plot, platform::VgaPalette());
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(SixelSessionFrame)->Unit(benchmark::kMillisecond);
 
 // Shrunk ink-first to xterm's 416x312 at 80x25 of 6x13, as sixel.
 void SixelShrunkFrame(benchmark::State& state) {

@@ -1,5 +1,9 @@
 #include "platform/display/kitty_encoder.h"
 
+#include <zlib.h>
+
+#include <stdexcept>
+
 #include "platform/raster/png_snapshot.h"
 
 namespace platform {
@@ -8,6 +12,22 @@ namespace {
 
 // The protocol's limit for one chunk of base64 payload.
 constexpr std::size_t kChunk = 4096;
+
+// Edits of at most this many pixels (a blinking cursor's) are also tried as zlib'd RGB: a
+// PNG's fixed chunks and palette cost about a hundred bytes, more than such a rectangle's
+// pixels.
+constexpr int kSmallEdit = 64 * 64;
+
+std::string Compressed(const std::string& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), 1) != Z_OK) {
+    throw std::runtime_error("zlib could not compress the picture");
+  }
+  out.resize(size);
+  return out;
+}
 
 // The command `control` with the payload, split into chunks: the first carries the keys,
 // the others only `continued` and m (more follows: 1, last: 0). A frame edit's later chunks
@@ -86,9 +106,17 @@ std::string EncodeKittyImage(const Framebuffer& image, const std::array<Rgb, 16>
 }
 
 std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::array<Rgb, 16>& palette, int imageId) {
-  return Chunked("a=f,r=1,X=1,f=100,i=" + std::to_string(imageId) + ",x=" + std::to_string(x) + ",y=" +
-                     std::to_string(y) + ",q=2",
-                 Payload(patch, palette), "a=f,r=1,");
+  const std::string where =
+      ",i=" + std::to_string(imageId) + ",x=" + std::to_string(x) + ",y=" + std::to_string(y);
+  const std::string png = Payload(patch, palette);
+  if (patch.Width() * patch.Height() <= kSmallEdit) {
+    const std::string rgb = Base64(Compressed(RgbBytes(patch, palette)));
+    const std::string size = ",s=" + std::to_string(patch.Width()) + ",v=" + std::to_string(patch.Height());
+    if (rgb.size() + size.size() + 4 < png.size()) {
+      return Chunked("a=f,r=1,X=1,f=24,o=z" + where + size + ",q=2", rgb, "a=f,r=1,");
+    }
+  }
+  return Chunked("a=f,r=1,X=1,f=100" + where + ",q=2", png, "a=f,r=1,");
 }
 
 std::string EncodeKittyDelete(int imageId) { return "\x1b_Ga=d,d=I,i=" + std::to_string(imageId) + ",q=2\x1b\\"; }

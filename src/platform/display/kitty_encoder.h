@@ -19,7 +19,8 @@ std::string Base64(std::string_view bytes);
 // without moving the cursor.
 std::string EncodeKittyImage(const Framebuffer& image, const std::array<Rgb, 16>& palette, int imageId);
 
-// Overwrites the rectangle of the shown image whose top-left pixel is (x, y) with `patch`.
+// Overwrites the rectangle of the shown image whose top-left pixel is (x, y) with `patch`:
+// a palette PNG, or zlib'd RGB where that is shorter (small rectangles).
 std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::array<Rgb, 16>& palette, int imageId);
 
 // Deletes the image and its data.

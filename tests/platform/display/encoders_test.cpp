@@ -234,8 +234,11 @@ TEST(KittyEncoder, ImageIsAPngPlacedAtTheCursorAndEditsReplaceRectangles) {
   const Framebuffer image = FromRows({"01", "fe"});
   const std::string sent = EncodeKittyImage(image, VgaPalette(), 31);
   EXPECT_EQ(sent.rfind("\x1b_Ga=T,f=100,i=31,C=1,q=2;", 0), 0u) << sent;
+  // A small edit goes as zlib'd RGB, shorter than a PNG's fixed chunks; a large one as a PNG.
   const std::string edit = EncodeKittyEdit(FromRows({"c"}), 1, 0, VgaPalette(), 31);
-  EXPECT_EQ(edit.rfind("\x1b_Ga=f,r=1,X=1,f=100,i=31,x=1,y=0,q=2;", 0), 0u) << edit;
+  EXPECT_EQ(edit.rfind("\x1b_Ga=f,r=1,X=1,f=24,o=z,i=31,x=1,y=0,s=1,v=1,q=2;", 0), 0u) << edit;
+  const std::string large = EncodeKittyEdit(Noise(100, 100, 3), 1, 0, VgaPalette(), 31);
+  EXPECT_EQ(large.rfind("\x1b_Ga=f,r=1,X=1,f=100,i=31,x=1,y=0,q=2,m=1;", 0), 0u) << large.substr(0, 60);
   EXPECT_EQ(EncodeKittyDelete(31), "\x1b_Ga=d,d=I,i=31,q=2\x1b\\");
 
   decode::Screen screen({10, 5, 4, 4});

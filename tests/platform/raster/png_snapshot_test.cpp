@@ -62,5 +62,46 @@ TEST(PngSnapshotTest, RefusesPicturesWithOtherColoursAndMissingFiles) {
   EXPECT_FALSE(error.empty());
 }
 
+// The in-memory PNG: the same pixels back, with only the colours used in its palette at the
+// fewest bits a pixel, for widths that fill the last byte of a row and widths that do not.
+TEST(PngSnapshotTest, InMemoryPngsHoldThePixelsAtTheFewestBits) {
+  const struct {
+    int colours;
+    int width;
+    png_byte bitDepth;
+  } cases[] = {
+      {1, 1, 1}, {2, 9, 1}, {3, 7, 2}, {4, 8, 2}, {5, 3, 4}, {16, 13, 4}, {16, 640, 4},
+  };
+  for (const auto& c : cases) {
+    Framebuffer fb(c.width, 5);
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        // Colours from the top of the palette, so that they need renumbering in the PNG.
+        fb.SetPixel(x, y, static_cast<uint8_t>(15 - (x * 3 + y) % c.colours));
+      }
+    }
+    const std::string png = EncodePalettePng(fb, VgaPalette());
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(static_cast<png_byte>(png[24]), c.bitDepth) << c.colours << " colours";  // IHDR's bit depth
+    EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);
+
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_memory(&image, png.data(), png.size()), 0) << image.message;
+    EXPECT_EQ(image.colormap_entries, static_cast<png_uint_32>(c.colours));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0) << image.message;
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * c.width + x) * 3;
+        const Rgb pixel{rgb[at], rgb[at + 1], rgb[at + 2]};
+        ASSERT_EQ(pixel, VgaPalette()[fb.Pixel(x, y)]) << c.colours << " colours, (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
