@@ -28,110 +28,82 @@ platform::Framebuffer Plot() { return Golden("plot.png"); }
 // The cubic fit of the session tests: a plot as the program draws it.
 platform::Framebuffer SessionPlot() { return Golden("session_cubic_plot.png"); }
 
-void SixelFullFrame(benchmark::State& state) {
-  const platform::Framebuffer plot = Plot();
+// Times `encode` (which returns the bytes for the terminal) and reports their number.
+template <typename Encode>
+void Measure(benchmark::State& state, Encode encode) {
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string out = platform::EncodeSixel(plot, platform::VgaPalette());
+    const std::string out = encode();
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void SixelFullFrame(benchmark::State& state) {
+  const platform::Framebuffer plot = Plot();
+  Measure(state, [&] { return platform::EncodeSixel(plot, platform::VgaPalette()); });
 }
 BENCHMARK(SixelFullFrame)->Unit(benchmark::kMillisecond);
 
 void KittyFullFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string out = platform::EncodeKittyImage(plot, platform::VgaPalette(), platform::kKittyImageId);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  Measure(state, [&] { return platform::EncodeKittyImage(plot, platform::VgaPalette(), platform::kKittyImageId); });
 }
 BENCHMARK(KittyFullFrame)->Unit(benchmark::kMillisecond);
 
 void KittySessionFrame(benchmark::State& state) {
   const platform::Framebuffer plot = SessionPlot();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string out = platform::EncodeKittyImage(plot, platform::VgaPalette(), 31);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  Measure(state, [&] { return platform::EncodeKittyImage(plot, platform::VgaPalette(), platform::kKittyImageId); });
 }
 BENCHMARK(KittySessionFrame)->Unit(benchmark::kMillisecond);
 
 // One toggle of the 13x13 cursor: the rectangle under it sent again.
 void KittyCursorEdit(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
-  const platform::Framebuffer tile = platform::Resample(plot, 640, 480, {314, 234, 326, 246}, platform::InkOrderOf(plot));
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string out = platform::EncodeKittyEdit(tile, 314, 234, platform::VgaPalette(), 31);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  const platform::Framebuffer tile =
+      platform::Resample(plot, 640, 480, {314, 234, 326, 246}, platform::InkOrderOf(plot));
+  Measure(state,
+          [&] { return platform::EncodeKittyEdit(tile, 314, 234, platform::VgaPalette(), platform::kKittyImageId); });
 }
 BENCHMARK(KittyCursorEdit)->Unit(benchmark::kMicrosecond);
 
 // The picture doubled (a 1280x960 text area), as kitty gets it there.
 void KittyDoubledFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
+  Measure(state, [&] {
     const platform::Framebuffer doubled =
         platform::Resample(plot, 1280, 960, {0, 0, 1279, 959}, platform::InkOrderOf(plot));
-    const std::string out = platform::EncodeKittyImage(doubled, platform::VgaPalette(), platform::kKittyImageId);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return platform::EncodeKittyImage(doubled, platform::VgaPalette(), platform::kKittyImageId);
+  });
 }
 BENCHMARK(KittyDoubledFrame)->Unit(benchmark::kMillisecond);
 
 void SixelSessionFrame(benchmark::State& state) {
   const platform::Framebuffer plot = SessionPlot();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string out = platform::EncodeSixel(plot, platform::VgaPalette());
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  Measure(state, [&] { return platform::EncodeSixel(plot, platform::VgaPalette()); });
 }
 BENCHMARK(SixelSessionFrame)->Unit(benchmark::kMillisecond);
 
 // Shrunk ink-first to xterm's 416x312 at 80x25 of 6x13, as sixel.
 void SixelShrunkFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
+  Measure(state, [&] {
     const platform::InkOrder ink = platform::InkOrderOf(plot);
     const platform::Framebuffer shrunk = platform::Resample(plot, 416, 312, {0, 0, 415, 311}, ink);
-    const std::string out = platform::EncodeSixel(shrunk, platform::VgaPalette());
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return platform::EncodeSixel(shrunk, platform::VgaPalette());
+  });
 }
 BENCHMARK(SixelShrunkFrame)->Unit(benchmark::kMillisecond);
 
 // 160x50 cells of quadrants (320x100 pixels), ink-first shrinking included.
 void BlocksFullFrame(benchmark::State& state) {
   const platform::Framebuffer plot = Plot();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
+  Measure(state, [&] {
     const platform::InkOrder ink = platform::InkOrderOf(plot);
     const platform::Framebuffer cells = platform::Resample(plot, 320, 100, {0, 0, 319, 99}, ink);
-    const std::string out = platform::EncodeBlocks(cells, 0, 0, platform::BlockGlyphs::Quadrants, ink);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return platform::EncodeBlocks(cells, 0, 0, platform::BlockGlyphs::Quadrants, ink);
+  });
 }
 BENCHMARK(BlocksFullFrame)->Unit(benchmark::kMillisecond);
 
@@ -176,15 +148,11 @@ void BlocksWithTextFullFrame(benchmark::State& state) {
   PlotWithText plot;
   const auto blocks = platform::MakePictureProtocol(platform::PresenterKind::Blocks, platform::BlockGlyphs::Quadrants);
   blocks->Layout(640, 480, {160, 50, 0, 0, 0, 0});
-  std::size_t bytes = 0;
-  for (auto _ : state) {
+  Measure(state, [&] {
     const std::vector<platform::TextRun> runs = plot.Text().Runs();
     const platform::InkOrder ink = platform::InkOrderOf(plot.Pixels());
-    const std::string out = blocks->Whole({plot.Pixels(), runs, plot.Text().Marks(), ink});
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return blocks->Whole({plot.Pixels(), runs, plot.Text().Marks(), ink});
+  });
 }
 BENCHMARK(BlocksWithTextFullFrame)->Unit(benchmark::kMillisecond);
 
@@ -194,17 +162,13 @@ void BlocksWithTextReadOutStep(benchmark::State& state) {
   blocks->Layout(640, 480, {160, 50, 0, 0, 0, 0});
   const platform::InkOrder ink = platform::InkOrderOf(plot.Pixels());
   int step = 0;
-  std::size_t bytes = 0;
-  for (auto _ : state) {
+  Measure(state, [&] {
     plot.ReadOut(++step);
     const platform::PixelRect changed = plot.Pixels().Damage();
     plot.Pixels().ResetDamage();
     const std::vector<platform::TextRun> runs = plot.Text().Runs();
-    const std::string out = blocks->Patch({plot.Pixels(), runs, plot.Text().Marks(), ink}, changed);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return blocks->Patch({plot.Pixels(), runs, plot.Text().Marks(), ink}, changed);
+  });
 }
 BENCHMARK(BlocksWithTextReadOutStep)->Unit(benchmark::kMillisecond);
 
@@ -213,15 +177,11 @@ void SixelWithTextShrunkFrame(benchmark::State& state) {
   PlotWithText plot;
   const auto sixel = platform::MakePictureProtocol(platform::PresenterKind::Sixel, platform::BlockGlyphs::Quadrants);
   sixel->Layout(640, 480, {80, 25, 6, 13, 0, 0});
-  std::size_t bytes = 0;
-  for (auto _ : state) {
+  Measure(state, [&] {
     const std::vector<platform::TextRun> runs = plot.Text().Runs();
     const platform::InkOrder ink = platform::InkOrderOf(plot.Pixels());
-    const std::string out = sixel->Whole({plot.Pixels(), runs, plot.Text().Marks(), ink});
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+    return sixel->Whole({plot.Pixels(), runs, plot.Text().Marks(), ink});
+  });
 }
 BENCHMARK(SixelWithTextShrunkFrame)->Unit(benchmark::kMillisecond);
 

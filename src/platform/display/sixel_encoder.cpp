@@ -239,18 +239,9 @@ class SixelWriter {
 
   // For each band, a bit for each colour in it.
   std::vector<unsigned> ColoursByBand() const {
-    std::vector<unsigned> used(static_cast<std::size_t>((image_.Height() + kBand - 1) / kBand));
-    for (int y = 0; y < image_.Height(); ++y) {
-      const uint8_t* row = image_.Row(y);
-      unsigned even = 0;
-      unsigned odd = 0;
-      int x = 0;
-      for (; x + 1 < image_.Width(); x += 2) {
-        even |= 1u << row[x];
-        odd |= 1u << row[x + 1];
-      }
-      if (x < image_.Width()) even |= 1u << row[x];
-      used[static_cast<std::size_t>(y / kBand)] |= even | odd;
+    std::vector<unsigned> used;
+    for (int top = 0; top < image_.Height(); top += kBand) {
+      used.push_back(image_.ColoursIn(top, std::min(top + kBand, image_.Height()) - 1));
     }
     return used;
   }

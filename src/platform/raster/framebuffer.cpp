@@ -36,4 +36,20 @@ void Framebuffer::Fill(PixelRect rect, uint8_t colour) {
   Touch(rect.left, rect.top, rect.right, rect.bottom);
 }
 
+unsigned Framebuffer::ColoursIn(int top, int bottom) const {
+  // Two accumulators: one chain of ORs a pixel would leave the loop waiting on each.
+  unsigned even = 0;
+  unsigned odd = 0;
+  for (int y = top; y <= bottom; ++y) {
+    const uint8_t* row = Row(y);
+    int x = 0;
+    for (; x + 1 < width_; x += 2) {
+      even |= 1u << row[x];
+      odd |= 1u << row[x + 1];
+    }
+    if (x < width_) even |= 1u << row[x];
+  }
+  return even | odd;
+}
+
 }  // namespace platform

@@ -64,6 +64,8 @@ class Framebuffer {
   void Clear() { Fill(Bounds(), 0); }
 
   PixelRect Bounds() const { return {0, 0, width_ - 1, height_ - 1}; }
+  // A bit (1 << colour) for each colour in rows [top, bottom] (which must lie inside).
+  unsigned ColoursIn(int top, int bottom) const;
   // Row y (0 <= y < Height()), Width() bytes; for readers such as the display and the PNG writer.
   const uint8_t* Row(int y) const { return pixels_.data() + Index(0, y); }
   // For rasterisers that have clipped already: they write through the row, keep to the low

@@ -59,19 +59,7 @@ struct CompactPalette {
 };
 
 CompactPalette CompactPaletteOf(const Framebuffer& image, const std::array<Rgb, 16>& palette) {
-  unsigned used = 0;
-  for (int y = 0; y < image.Height(); ++y) {
-    const uint8_t* row = image.Row(y);
-    unsigned even = 0;
-    unsigned odd = 0;
-    int x = 0;
-    for (; x + 1 < image.Width(); x += 2) {
-      even |= 1u << row[x];
-      odd |= 1u << row[x + 1];
-    }
-    if (x < image.Width()) even |= 1u << row[x];
-    used |= even | odd;
-  }
+  const unsigned used = image.ColoursIn(0, image.Height() - 1);
   CompactPalette compact;
   for (int c = 0; c < 16; ++c) {
     if ((used & (1u << c)) == 0) continue;
