@@ -21,6 +21,7 @@ constexpr int kSmallEdit = 64 * 64;
 std::string Compressed(const std::string& bytes) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::string out(size, '\0');
+  // Level 1: plots are long runs of one colour, so the fastest level already packs them well.
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
                 static_cast<uLong>(bytes.size()), 1) != Z_OK) {
     throw std::runtime_error("zlib could not compress the picture");
@@ -108,15 +109,12 @@ std::string EncodeKittyImage(const Framebuffer& image, const std::array<Rgb, 16>
 std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::array<Rgb, 16>& palette, int imageId) {
   const std::string where =
       ",i=" + std::to_string(imageId) + ",x=" + std::to_string(x) + ",y=" + std::to_string(y);
-  const std::string png = Payload(patch, palette);
-  if (patch.Width() * patch.Height() <= kSmallEdit) {
-    const std::string rgb = Base64(Compressed(RgbBytes(patch, palette)));
-    const std::string size = ",s=" + std::to_string(patch.Width()) + ",v=" + std::to_string(patch.Height());
-    if (rgb.size() + size.size() + 4 < png.size()) {
-      return Chunked("a=f,r=1,X=1,f=24,o=z" + where + size + ",q=2", rgb, "a=f,r=1,");
-    }
-  }
-  return Chunked("a=f,r=1,X=1,f=100" + where + ",q=2", png, "a=f,r=1,");
+  std::string png = Chunked("a=f,r=1,X=1,f=100" + where + ",q=2", Payload(patch, palette), "a=f,r=1,");
+  if (patch.Width() * patch.Height() > kSmallEdit) return png;
+  std::string rgb = Chunked("a=f,r=1,X=1,f=24,o=z" + where + ",s=" + std::to_string(patch.Width()) +
+                                ",v=" + std::to_string(patch.Height()) + ",q=2",
+                            Base64(Compressed(RgbBytes(patch, palette))), "a=f,r=1,");
+  return rgb.size() < png.size() ? rgb : png;
 }
 
 std::string EncodeKittyDelete(int imageId) { return "\x1b_Ga=d,d=I,i=" + std::to_string(imageId) + ",q=2\x1b\\"; }

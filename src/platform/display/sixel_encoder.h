@@ -1,6 +1,7 @@
 #pragma once
 // Sixel pictures of 16-colour images: one colour register per palette colour that occurs,
-// run-length coded bands of six rows. Written for this program's pictures; small and exact.
+// bands of six rows in which the commonest colour is painted once and the others drawn over
+// it, run-length coded. Written for this program's pictures; small and exact.
 
 #include <array>
 #include <string>
