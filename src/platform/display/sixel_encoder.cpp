@@ -52,11 +52,20 @@ void AppendPass(std::string& out, const uint8_t* required, const uint8_t* covere
   }
 }
 
+// A run of columns in which a colour has pixels; a piece of one colour's pass.
+struct Span {
+  int colour = 0;
+  int first = 0;
+  int last = 0;
+  bool drawn = false;
+  bool operator==(const Span&) const = default;
+};
+
 // One band of six rows: the pixels of each colour as sixel bits, by column.
 struct Band {
   std::vector<uint8_t> bits;  // bits[c * width + x]
-  std::array<int, kColours> count{};  // the columns a colour is in, and the first and last
-  std::array<int, kColours> first{};
+  std::vector<Span> spans;    // colour by colour, left to right
+  std::array<int, kColours> count{};  // the columns a colour is in, and the last of them
   std::array<int, kColours> last{};
   unsigned valid = 0;  // the rows of the band inside the image
 };
@@ -72,19 +81,20 @@ void FillBand(const Framebuffer& image, int top, unsigned used, Band& band) {
     const auto bit = static_cast<uint8_t>(1u << r);
     for (int x = 0; x < width; ++x) band.bits[static_cast<std::size_t>(row[x]) * width + x] |= bit;
   }
+  band.spans.clear();
   band.count.fill(0);
   for (int c = 0; c < kColours; ++c) {
     if ((used & (1u << c)) == 0) continue;
     const uint8_t* bits = band.bits.data() + static_cast<std::size_t>(c) * width;
-    int first = 0;
-    while (bits[first] == 0) ++first;
-    int last = width - 1;
-    while (bits[last] == 0) --last;
-    int count = 0;
-    for (int x = first; x <= last; ++x) count += bits[x] != 0;
-    band.first[c] = first;
-    band.last[c] = last;
-    band.count[c] = count;
+    for (int x = 0; x < width;) {
+      while (x < width && bits[x] == 0) ++x;
+      if (x == width) break;
+      const int first = x;
+      while (x < width && bits[x] != 0) ++x;
+      band.spans.push_back({c, first, x - 1});
+      band.count[c] += x - first;
+      band.last[c] = x - 1;
+    }
   }
 }
 
@@ -130,7 +140,6 @@ class SixelWriter {
     std::fill(covered_.begin(), covered_.end(), 0);
     Draw({base, 0, band_.last[base]}, 0, out_, selected_);
     baseCovered_ = covered_;
-    FindSpans();
     std::size_t best = 0;
     int selectedAfter = selected_;
     for (std::size_t i = 0; i < kGaps.size(); ++i) {
@@ -150,13 +159,7 @@ class SixelWriter {
     selected_ = selectedAfter;
   }
 
-  struct Piece {
-    int colour = 0;
-    int first = 0;
-    int last = 0;
-    bool drawn = false;
-    bool operator==(const Piece&) const = default;
-  };
+  using Piece = Span;
   // Gaps of more than this many columns end a piece.
   static constexpr std::array<int, 2> kGaps = {1, 100};
 
@@ -166,7 +169,7 @@ class SixelWriter {
     pieces_.clear();
     std::array<int, kColours> open{};
     open.fill(-1);
-    for (const Piece& span : spans_) {
+    for (const Span& span : band_.spans) {
       if (span.colour == base) continue;
       int& piece = open[span.colour];
       if (piece >= 0 && span.first - pieces_[piece].last <= gap + 1) {
@@ -177,21 +180,6 @@ class SixelWriter {
       }
     }
     std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) { return a.first < b.first; });
-  }
-
-  // The runs of columns in which each colour has pixels, colour by colour.
-  void FindSpans() {
-    spans_.clear();
-    for (int c = 0; c < kColours; ++c) {
-      if (band_.count[c] == 0) continue;
-      const uint8_t* bits = ColourBits(c);
-      for (int x = band_.first[c]; x <= band_.last[c];) {
-        const int first = x;
-        while (x <= band_.last[c] && bits[x] != 0) ++x;
-        spans_.push_back({c, first, x - 1});
-        while (x <= band_.last[c] && bits[x] == 0) ++x;
-      }
-    }
   }
 
   // The pieces over the base, which ends before column `pen`.
@@ -286,7 +274,6 @@ class SixelWriter {
   std::vector<uint8_t> covered_;
   std::vector<uint8_t> baseCovered_;
   std::string out_;
-  std::vector<Piece> spans_;
   std::vector<Piece> pieces_;
   std::vector<Piece> previous_;
   std::array<std::string, kGaps.size()> trials_;
