@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/sixel_encoder.h"
+
 namespace {
 
 using platform::VgaPalette;
@@ -84,6 +86,13 @@ TEST(PictureDecoders, ScreenFollowsTheCursorColoursAndErase) {
   EXPECT_FALSE(screen.Kitty(4)->placed);
   EXPECT_EQ(screen.Pixels().At(2, 2), decode::Canvas::kUnset);
   EXPECT_EQ(screen.RowText(1), "      ");
+  // A sixel at the cursor's cell, over the cells: its pixels replace theirs.
+  platform::Framebuffer image(3, 2);
+  image.SetPixel(1, 0, 14);
+  ASSERT_TRUE(screen.Feed("\x1b[1;1H\x1b[44m    \x1b[1;2H" + platform::EncodeSixel(image, VgaPalette()))) << screen.Error();
+  EXPECT_EQ(screen.Region(2, 0, 3, 2), decode::Canvas::Of(image));
+  EXPECT_EQ(screen.Pixels().At(1, 0), 1);
+  EXPECT_EQ(screen.Pixels().At(5, 0), 1);
 }
 
 }  // namespace
