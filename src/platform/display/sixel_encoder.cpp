@@ -1,6 +1,7 @@
 #include "platform/display/sixel_encoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -70,16 +71,45 @@ struct Band {
   unsigned valid = 0;  // the rows of the band inside the image
 };
 
+// The first column from x on whose bits are zero (set: nonzero), or width; eight columns a
+// step where it can, since most of a band's columns hold one colour and none of the others.
+int SkipWhile(const uint8_t* bits, int x, int width, bool set) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHighs = 0x8080808080808080u;
+  for (; x + 8 <= width; x += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bits + x, sizeof word);
+    const bool anyZero = ((word - kOnes) & ~word & kHighs) != 0;
+    if (set ? anyZero : word != 0) break;
+  }
+  while (x < width && (bits[x] != 0) == set) ++x;
+  return x;
+}
+
 // `used` has a bit for each colour the band holds.
 void FillBand(const Framebuffer& image, int top, unsigned used, Band& band) {
   const int width = image.Width();
   std::memset(band.bits.data(), 0, band.bits.size());
   const int rows = std::min(kBand, image.Height() - top);
   band.valid = (1u << rows) - 1;
-  for (int r = 0; r < rows; ++r) {
-    const uint8_t* row = image.Row(top + r);
-    const auto bit = static_cast<uint8_t>(1u << r);
-    for (int x = 0; x < width; ++x) band.bits[static_cast<std::size_t>(row[x]) * width + x] |= bit;
+  if (rows == kBand) {
+    // Most columns of a plot are one colour all down a band: one store for those.
+    std::array<const uint8_t*, kBand> row{};
+    for (int r = 0; r < kBand; ++r) row[r] = image.Row(top + r);
+    for (int x = 0; x < width; ++x) {
+      const uint8_t c = row[0][x];
+      if (row[1][x] == c && row[2][x] == c && row[3][x] == c && row[4][x] == c && row[5][x] == c) {
+        band.bits[static_cast<std::size_t>(c) * width + x] = static_cast<uint8_t>(band.valid);
+        continue;
+      }
+      for (int r = 0; r < kBand; ++r) band.bits[static_cast<std::size_t>(row[r][x]) * width + x] |= 1u << r;
+    }
+  } else {
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* row = image.Row(top + r);
+      const auto bit = static_cast<uint8_t>(1u << r);
+      for (int x = 0; x < width; ++x) band.bits[static_cast<std::size_t>(row[x]) * width + x] |= bit;
+    }
   }
   band.spans.clear();
   band.count.fill(0);
@@ -87,10 +117,10 @@ void FillBand(const Framebuffer& image, int top, unsigned used, Band& band) {
     if ((used & (1u << c)) == 0) continue;
     const uint8_t* bits = band.bits.data() + static_cast<std::size_t>(c) * width;
     for (int x = 0; x < width;) {
-      while (x < width && bits[x] == 0) ++x;
+      x = SkipWhile(bits, x, width, false);
       if (x == width) break;
       const int first = x;
-      while (x < width && bits[x] != 0) ++x;
+      x = SkipWhile(bits, x, width, true);
       band.spans.push_back({c, first, x - 1});
       band.count[c] += x - first;
       band.last[c] = x - 1;
