@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/display/terminal_sequences.h"
 #include "platform/raster/png_snapshot.h"
 
 namespace platform {
@@ -40,7 +41,7 @@ std::string Chunked(const std::string& control, const std::string& payload, cons
   out.reserve(payload.size() + payload.size() / kChunk * 16 + control.size() + 16);
   for (std::size_t at = 0; at < payload.size() || at == 0; at += kChunk) {
     const bool last = at + kChunk >= payload.size();
-    out += "\x1b_G";
+    out += sequence::kKittyGraphics;
     if (at == 0) {
       out += control;
       if (!last) out += ",m=1";
@@ -49,7 +50,7 @@ std::string Chunked(const std::string& control, const std::string& payload, cons
     }
     out += ';';
     out.append(payload, at, kChunk);
-    out += "\x1b\\";
+    out += sequence::kStringTerminator;
     if (last) break;
   }
   return out;
@@ -117,6 +118,8 @@ std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::a
   return rgb.size() < png.size() ? rgb : png;
 }
 
-std::string EncodeKittyDelete(int imageId) { return "\x1b_Ga=d,d=I,i=" + std::to_string(imageId) + ",q=2\x1b\\"; }
+std::string EncodeKittyDelete(int imageId) {
+  return sequence::kKittyGraphics + ("a=d,d=I,i=" + std::to_string(imageId) + ",q=2") + sequence::kStringTerminator;
+}
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/display/terminal_sequences.h"
+
 namespace platform {
 
 namespace {
@@ -139,8 +141,9 @@ class SixelWriter {
     const int width = image_.Width();
     const int height = image_.Height();
     out_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 16 + 256);
-    // P2 = 1: bits left unset keep what is under the image. Every pixel is set by some pass.
-    out_ += "\x1bP0;1;0q\"1;1;";
+    // Bits left unset keep what is under the image; every pixel is set by some pass.
+    out_ += sequence::kSixelStart;
+    out_ += "\"1;1;";
     AppendNumber(out_, width);
     out_ += ';';
     AppendNumber(out_, height);
@@ -152,7 +155,7 @@ class SixelWriter {
       FillBand(image_, top, used[static_cast<std::size_t>(top / kBand)], band_);
       AppendBand();
     }
-    out_ += "\x1b\\";
+    out_ += sequence::kStringTerminator;
     return std::move(out_);
   }
 

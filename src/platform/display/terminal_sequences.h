@@ -1,6 +1,7 @@
 #pragma once
-// Every control sequence this program writes to a terminal for its screen, in one place:
-// the picture presenters, the block encoder and the terminal backend take them from here.
+// Every control sequence this program writes to a terminal, in one place: the start-up
+// probe, the picture encoders and presenters, the block encoder and the terminal backend
+// take them from here.
 // Sequences with numbers in them are built by the functions below.
 
 #include <array>
@@ -10,6 +11,24 @@ namespace platform::sequence {
 
 // The introducer of the sequences with parameters below.
 inline constexpr char kCsi[] = "\x1b[";
+// The string terminator that ends a DCS or APC string.
+inline constexpr char kStringTerminator[] = "\x1b\\";
+// A kitty graphics command begins with this APC; a sixel image with this DCS (P2 = 1: bits
+// left unset keep what is under the image), its raster attributes follow.
+inline constexpr char kKittyGraphics[] = "\x1b_G";
+inline constexpr char kSixelStart[] = "\x1bP0;1;0q";
+
+// The start-up probe's questions: the kitty graphics query (a one-pixel image that is never
+// stored), xterm's sixel colour registers and geometry, the text area and cell sizes in
+// pixels and the screen in cells, and last the primary device attributes, which every
+// terminal answers.
+inline std::string KittyQuery(int imageId) {
+  return kKittyGraphics + ("i=" + std::to_string(imageId) + ",s=1,v=1,a=q,t=d,f=24;AAAA") + kStringTerminator;
+}
+inline constexpr char kQueryColourRegisters[] = "\x1b[?1;1;0S";
+inline constexpr char kQuerySixelGeometry[] = "\x1b[?2;1;0S";
+inline constexpr char kQuerySizes[] = "\x1b[14t\x1b[16t\x1b[18t";
+inline constexpr char kQueryDeviceAttributes[] = "\x1b[c";
 // Colours off.
 inline constexpr char kResetColours[] = "\x1b[0m";
 // The screen cleared in black, the graphics screen's background, whatever the terminal's own

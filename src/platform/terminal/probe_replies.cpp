@@ -4,6 +4,9 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/display/picture_protocol.h"
+#include "platform/display/terminal_sequences.h"
+
 namespace platform {
 
 namespace {
@@ -40,11 +43,11 @@ bool ProbeReplies::Sixel() const {
 
 std::string ProbeQueries(bool withKittyQuery) {
   std::string queries;
-  if (withKittyQuery) queries += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
-  queries += "\x1b[?1;1;0S";  // colour registers
-  queries += "\x1b[?2;1;0S";  // sixel geometry
-  queries += "\x1b[14t\x1b[16t\x1b[18t";
-  queries += "\x1b[c";
+  if (withKittyQuery) queries += sequence::KittyQuery(kKittyImageId);
+  queries += sequence::kQueryColourRegisters;
+  queries += sequence::kQuerySixelGeometry;
+  queries += sequence::kQuerySizes;
+  queries += sequence::kQueryDeviceAttributes;
   return queries;
 }
 
@@ -201,7 +204,7 @@ void ProbeReplyParser::Interpret() {
     if (piece.kind == InputPiece::Kind::String) {
       // A kitty graphics reply counts only before DA1: a terminal answers in order. Every
       // string is some terminal's reply: none reaches the keys.
-      if (piece.bytes.starts_with("\x1b_G") && !replies_.answeredDa1) replies_.kittyGraphics = true;
+      if (piece.bytes.starts_with(sequence::kKittyGraphics) && !replies_.answeredDa1) replies_.kittyGraphics = true;
       continue;
     }
     other_ += piece.bytes;
