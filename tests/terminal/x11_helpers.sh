@@ -10,10 +10,15 @@ WORK=$(mktemp -d /tmp/quorvel-x11-XXXXXX)
 XVFB_PID=""
 TERMINAL_PID=""
 
+# The terminal is waited for before its files go: a terminal still ending may write into a
+# directory being removed, and the removal would fail a test that passed.
 cleanup() {
-  [ -n "$TERMINAL_PID" ] && kill "$TERMINAL_PID" 2>/dev/null || true
+  if [ -n "$TERMINAL_PID" ]; then
+    kill "$TERMINAL_PID" 2>/dev/null || true
+    wait "$TERMINAL_PID" 2>/dev/null || true
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.2; rm -rf "$WORK" 2>/dev/null; } || true
 }
 trap cleanup EXIT
 
