@@ -22,14 +22,15 @@ using Vector = std::array<Quad, kMaxTerms + 1>;
 struct Working {
   int n = 0;
   int m = 0;
-  std::vector<Quad> x;      // scaled X, 0-based by point
-  std::vector<Quad> f;      // scaled F(X)
-  std::vector<Quad> basis;  // column j (1-based) of point i (0-based) at (j - 1) * n + i
+  std::vector<Quad> x;       // scaled X, 0-based by point
+  std::vector<Quad> f;       // scaled F(X)
+  std::vector<Quad> powers;  // x^0 .. x^(m-1) of each point, m to a point
   Matrix normal{};
   Vector rhs{};
 
-  Quad Basis(int i, int j) const { return basis[static_cast<size_t>((j - 1) * n + i)]; }
-  const Quad* Column(int j) const { return &basis[static_cast<size_t>((j - 1) * n)]; }
+  std::span<const Quad> PowersOf(int i) const {
+    return std::span(powers).subspan(static_cast<size_t>(i * m), static_cast<size_t>(m));
+  }
 };
 
 Quad Mean(std::span<const double> values) {
@@ -41,29 +42,34 @@ Quad Mean(std::span<const double> values) {
 // A mean of exactly zero (centred data) cannot scale its axis; such an axis is scaled by 1.
 double ScaleFor(double mean) { return mean == 0.0 ? 1.0 : mean; }
 
-void BuildBasis(Working& w) {
-  w.basis.assign(static_cast<size_t>(w.n * w.m), 0);
+// The normal matrix of a polynomial is a Hankel matrix: entry (r, c) is the power sum of
+// x^(r + c - 2), so its 2m - 1 distinct sums are summed once, point by point in order.
+void BuildNormalEquations(Working& w) {
+  const int sums = 2 * w.m - 1;
+  std::array<Quad, 2 * kMaxTerms - 1> powerSum{};
+  w.powers.clear();
   for (int i = 0; i < w.n; ++i) {
-    w.basis[static_cast<size_t>(i)] = 1;
-    for (int j = 2; j <= w.m; ++j)
-      w.basis[static_cast<size_t>((j - 1) * w.n + i)] = w.Basis(i, j - 1) * w.x[static_cast<size_t>(i)];
+    const Quad xi = w.x[static_cast<size_t>(i)];
+    const Quad fi = w.f[static_cast<size_t>(i)];
+    Quad power = 1;
+    for (int p = 0; p < sums; ++p) {
+      if (p > 0) power *= xi;
+      powerSum[static_cast<size_t>(p)] += power;
+      if (p < w.m) {
+        w.powers.push_back(power);
+        w.rhs[p + 1] += fi * power;
+      }
+    }
   }
+  for (int r = 1; r <= w.m; ++r)
+    for (int c = 1; c <= w.m; ++c) w.normal[r][c] = powerSum[static_cast<size_t>(r + c - 2)];
 }
 
-void BuildNormalEquations(Working& w) {
-  for (int r = 1; r <= w.m; ++r) {
-    const Quad* br = w.Column(r);
-    for (int c = 1; c <= r; ++c) {
-      const Quad* bc = w.Column(c);
-      Quad sum = 0;
-      for (int k = 0; k < w.n; ++k) sum += bc[k] * br[k];
-      w.normal[r][c] = sum;
-      w.normal[c][r] = sum;
-    }
-    Quad sum = 0;
-    for (int k = 0; k < w.n; ++k) sum += w.f[static_cast<size_t>(k)] * br[k];
-    w.rhs[r] = sum;
-  }
+// The fitted polynomial at a point, term by term with the powers the normal matrix used.
+Quad FittedValue(const Vector& coef, std::span<const Quad> powers) {
+  Quad value = 0;
+  for (size_t j = 0; j < powers.size(); ++j) value += coef[j + 1] * powers[j];
+  return value;
 }
 
 bool AllFinite(const Working& w) {
@@ -174,7 +180,6 @@ FitResult SolveFit(std::span<const double> x, std::span<const double> f, int ter
     w.x.push_back(static_cast<Quad>(x[static_cast<size_t>(i)]) / model.xScale);
     w.f.push_back(static_cast<Quad>(f[static_cast<size_t>(i)]) / model.fScale);
   }
-  BuildBasis(w);
   BuildNormalEquations(w);
   if (!AllFinite(w)) {
     result.status = FitStatus::kOverflow;
@@ -190,8 +195,7 @@ FitResult SolveFit(std::span<const double> x, std::span<const double> f, int ter
   const Matrix& inverse = w.normal;
   Quad sse = 0, sf = 0, sff = 0;
   for (int i = 0; i < n; ++i) {
-    Quad calc = 0;
-    for (int j = 1; j <= w.m; ++j) calc += coef[j] * w.Basis(i, j);
+    const Quad calc = FittedValue(coef, w.PowersOf(i));
     const Quad fi = w.f[static_cast<size_t>(i)];
     const Quad residual = calc - fi;
     model.calc[static_cast<size_t>(i + 1)] = static_cast<double>(calc);
