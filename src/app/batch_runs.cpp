@@ -7,8 +7,8 @@
 #include "app/graph_menu.h"
 #include "app/main_loop.h"
 #include "app/program.h"
-#include "console/number_format.h"
 #include "data/data_file.h"
+#include "format/number_format.h"
 #include "numeric/fit_report.h"
 #include "numeric/least_squares.h"
 #include "platform/files/file_system.h"
@@ -44,7 +44,7 @@ std::optional<numeric::FitModel> FitOrder(const data::DataSet& table, const Comm
   }
   for (const int k : numeric::CoefficientsNeedingCaution(result.model)) {
     errors += "quorvel: CAUTION! the error of coefficient A" + std::to_string(k) + " is" +
-              console::Sci23(result.model.coefError[static_cast<size_t>(k + 1)]) + "; use a lower order curve fit\n";
+              format::Sci23(result.model.coefError[static_cast<size_t>(k + 1)]) + "; use a lower order curve fit\n";
   }
   return result.model;
 }

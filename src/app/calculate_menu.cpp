@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/screens.h"
-#include "console/number_format.h"
 #include "console/prompted_input.h"
+#include "format/number_format.h"
 #include "numeric/fit_report.h"
 #include "numeric/interpolation.h"
 #include "numeric/least_squares.h"
@@ -51,7 +51,7 @@ int AskFitOrder(Program& program, int maxOrder) {
     const int order = console::PromptInteger(c, 1, 1, "LsqFit Order?, 0 to end: ", console::LineEnd::End);
     if (order <= maxOrder) return order;
     c.Alert();
-    c.WriteLine("Error: max LsqFit poly order = " + console::FormatInteger(maxOrder));
+    c.WriteLine("Error: max LsqFit poly order = " + format::FormatInteger(maxOrder));
     c.WriteLine();
   }
 }

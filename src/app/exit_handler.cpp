@@ -3,7 +3,8 @@
 #include <string>
 
 #include "console/display_text.h"
-#include "console/number_format.h"
+#include "format/number_format.h"
+#include "format/text_fitting.h"
 
 namespace app {
 
@@ -12,7 +13,7 @@ namespace {
 void WriteFatalReport(platform::Console& c, const platform::Halt& halt) {
   const platform::ErrorLocation where = halt.location.value_or(platform::ErrorLocation{});
   c.WriteLine(std::string(platform::kTwoBells) + "Critical ERROR Code: " + std::to_string(halt.exitCode));
-  c.WriteLine("at program location: " + console::HexWord(where.segment) + ":" + console::HexWord(where.offset));
+  c.WriteLine("at program location: " + format::HexWord(where.segment) + ":" + format::HexWord(where.offset));
   // The cause takes the report's empty line, so that the fixed lines keep their rows.
   console::WriteShownLine(c, CauseLine(halt.detail));
   c.WriteLine("Quorvel is almost completely Bomb-Proof but a GREMLIN just");
@@ -28,7 +29,7 @@ void WriteFatalReport(platform::Console& c, const platform::Halt& halt) {
 
 }  // namespace
 
-std::string CauseLine(std::string_view detail) { return console::CutToWidth(detail, console::RoomFrom(1)); }
+std::string CauseLine(std::string_view detail) { return format::CutToWidth(detail, format::RoomFrom(1)); }
 
 void SaveProgramConfiguration(Program& program) {
   config::SaveConfiguration(program.settings);
@@ -69,8 +70,8 @@ void ReportStartupFailure(Program& program, const platform::Halt& halt) {
   if (halt.exitCode == platform::exit_code::kNormal && !halt.location) return;  // it said why itself
   c.SetBreakChecking(false);
   const platform::ErrorLocation where = halt.location.value_or(platform::ErrorLocation{});
-  c.WriteLine("Runtime error " + std::to_string(halt.exitCode) + " at " + console::HexWord(where.segment) + ":" +
-              console::HexWord(where.offset) + ".");
+  c.WriteLine("Runtime error " + std::to_string(halt.exitCode) + " at " + format::HexWord(where.segment) + ":" +
+              format::HexWord(where.offset) + ".");
   if (!halt.detail.empty()) console::WriteShownLine(c, CauseLine(halt.detail));
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "console/display_text.h"
+#include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/line_reader.h"
 
@@ -67,8 +68,8 @@ std::string WhyUnreadable(const platform::LineReader& lines, const fs::path& pat
   const std::string name = platform::Utf8ToCp437(path.string());
   if (lines.Status() == platform::LineReader::Result::TooLong) {
     const std::string text =
-        "ERROR: " + console::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason());
-    return console::FitQuoting(text, name, console::RoomFrom(1));
+        "ERROR: " + format::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason());
+    return format::FitQuoting(text, name, format::RoomFrom(1));
   }
   return UnreadableHelpMessage(name);
 }
@@ -76,7 +77,7 @@ std::string WhyUnreadable(const platform::LineReader& lines, const fs::path& pat
 }  // namespace
 
 std::string UnreadableHelpMessage(std::string_view path) {
-  return console::FitQuoting("ERROR: cannot read the help file " + std::string(path), path, console::RoomFrom(1));
+  return format::FitQuoting("ERROR: cannot read the help file " + std::string(path), path, format::RoomFrom(1));
 }
 
 void ShowHelp(Program& program, const fs::path& installedCopy) {

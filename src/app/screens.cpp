@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "platform/system_info.h"
 
 namespace app {
@@ -55,7 +55,7 @@ void ShowMainScreen(Program& program) {
   c.SetWindow(1, 1, 80, 25);
   c.ClearScreen();
   c.GotoXY(20, 12);
-  c.WriteLine(std::string("Quorvel Ver: ") + console::PadLeft(kVersion, 4) + " Free Memory = " +
+  c.WriteLine(std::string("Quorvel Ver: ") + format::PadLeft(kVersion, 4) + " Free Memory = " +
               std::to_string(platform::FreeMemoryBytes()) + " bytes");
   c.GotoXY(9, 13);
   // At column 9 the notice has 72 columns before it would wrap onto the next row.

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "console/display_text.h"
-#include "console/number_format.h"
+#include "format/number_format.h"
+#include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
 #include "platform/files/line_reader.h"
@@ -217,7 +217,7 @@ struct ValueWriter {
   void operator()(std::string PlotSettings::*field) { out += platform::Cp437ToUtf8(settings.plot.*field); }
   void operator()(int16_t printer::PrinterSettings::*field) { out += std::to_string(settings.printer.*field); }
   void operator()(double printer::PrinterSettings::*field) {
-    out += console::FormatFixed(settings.printer.*field, 0, 4);
+    out += format::FormatFixed(settings.printer.*field, 0, 4);
   }
   void operator()(char printer::PrinterSettings::*field) { out += settings.printer.*field; }
 };
@@ -284,14 +284,14 @@ std::optional<ConfigurationFailure> ReadConfigurationFile(Settings& settings, bo
       return ConfigurationFailure{platform::exit_code::kDiskRead, "cannot read " + name + ": " + lines.Reason(), true};
     case platform::LineReader::Result::TooLong:
       return ConfigurationFailure{platform::exit_code::kDiskRead,
-                                  console::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason()),
+                                  format::LineMessage(name, lines.LineNumber(), platform::LineReader::TooLongReason()),
                                   true};
     default:
       break;
   }
   if (error) {
     const std::string reason = "cannot read \"" + platform::Utf8ToCp437(error->value) + "\" as a value";
-    return ConfigurationFailure{platform::exit_code::kInvalidNumber, console::LineMessage(name, error->line, reason),
+    return ConfigurationFailure{platform::exit_code::kInvalidNumber, format::LineMessage(name, error->line, reason),
                                 true};
   }
   return std::nullopt;

@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "console/display_text.h"
-#include "console/number_format.h"
+#include "format/number_format.h"
+#include "format/text_fitting.h"
 #include "platform/files/file_system.h"
 
 namespace console {
@@ -15,18 +16,18 @@ constexpr int kMaxPathText = 255;
 
 // Left-aligned in width, with at least one blank after it however long it is.
 std::string Column(std::string_view text, int width) {
-  return PadRight(std::string(text), std::max(width, static_cast<int>(text.size()) + 1));
+  return format::PadRight(std::string(text), std::max(width, static_cast<int>(text.size()) + 1));
 }
 
 std::string TimeStamp(const platform::FileTime& t) {
   const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-  return FormatInteger(t.month, 2) + "-" + TwoDigits(t.day) + "-" + TwoDigits(static_cast<int16_t>(t.year % 100)) +
-         "- " + FormatInteger(hour12, 2) + ":" + TwoDigits(t.minute) + (t.hour < 12 ? "a" : "p");
+  return format::FormatInteger(t.month, 2) + "-" + TwoDigits(t.day) + "-" + TwoDigits(static_cast<int16_t>(t.year % 100)) +
+         "- " + format::FormatInteger(hour12, 2) + ":" + TwoDigits(t.minute) + (t.hour < 12 ? "a" : "p");
 }
 
 }  // namespace
 
-std::string TwoDigits(int16_t value) { return value < 10 ? "0" + FormatInteger(value) : FormatInteger(value, 2); }
+std::string TwoDigits(int16_t value) { return value < 10 ? "0" + format::FormatInteger(value) : format::FormatInteger(value, 2); }
 
 void WriteTwoDigits(platform::Console& console, int16_t value) { console.Write(TwoDigits(value)); }
 
@@ -39,10 +40,10 @@ std::string FormatDirEntry(const platform::DirectoryEntry& entry) {
   const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
   const std::string rest = entry.attributes & platform::attribute::kDirectory
                                ? std::string(" <DIR>")
-                               : FormatInteger(static_cast<int64_t>(entry.size), 10) + "  " + TimeStamp(entry.changed);
+                               : format::FormatInteger(static_cast<int64_t>(entry.size), 10) + "  " + TimeStamp(entry.changed);
   std::string names = Column(base, 10) + Column(extension, 5);
-  const size_t room = RoomFrom(1) - rest.size();
-  if (names.size() > room) names = CutToWidth(names, room - 1) + " ";
+  const size_t room = format::RoomFrom(1) - rest.size();
+  if (names.size() > room) names = format::CutToWidth(names, room - 1) + " ";
   return names + rest;
 }
 
@@ -51,7 +52,7 @@ void WriteDirEntry(platform::Console& console, const platform::DirectoryEntry& e
 }
 
 std::string ChangedPathMessage(std::string_view path) {
-  return FitQuoting("Changed to new path: " + std::string(path), path, RoomFrom(1));
+  return format::FitQuoting("Changed to new path: " + std::string(path), path, format::RoomFrom(1));
 }
 
 void ListDirectory(platform::Console& console) {

@@ -1,39 +1,16 @@
 #pragma once
 // Text from outside the program in one-line messages and listings: file names, file content
 // and the system's error texts. It is shown, never obeyed (a CR in a file name shows as the
-// code page's note glyph instead of moving the cursor), and it is kept to its row.
+// code page's note glyph instead of moving the cursor); format/text_fitting.h keeps it to its row.
 
-#include <cstddef>
-#include <string>
 #include <string_view>
 
+#include "format/text_fitting.h"
 #include "platform/text/console.h"
 
 namespace console {
 
-inline constexpr int kRowColumns = platform::TextScreen::kColumns;
-
-// The characters a line may hold from the given column on. The row's last column stays
-// free: a character there moves the cursor onto the next row, and in the bottom row it
-// scrolls the screen.
-constexpr size_t RoomFrom(int column) { return static_cast<size_t>(kRowColumns - column); }
-
-// A quoted name is never shortened below this, so that the reason after it keeps some room.
-inline constexpr size_t kShortestName = 20;
-
-// The first width characters of text.
-std::string CutToWidth(std::string_view text, size_t width);
-
-// The name in at most width characters; a longer one keeps its end, where the file's own
-// name is, after "...".
-std::string ShortenName(std::string_view name, size_t width);
-
-// The text in at most width characters. When it is longer, the name it quotes gives way
-// first (down to kShortestName characters), then the end of the text is cut.
-std::string FitQuoting(std::string_view text, std::string_view name, size_t width);
-
-// What went wrong at one line of a file: "<name> line <line>: <reason>".
-std::string LineMessage(std::string_view name, int line, std::string_view reason);
+static_assert(format::kRowColumns == platform::TextScreen::kColumns);
 
 // A line that quotes outside text, every byte shown as its glyph, then the line end.
 void WriteShownLine(platform::Console& console, std::string_view text);

@@ -3,16 +3,16 @@
 #include <cctype>
 #include <string>
 
-#include "console/number_format.h"
 #include "console/prompted_input.h"
+#include "format/number_format.h"
 
 namespace data {
 
 namespace {
 
-using console::FormatInteger;
+using format::FormatInteger;
 using console::LineEnd;
-using console::Sci23;
+using format::Sci23;
 using platform::Console;
 
 constexpr int kListingPause = 20;

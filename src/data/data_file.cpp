@@ -7,9 +7,10 @@
 #include <system_error>
 
 #include "console/display_text.h"
-#include "console/number_format.h"
 #include "console/prompted_input.h"
 #include "data/keyboard_entry.h"
+#include "format/number_format.h"
+#include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
 
@@ -17,9 +18,9 @@ namespace data {
 
 namespace {
 
-using console::FormatInteger;
-using console::Sci17;
-using console::Sci23;
+using format::FormatInteger;
+using format::Sci17;
+using format::Sci23;
 
 constexpr int kMaxNameLength = 255;
 constexpr size_t kHeaderKept = 60;
@@ -348,23 +349,23 @@ int UndefinedPointCount(const DataFileContents& contents) {
 std::string OverwriteQuestion(std::string_view name) {
   // The answer's letter is echoed after the question, on the same row.
   const std::string question = "File = " + std::string(name) + " already exists: OverWrite, Append, C/R?";
-  return console::FitQuoting(question, name, console::RoomFrom(1) - 1);
+  return format::FitQuoting(question, name, format::RoomFrom(1) - 1);
 }
 
 std::string SavedMessage(std::string_view name) {
-  return console::FitQuoting("Data saved in file: " + std::string(name), name, console::RoomFrom(1));
+  return format::FitQuoting("Data saved in file: " + std::string(name), name, format::RoomFrom(1));
 }
 
 std::string ReadingMessage(std::string_view name) {
-  return console::FitQuoting("Reading data from : " + std::string(name), name, console::RoomFrom(1));
+  return format::FitQuoting("Reading data from : " + std::string(name), name, format::RoomFrom(1));
 }
 
 std::string LoadErrorText(std::string_view name, const DataFileError& error) {
-  return console::LineMessage(name, error.line, error.reason);
+  return format::LineMessage(name, error.line, error.reason);
 }
 
 std::string ErrorMessage(std::string_view what, std::string_view name) {
-  return console::FitQuoting("ERROR: " + std::string(what), name, console::RoomFrom(1));
+  return format::FitQuoting("ERROR: " + std::string(what), name, format::RoomFrom(1));
 }
 
 std::string CompleteDataFileName(std::string name) {

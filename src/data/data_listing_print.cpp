@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/display_text.h"
+#include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/ports/print_job.h"
 
@@ -29,8 +29,8 @@ bool SendLines(platform::PrintJob& job, std::string_view listing) {
 }  // namespace
 
 std::string PrinterFailureMessage(std::string_view systemReason) {
-  return console::CutToWidth("ERROR: Printer not ready, listing abandoned: " + platform::Utf8ToCp437(systemReason),
-                             console::RoomFrom(1));
+  return format::CutToWidth("ERROR: Printer not ready, listing abandoned: " + platform::Utf8ToCp437(systemReason),
+                             format::RoomFrom(1));
 }
 
 std::string FormatDataListing(const DataSet& data, const FitLines* fit) {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/number_format.h"
 #include "console/prompted_input.h"
+#include "format/number_format.h"
 
 namespace data {
 
@@ -18,7 +18,7 @@ constexpr char kFullBlock = static_cast<char>(219);
 
 std::string Bar(int length) { return std::string(static_cast<size_t>(length), kFullBlock); }
 
-std::string PointLabel(int point) { return console::FormatInteger(point, 4); }
+std::string PointLabel(int point) { return format::FormatInteger(point, 4); }
 
 // The mode letter (A, M, O or Q), or 0 for Esc.
 char AskEntryMode(Console& console) {

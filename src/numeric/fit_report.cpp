@@ -1,10 +1,10 @@
 #include "numeric/fit_report.h"
 
+#include "format/number_format.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "console/number_format.h"
 
 namespace numeric {
 
@@ -23,12 +23,12 @@ void PauseForMore(platform::Console& console) {
 
 std::string FitPointLine(const data::DataSet& data, const FitModel& fit, int i) {
   const double measured = data.f[static_cast<size_t>(i)];
-  std::string line = console::FormatInteger(i, 3) + " " + console::Sci17(data.x[static_cast<size_t>(i)]) + " " +
-                     console::Sci17(measured) + " " + console::Sci17(CalculatedValue(fit, i)) + " ";
+  std::string line = format::FormatInteger(i, 3) + " " + format::Sci17(data.x[static_cast<size_t>(i)]) + " " +
+                     format::Sci17(measured) + " " + format::Sci17(CalculatedValue(fit, i)) + " ";
   if (std::fabs(measured) <= kInfiniteErrorLimit) {
     line += " INFINITE";
   } else {
-    line += console::FormatFixed(ErrorPercent(fit, i, measured), 8, 2);
+    line += format::FormatFixed(ErrorPercent(fit, i, measured), 8, 2);
   }
   return line;
 }
@@ -36,20 +36,20 @@ std::string FitPointLine(const data::DataSet& data, const FitModel& fit, int i) 
 std::vector<std::string> FitCoefficientLines(const FitModel& fit, CoefficientNaming naming) {
   const std::string equals = naming == CoefficientNaming::kWithEquals ? " = " : "";
   auto values = [&](int k) {
-    return console::Sci23(UserCoefficient(fit, k)) + " " + console::Sci23(UserCoefficientError(fit, k));
+    return format::Sci23(UserCoefficient(fit, k)) + " " + format::Sci23(UserCoefficientError(fit, k));
   };
   std::vector<std::string> lines;
   lines.push_back("       Coefficient              Errors");
   lines.push_back(" A0" + equals + values(0) + " Constant term");
   for (int k = 1; k < fit.termCount; ++k)
-    lines.push_back(std::string(k < 10 ? " A" : "A") + console::FormatInteger(k) + equals + values(k));
+    lines.push_back(std::string(k < 10 ? " A" : "A") + format::FormatInteger(k) + equals + values(k));
   lines.push_back("");
   lines.push_back("F(X) = A0 + A1*X + A2*X*X + A3*X*X*X + . . .");
   lines.push_back("");
-  lines.push_back("Where Average X  Value (Xavg) = " + console::Sci23(fit.Xavg));
-  lines.push_back("and Average F(X) Value (Favg) = " + console::Sci23(fit.Favg));
+  lines.push_back("Where Average X  Value (Xavg) = " + format::Sci23(fit.Xavg));
+  lines.push_back("and Average F(X) Value (Favg) = " + format::Sci23(fit.Favg));
   lines.push_back("");
-  lines.push_back("Correlation coefficient is" + console::FormatFixed(fit.correlation, 8, 5));
+  lines.push_back("Correlation coefficient is" + format::FormatFixed(fit.correlation, 8, 5));
   return lines;
 }
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "console/number_format.h"
 #include "console/prompted_input.h"
+#include "format/number_format.h"
 
 namespace numeric {
 
@@ -15,7 +15,7 @@ void InterpolateManually(platform::Console& console, const FitModel& fit) {
         console::PromptReal(console, 1, console.WhereY(), "Interpolate new F(X) at X = ", console::LineEnd::End);
     const double f = EvaluateFit(fit, x);
     if (std::isfinite(f)) {
-      console.Write("F(X) = " + console::Sci23(f));
+      console.Write("F(X) = " + format::Sci23(f));
     } else {
       console.Alert();
       console.Write(kInterpolationOverflowMessage);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "console/number_format.h"
 #include "console/prompted_input.h"
+#include "format/number_format.h"
 #include "numeric/quad.h"
 
 namespace numeric {
@@ -48,7 +48,7 @@ void SmoothValues(std::span<double> values, int k) {
 }
 
 std::string SmoothingWindowMessage(int n) {
-  return "Smoothing order must be an odd integer <=  " + console::FormatInteger(n) + " and => 3";
+  return "Smoothing order must be an odd integer <=  " + format::FormatInteger(n) + " and => 3";
 }
 
 int AskSmoothingWindow(platform::Console& console, int n) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "numeric/quad.h"
 
 namespace numeric {
@@ -128,7 +128,7 @@ namespace {
 
 const std::string kDoubleRule(65, static_cast<char>(205));
 
-std::string Pair(double x, double f) { return console::Sci17(x) + " and " + console::Sci17(f); }
+std::string Pair(double x, double f) { return format::Sci17(x) + " and " + format::Sci17(f); }
 
 void WriteZeroVarianceMessage(platform::Console& console) {
   console.WriteLine();
@@ -142,7 +142,7 @@ void WriteReport(platform::Console& c, int count, const MomentsResult& x, const 
   const ColumnMoments& mx = x.moments;
   const ColumnMoments& mf = f.moments;
   c.WriteLine();
-  c.WriteLine("        Data Array Statistics for X and F(X) with " + console::FormatInteger(count) + " pts");
+  c.WriteLine("        Data Array Statistics for X and F(X) with " + format::FormatInteger(count) + " pts");
   c.WriteLine(kDoubleRule);
   c.WriteLine("Average  Values       = " + Pair(mx.mean, mf.mean));
   c.WriteLine("Absolute Deviation    = " + Pair(mx.absDeviation, mf.absDeviation));
@@ -150,11 +150,11 @@ void WriteReport(platform::Console& c, int count, const MomentsResult& x, const 
   c.WriteLine("Standard Variance     = " + Pair(mx.variance, mf.variance));
   c.WriteLine("Distribution Skewness = " + Pair(mx.skewness, mf.skewness));
   c.WriteLine("Distribution Kurtosis = " + Pair(mx.kurtosis, mf.kurtosis));
-  c.WriteLine("Covariance of X & F(X)= " + console::Sci12(pair.covariance) + " near zero when independent");
-  c.WriteLine("Linear Correlation    = " + console::Sci12(pair.linearCorrelation) + " +/-1 for exact correlation");
+  c.WriteLine("Covariance of X & F(X)= " + format::Sci12(pair.covariance) + " near zero when independent");
+  c.WriteLine("Linear Correlation    = " + format::Sci12(pair.linearCorrelation) + " +/-1 for exact correlation");
   c.WriteLine();
-  c.WriteLine("Skewness for Normal Distribution = " + console::Sci12(x.normalSkewness));
-  c.WriteLine("Kurtosis for Normal Distribution = " + console::Sci12(x.normalKurtosis));
+  c.WriteLine("Skewness for Normal Distribution = " + format::Sci12(x.normalSkewness));
+  c.WriteLine("Kurtosis for Normal Distribution = " + format::Sci12(x.normalKurtosis));
   c.WriteLine();
   c.WriteLine(kDoubleRule);
 }

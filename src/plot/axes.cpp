@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "console/number_format.h"
 #include "draw/drawing.h"
+#include "format/number_format.h"
 #include "platform/raster/graphics_state_saver.h"
 #include "plot/axis_steps.h"
 
@@ -85,11 +85,11 @@ AxisSpan DataExtremes(std::span<const double> values, int n, bool& isLog) {
 
 // The screen's fixed form, as short as possible: rounded half up, no "-" before a zero.
 std::string FixedText(double value, int decimals) {
-  return console::FormatFixed(value, 0, std::clamp(decimals, 0, kMaxDecimals));
+  return format::FormatFixed(value, 0, std::clamp(decimals, 0, kMaxDecimals));
 }
 
 // Two significant digits: a blank or "-", d.d, "E", the exponent's sign and four digits.
-std::string ShortScientificText(double value) { return console::FormatScientific(value, kShortScientificWidth); }
+std::string ShortScientificText(double value) { return format::FormatScientific(value, kShortScientificWidth); }
 
 void DrawLinearAxis(const AxisPen& p, double step, double length) {
   Axis& a = p.along;

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "console/number_format.h"
 #include "console/prompted_input.h"
 #include "draw/drawing.h"
+#include "format/number_format.h"
 #include "numeric/statistics.h"
 #include "platform/halt.h"
 #include "plot/axes.h"
@@ -88,7 +88,7 @@ void ReviewAxis(GraphContext& context, GraphOutcome& outcome, char axis, double&
   auto& c = context.console;
   const std::string minLabel = std::string("Min ") + axis + ": ";
   const std::string maxLabel = std::string("Max ") + axis + ": ";
-  c.Write(minLabel + console::Sci23(low) + " " + maxLabel + console::Sci23(high) + " change?");
+  c.Write(minLabel + format::Sci23(low) + " " + maxLabel + format::Sci23(high) + " change?");
   if (AskKey(context, outcome) != 'Y') return;
   const int row = c.WhereY();
   low = AskLimit(context, 1, row, minLabel, console::LineEnd::Stay);

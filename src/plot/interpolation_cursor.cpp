@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "numeric/statistics.h"
 
 namespace plot {
@@ -128,7 +128,7 @@ std::optional<int> CursorRowOf(const PlotScales& scales, const PlotWindow& windo
 }
 
 std::string CursorReadout(double x, double y) {
-  return " X = " + console::Sci23(x) + "  F(x) = " + console::Sci23(y);
+  return " X = " + format::Sci23(x) + "  F(x) = " + format::Sci23(y);
 }
 
 void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {

@@ -1,9 +1,9 @@
 #include "printer/dump_drivers.h"
 
+#include "format/number_format.h"
 #include <string>
 #include <vector>
 
-#include "console/number_format.h"
 
 namespace printer {
 
@@ -151,7 +151,7 @@ DumpOutcome SendRaster(std::string_view start, const DumpJob& job, ByteSink& sin
   const DotSource& dots = job.dots;
   outcome.status = SendString(sink, start);
   const int bytesPerRow = (dots.Ncols() + 7) / 8;
-  const std::string header = "\x1b*b" + console::FormatInteger(bytesPerRow, 2) + "W";
+  const std::string header = "\x1b*b" + format::FormatInteger(bytesPerRow, 2) + "W";
 
   // Dot u of a row samples Trunc(x), x a running sum of 1/Hm from 8j/Hm for its byte j.
   std::vector<int> across(static_cast<size_t>(bytesPerRow) * 8);

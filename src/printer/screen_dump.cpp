@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/display_text.h"
+#include "format/text_fitting.h"
 #include "printer/dump_drivers.h"
 #include "platform/ports/print_job.h"
 
@@ -36,9 +36,9 @@ void ShowFailureLine(DumpContext& context, const std::string& message) {
   console.GotoXY(1, 1);
   console.ClearToEndOfLine();
   console.Write(context.bellSequence);
-  const size_t row = console::RoomFrom(1);
+  const size_t row = format::RoomFrom(1);
   const size_t width = onPicture ? static_cast<size_t>(graphics.TextSink().TextColumns()) - 1 : row;
-  console.Write(console::CutToWidth(message, std::min(width, row)));
+  console.Write(format::CutToWidth(message, std::min(width, row)));
   console.Delay(kFailureMessageMs);
   if (onPicture) graphics.PutImage(0, 0, under, platform::PutMode::Copy);
 }

@@ -16,11 +16,11 @@
 #include "app/help_viewer.h"
 #include "app/screens.h"
 #include "console/directory_listing.h"
-#include "console/display_text.h"
-#include "console/number_format.h"
 #include "console/prompted_input.h"
 #include "data/data_file.h"
 #include "data/data_listing_print.h"
+#include "format/number_format.h"
+#include "format/text_fitting.h"
 #include "numeric/fit_report.h"
 #include "numeric/interpolation.h"
 #include "numeric/least_squares.h"
@@ -138,7 +138,7 @@ std::vector<Message> ShellMessages() {
       {"configuration saved", 1, "Configuration Saved"},
       {"calculate menu", 1, std::string(kCalculateMenu)},
       {"fit order", 1, "LsqFit Order?, 0 to end: " + std::string(console::kMaxNumberText, '9')},
-      {"fit order limit", 1, "Error: max LsqFit poly order = " + console::FormatInteger(kMaxFitOrder)},
+      {"fit order limit", 1, "Error: max LsqFit poly order = " + format::FormatInteger(kMaxFitOrder)},
       {"smoothing question", 1, "Smooth X, F(X), Both, or None? B"},
       {"interpolation question", 1, "Manual or Graphical Interpolation? G"},
       {"no fit", 1, "ERROR: You must first run the LsqFit option"},
@@ -172,13 +172,13 @@ std::vector<Message> NumericMessages() {
       {"singular", 1, std::string(numeric::kSingularMessage)},
       {"singular at the last pass", 1, std::string(numeric::kSingularLastPassMessage)},
       {"caution", 1, "Very large or small real number calculated during LsqFit of"},
-      {"caution", 1, "order 11 for coefficient A11 = " + console::Sci23(-1.7e308) + " Use a "},
+      {"caution", 1, "order 11 for coefficient A11 = " + format::Sci23(-1.7e308) + " Use a "},
       {"fit table header", 1, std::string(numeric::kFitTableHeader)},
       {"fit point line", 1, numeric::FitPointLine(points, fit, 1)},
       {"zero variance", 1, std::string(numeric::kZeroVarianceMessage)},
       {"too few points", 1, std::string(numeric::kTooFewPointsMessage)},
       {"statistics overflow", 1, std::string(numeric::kStatisticsOverflowMessage)},
-      {"interpolated value", 1, "F(X) = " + console::Sci23(-1.7e308) + "  more [Y/N]?N"},
+      {"interpolated value", 1, "F(X) = " + format::Sci23(-1.7e308) + "  more [Y/N]?N"},
       {"interpolation overflow", 1, std::string(numeric::kInterpolationOverflowMessage) + "  more [Y/N]?N"},
       {"smoothing window", 1, numeric::SmoothingWindowMessage(data::kMaxPoints)},
   };
@@ -196,7 +196,7 @@ TEST(Messages, EveryMessageFitsTheRowItIsWrittenOn) {
     for (Message& m : part()) all.push_back(std::move(m));
   }
   for (const Message& m : all) {
-    EXPECT_LE(m.column + static_cast<int>(m.text.size()), console::kRowColumns)
+    EXPECT_LE(m.column + static_cast<int>(m.text.size()), format::kRowColumns)
         << m.what << " is " << m.text.size() << " characters from column " << m.column << ": " << m.text;
   }
 }

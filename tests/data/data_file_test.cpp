@@ -17,7 +17,7 @@
 #include <random>
 #include <vector>
 
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "platform/text/key_codes.h"
 #include "platform/text/scripted_backend.h"
 #include "support/temporary_directory.h"
@@ -94,8 +94,8 @@ TEST(ParseDataFileTest, SavedFilesLoadBackToNineDigits) {
     ASSERT_EQ(loaded.points.size(), 5u);
     for (int i = 1; i <= 5; ++i) {
       EXPECT_EQ(loaded.points[i - 1].index, i);
-      EXPECT_EQ(console::Sci17(loaded.points[i - 1].x), console::Sci17(data.x[i]));
-      EXPECT_EQ(console::Sci17(loaded.points[i - 1].f), console::Sci17(data.f[i]));
+      EXPECT_EQ(format::Sci17(loaded.points[i - 1].x), format::Sci17(data.x[i]));
+      EXPECT_EQ(format::Sci17(loaded.points[i - 1].f), format::Sci17(data.f[i]));
       EXPECT_NEAR(loaded.points[i - 1].x, data.x[i], std::fabs(data.x[i]) * 5e-9);
     }
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "numeric/fit_report.h"
 #include "numeric/least_squares.h"
 #include "platform/text/scripted_backend.h"
@@ -147,7 +147,7 @@ TEST_P(FitReportPaging, PausesWhereTheTableNeedsThem) {
     ASSERT_NE(at, std::string::npos);
     const size_t next = at + 19;
     if (point > 0) {
-      EXPECT_EQ(t.substr(next, 4), console::FormatInteger(point, 3) + " ") << "pause before point " << point;
+      EXPECT_EQ(t.substr(next, 4), format::FormatInteger(point, 3) + " ") << "pause before point " << point;
     } else {
       EXPECT_EQ(t.substr(next, 19), "       Coefficient ") << "pause after the table";
     }

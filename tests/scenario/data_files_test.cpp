@@ -11,7 +11,7 @@
 
 #include "app/batch_runs.h"
 #include "app/screens.h"
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "numeric/fit_report.h"
 #include "scenario/scenario_harness.h"
 
@@ -52,8 +52,8 @@ TEST(DataFiles, SaveWithoutFitAndLoadBack) {
   EXPECT_TRUE(data.present);
   ASSERT_EQ(data.count, 3);
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_EQ(console::Sci17(data.x[i]), console::Sci17(kThree[i - 1].first));
-    EXPECT_EQ(console::Sci17(data.f[i]), console::Sci17(kThree[i - 1].second));
+    EXPECT_EQ(format::Sci17(data.x[i]), format::Sci17(kThree[i - 1].first));
+    EXPECT_EQ(format::Sci17(data.f[i]), format::Sci17(kThree[i - 1].second));
   }
   EXPECT_DOUBLE_EQ(data.f[3], -0.333333333);
   EXPECT_THAT(s.Screen(), HasSubstr("Reading data from : points.dat"));

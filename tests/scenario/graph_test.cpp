@@ -12,7 +12,7 @@
 
 #include "app/graph_menu.h"
 #include "config/configuration_file.h"
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "platform/raster/font.h"
 #include "platform/text/key_codes.h"
 #include "plot/graph_display.h"
@@ -286,7 +286,7 @@ TEST(ChosenLimits, ShowsTheLimitsAndTakesNewOnesOnOneRow) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "G\rN" + "Y2\r8\r" + "N");
   s.Run();
-  const std::string xLine = "Min X: " + console::Sci23(1) + " Max X: " + console::Sci23(20) + " change?Y";
+  const std::string xLine = "Min X: " + format::Sci23(1) + " Max X: " + format::Sci23(20) + " change?Y";
   EXPECT_EQ(s.Row(2), xLine);
   EXPECT_EQ(s.Row(3), "Min X: 2  Max X: 8");
   EXPECT_THAT(s.Row(4), HasSubstr("Min Y: "));

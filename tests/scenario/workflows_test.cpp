@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.h"
+#include "format/number_format.h"
 #include "numeric/fit_report.h"
 #include "scenario/scenario_harness.h"
 
@@ -68,9 +68,9 @@ TEST_P(FitThenSmoothing, PointLinesCompareTheFitWithTheSmoothedPoints) {
   for (int i = 1; i <= data.count; ++i) {
     const std::string& line = saved[static_cast<size_t>(i - 1)];
     const double calculated = numeric::EvaluateFit(s.program.fit, data.x[i]);
-    EXPECT_EQ(line.substr(0, 4 + 18 + 18), console::FormatInteger(i, 3) + " " + console::Sci17(data.x[i]) + " " +
-                                              console::Sci17(data.f[i]) + " ") << "point " << i;
-    EXPECT_EQ(line.substr(40, 17), console::Sci17(calculated)) << "point " << i;
+    EXPECT_EQ(line.substr(0, 4 + 18 + 18), format::FormatInteger(i, 3) + " " + format::Sci17(data.x[i]) + " " +
+                                              format::Sci17(data.f[i]) + " ") << "point " << i;
+    EXPECT_EQ(line.substr(40, 17), format::Sci17(calculated)) << "point " << i;
     EXPECT_NEAR(std::stod(line.substr(57)), 100.0 * (calculated - data.f[i]) / data.f[i], 0.0051) << "point " << i;
     EXPECT_EQ(printed[static_cast<size_t>(i - 1)], line);
   }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace console {
+namespace format {
 
 std::string FormatScientific(double value, int width);
 inline std::string Sci17(double value) { return FormatScientific(value, 17); }
@@ -29,4 +29,4 @@ std::string PadRight(std::string text, int width);
 std::string HexByte(uint8_t value);
 std::string HexWord(uint16_t value);
 
-}  // namespace console
+}  // namespace format

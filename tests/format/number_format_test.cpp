@@ -1,11 +1,11 @@
-#include "console/number_format.h"
+#include "format/number_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace console {
+namespace format {
 namespace {
 
 struct ScientificCase {
@@ -85,4 +85,4 @@ TEST(HexForm, KeepsLeadingZerosInUpperCase) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace format

@@ -1,24 +1,24 @@
-#include "console/display_text.h"
+#include "format/text_fitting.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace console {
+namespace format {
 namespace {
 
-TEST(DisplayText, RoomLeavesTheRowsLastColumnFree) {
+TEST(TextFitting, RoomLeavesTheRowsLastColumnFree) {
   EXPECT_EQ(RoomFrom(1), 79u);
   EXPECT_EQ(RoomFrom(43), 37u);
 }
 
-TEST(DisplayText, ALongNameKeepsItsEnd) {
+TEST(TextFitting, ALongNameKeepsItsEnd) {
   EXPECT_EQ(ShortenName("data.dat", 8), "data.dat");
   EXPECT_EQ(ShortenName("/home/user/runs/data.dat", 12), ".../data.dat");
   EXPECT_EQ(ShortenName("abcdef", 3), "abc");  // no room for the dots
 }
 
-TEST(DisplayText, TheNameGivesWayBeforeTheEndOfTheTextIsCut) {
+TEST(TextFitting, TheNameGivesWayBeforeTheEndOfTheTextIsCut) {
   const std::string name = "/very/long/path/to/the/runs/of/monday/DATA.DAT";  // 46 characters
   struct Case {
     std::string text;
@@ -43,4 +43,4 @@ TEST(DisplayText, TheNameGivesWayBeforeTheEndOfTheTextIsCut) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace format

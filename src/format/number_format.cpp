@@ -1,10 +1,10 @@
-#include "console/number_format.h"
+#include "format/number_format.h"
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-namespace console {
+namespace format {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::string HexWord(uint16_t value) {
   return HexByte(static_cast<uint8_t>(value >> 8)) + HexByte(static_cast<uint8_t>(value & 0xFF));
 }
 
-}  // namespace console
+}  // namespace format
