@@ -7,7 +7,7 @@
 #include <deque>
 #include <string_view>
 
-#include "numeric/least_squares.h"
+#include "app/fit_report.h"
 #include "plot/graph_display.h"
 #include "plot/interpolation_cursor.h"
 #include "platform/text/console_backend.h"
@@ -52,9 +52,7 @@ struct Display {
       data.x[i] = x;
       data.f[i] = 0.02 * x * x * x - 1.1 * x * x + 9 * x + 4 + std::sin(i * 0.7);
     }
-    bool failed = false;
-    numeric::FitPolynomial(console, data, 4, fit, failed);
-    overlay.fitValid = !failed;
+    overlay.fitValid = app::FitPolynomial(console, data, 4, fit) == numeric::FitStatus::kFitted;
     options.horzGridEvery = 1;  // the dense grid
     options.vertGridEvery = 1;
     plot::InitPlotGraphics(context);

@@ -4,12 +4,12 @@
 #include <span>
 #include <string>
 
+#include "app/fit_report.h"
 #include "app/graph_menu.h"
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "data/data_file.h"
 #include "format/number_format.h"
-#include "numeric/fit_report.h"
 #include "numeric/least_squares.h"
 #include "platform/files/file_system.h"
 #include "platform/halt.h"
@@ -39,7 +39,7 @@ std::optional<numeric::FitModel> FitOrder(const data::DataSet& table, const Comm
   const numeric::FitResult result = numeric::SolveFit(std::span(table.x).subspan(1, n),
                                                       std::span(table.f).subspan(1, n), commandLine.order + 1);
   if (result.status != numeric::FitStatus::kFitted) {
-    reason = FileName(commandLine) + ": " + std::string(numeric::FitFailureMessage(result.status));
+    reason = FileName(commandLine) + ": " + std::string(FitFailureMessage(result.status));
     return std::nullopt;
   }
   for (const int k : numeric::CoefficientsNeedingCaution(result.model)) {
@@ -129,11 +129,11 @@ BatchOutcome WriteFitReport(const CommandLine& commandLine) {
   std::string reason;
   const std::optional<numeric::FitModel> fit = FitOrder(table, commandLine, outcome.errors, reason);
   if (!fit) return Failure(reason);
-  for (const std::string& line : numeric::FitCoefficientLines(*fit, numeric::CoefficientNaming::kWithEquals)) {
+  for (const std::string& line : FitCoefficientLines(*fit, CoefficientNaming::kWithEquals)) {
     outcome.output += line + "\n";
   }
-  outcome.output += "\n" + std::string(numeric::kFitTableHeader) + "\n";
-  for (int i = 1; i <= data::UsedPointCount(table); ++i) outcome.output += numeric::FitPointLine(table, *fit, i) + "\n";
+  outcome.output += "\n" + std::string(kFitTableHeader) + "\n";
+  for (int i = 1; i <= data::UsedPointCount(table); ++i) outcome.output += FitPointLine(table, *fit, i) + "\n";
   return outcome;
 }
 

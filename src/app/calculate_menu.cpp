@@ -6,14 +6,14 @@
 #include <span>
 #include <string>
 
+#include "app/fit_report.h"
+#include "app/interpolation_dialog.h"
 #include "app/screens.h"
+#include "app/smoothing_dialog.h"
+#include "app/statistics_report.h"
 #include "console/prompted_input.h"
 #include "format/number_format.h"
-#include "numeric/fit_report.h"
-#include "numeric/interpolation.h"
 #include "numeric/least_squares.h"
-#include "numeric/smoothing.h"
-#include "numeric/statistics.h"
 
 namespace app {
 
@@ -40,7 +40,7 @@ void Echo(platform::Console& console, uint8_t key) {
 
 void StatisticsAction(Program& program) {
   ShowWorkScreen(program);
-  if (program.data.count >= 2) numeric::ShowStatistics(program.console, program.data, program.fit);
+  if (program.data.count >= 2) ShowStatistics(program.console, program.data, program.fit);
   ShowStatusLine(program);
 }
 
@@ -60,10 +60,8 @@ void FitAction(Program& program) {
   ShowWorkScreen(program);
   const int order = AskFitOrder(program, MaxFitOrder(program.data.count));
   if (order >= 1) {
-    bool failed = false;
-    numeric::FitPolynomial(program.console, program.data, order + 1, program.fit, failed);
-    if (!failed) {
-      numeric::ShowFitReport(program.console, program.data, program.fit);
+    if (FitPolynomial(program.console, program.data, order + 1, program.fit) == numeric::FitStatus::kFitted) {
+      ShowFitReport(program.console, program.data, program.fit);
       program.overlay.fitValid = true;
     }
   }
@@ -89,11 +87,11 @@ void SmoothingAction(Program& program) {
   const data::DataSet unsmoothed = program.data;
   if (answer == 'F' || answer == 'B') {
     c.WriteLine("Smoothing F(x)");
-    numeric::SmoothArray(c, Column(program, true));
+    SmoothArray(c, Column(program, true));
   }
   if (answer == 'X' || answer == 'B') {
     c.WriteLine("Smoothing X");
-    numeric::SmoothArray(c, Column(program, false));
+    SmoothArray(c, Column(program, false));
   }
   if (answer != 'N') c.WriteLine("Smoothing Complete!");
   // The fit stays in force over the smoothed points; what it says about each point follows them.
@@ -122,9 +120,7 @@ void MovingAverageAction(Program& program) {
   ShowMainScreen(program);
 }
 
-void InterpolateManually(Program& program) {
-  numeric::InterpolateManually(program.console, program.fit);
-}
+void InterpolateByHand(Program& program) { InterpolateManually(program.console, program.fit); }
 
 // Until the answer is Enter, Esc, G, M or Q.
 uint8_t AskInterpolationMode(Program& program) {
@@ -139,7 +135,7 @@ uint8_t AskInterpolationMode(Program& program) {
 
 AfterCommand InterpolateGraphically(Program& program) {
   if (!program.showInterpolationGraph) {
-    InterpolateManually(program);
+    InterpolateByHand(program);
     return AfterCommand::kNextCommand;
   }
   program.settings.plot.plotName = " ";
@@ -157,11 +153,11 @@ AfterCommand InterpolationAction(Program& program) {
   ShowWorkScreen(program);
   AfterCommand after = AfterCommand::kNextCommand;
   if (!program.preferences.colorDisplay) {
-    InterpolateManually(program);
+    InterpolateByHand(program);
   } else {
     program.graphOptions.graphicalInterpolation = false;
     const uint8_t answer = AskInterpolationMode(program);
-    if (answer == 'M') InterpolateManually(program);
+    if (answer == 'M') InterpolateByHand(program);
     if (answer == kEnter || answer == 'G') after = InterpolateGraphically(program);
     if (answer == 'Q') after = AfterCommand::kEndProgram;
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/display_text.h"
+#include "console/prompted_input.h"
 #include "format/number_format.h"
 #include "format/text_fitting.h"
 

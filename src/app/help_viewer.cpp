@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "console/display_text.h"
+#include "console/prompted_input.h"
 #include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/line_reader.h"

@@ -8,6 +8,7 @@
 
 #include "app/calculate_menu.h"
 #include "app/exit_handler.h"
+#include "app/fit_report.h"
 #include "app/graph_menu.h"
 #include "app/help_viewer.h"
 #include "app/screens.h"
@@ -17,7 +18,6 @@
 #include "data/data_file.h"
 #include "data/data_listing_print.h"
 #include "data/keyboard_entry.h"
-#include "numeric/fit_report.h"
 #include "platform/halt.h"
 
 namespace app {
@@ -33,13 +33,13 @@ void ForgetDerivedResults(Program& program) {
 }
 
 // After a valid fit, the lines the data file and the printed listing take from the fit report.
-std::optional<data::FitLines> FitLinesFor(const Program& program, numeric::CoefficientNaming naming) {
+std::optional<data::FitLines> FitLinesFor(const Program& program, CoefficientNaming naming) {
   if (!program.overlay.fitValid) return std::nullopt;
   data::FitLines lines;
   for (int i = 1; i <= program.data.count; ++i) {
-    lines.pointLines.push_back(numeric::FitPointLine(program.data, program.fit, i));
+    lines.pointLines.push_back(FitPointLine(program.data, program.fit, i));
   }
-  lines.coefficientLines = numeric::FitCoefficientLines(program.fit, naming);
+  lines.coefficientLines = FitCoefficientLines(program.fit, naming);
   return lines;
 }
 
@@ -72,13 +72,13 @@ void EditCommand(Program& program) {
 
 void SaveCommand(Program& program) {
   ShowWorkScreen(program);
-  const auto fit = FitLinesFor(program, numeric::CoefficientNaming::kWithoutEquals);
+  const auto fit = FitLinesFor(program, CoefficientNaming::kWithoutEquals);
   data::SaveDataFile(program.console, program.data, fit ? &*fit : nullptr);
   ShowStatusLine(program);
 }
 
 void PrintCommand(Program& program) {
-  const auto fit = FitLinesFor(program, numeric::CoefficientNaming::kWithEquals);
+  const auto fit = FitLinesFor(program, CoefficientNaming::kWithEquals);
   data::PrintDataListing(program.console, program.data, fit ? &*fit : nullptr, program.printerPorts);
   ShowMainScreen(program);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/display_text.h"
+#include "console/prompted_input.h"
 #include "format/number_format.h"
 #include "format/text_fitting.h"
 #include "platform/files/file_system.h"

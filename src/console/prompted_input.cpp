@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "format/text_fitting.h"
 #include "platform/text/key_codes.h"
 
 namespace console {
@@ -138,6 +139,14 @@ void ClearLineAndBeep(platform::Console& console, int column, int row) {
   console.GotoXY(column, row);
   console.ClearToEndOfLine();
   console.Write(platform::kTwoBells);
+}
+
+// The messages fitted to a row are shown on this screen.
+static_assert(format::kRowColumns == platform::TextScreen::kColumns);
+
+void WriteShownLine(platform::Console& console, std::string_view text) {
+  console.WriteGlyphs(text);
+  console.WriteLine();
 }
 
 bool SelectKeyboardService() { return true; }

@@ -30,6 +30,10 @@ void EditText(platform::Console& console, bool enhancedKeyboard, std::string& te
 // Cursor to (column, row), clear to the end of the line, two BELs whatever the bell setting.
 void ClearLineAndBeep(platform::Console& console, int column, int row);
 
+// A line that quotes text from outside the program (file names, file content, the system's
+// error texts), every byte shown as its glyph and never obeyed, then the line end.
+void WriteShownLine(platform::Console& console, std::string_view text);
+
 // PromptReal / PromptInteger until allowed(answer) holds; a refused answer clears the row
 // with two bells and the question is asked again there.
 template <typename Allowed>

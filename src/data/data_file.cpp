@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/display_text.h"
 #include "console/prompted_input.h"
 #include "data/keyboard_entry.h"
 #include "format/number_format.h"

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "format/number_format.h"
 #include "numeric/quad.h"
 
 namespace numeric {
@@ -212,55 +211,10 @@ FitResult SolveFit(std::span<const double> x, std::span<const double> f, int ter
     model.coefError[static_cast<size_t>(j)] = static_cast<double>(Sqrt(Abs(inverse[j][j])) * s);
   }
   model.correlation = static_cast<double>(Correlation(sse, sst));
+  result.residualStdDeviation = static_cast<double>(s * Abs(Quad(model.fScale)));
   if (!IsFinite(sse) || !IsFinite(sst) || !ModelIsRepresentable(model, f.first(static_cast<size_t>(n))))
     result.status = FitStatus::kOverflow;
   return result;
-}
-
-namespace {
-
-void ShowCaution(platform::Console& console, int order, int coefficient, double error) {
-  const uint8_t attr = console.Screen().Attribute();
-  console.TextColor((attr & 0x0F) | 0x80);
-  console.WriteLine("CAUTION!");
-  console.TextColor(attr & 0x8F);
-  console.WriteLine("Very large or small real number calculated during LsqFit of");
-  console.WriteLine("order " + format::FormatInteger(order) + " for coefficient A" + format::FormatInteger(coefficient) +
-                    " = " + format::Sci23(error) + " Use a ");
-  console.WriteLine("lower order curve fit!");
-  console.WriteLine();
-  console.WriteLine("HIT ANY KEY TO CONTINUE");
-  console.ReadKey();
-}
-
-}  // namespace
-
-void FitPolynomial(platform::Console& console, const data::DataSet& data, int termCount, FitModel& fit,
-                   bool& failed) {
-  const auto points = static_cast<size_t>(data::UsedPointCount(data));
-  const FitResult result = SolveFit(std::span(data.x).subspan(1, points), std::span(data.f).subspan(1, points), termCount);
-  if (points > 0) {
-    fit.Xavg = result.model.Xavg;
-    fit.Favg = result.model.Favg;
-  }
-  failed = result.status != FitStatus::kFitted;
-  switch (result.status) {
-    case FitStatus::kFitted:
-      fit = result.model;
-      for (const int k : CoefficientsNeedingCaution(fit))
-        ShowCaution(console, fit.termCount - 1, k, fit.coefError[static_cast<size_t>(k + 1)]);
-      break;
-    case FitStatus::kOverflow:
-      console.Alert();
-      console.WriteLine(FitFailureMessage(result.status));
-      break;
-    case FitStatus::kSingular:
-    case FitStatus::kSingularLastPass:
-      console.WriteLine(FitFailureMessage(result.status));
-      break;
-    case FitStatus::kInvalidRequest:
-      break;
-  }
 }
 
 std::vector<int> CoefficientsNeedingCaution(const FitModel& fit) {
@@ -268,17 +222,6 @@ std::vector<int> CoefficientsNeedingCaution(const FitModel& fit) {
   for (int j = 1; j <= fit.termCount; ++j)
     if (std::fabs(fit.coefError[static_cast<size_t>(j)]) >= kCautionErrorMagnitude) coefficients.push_back(j - 1);
   return coefficients;
-}
-
-std::string_view FitFailureMessage(FitStatus status) {
-  switch (status) {
-    case FitStatus::kSingular: return kSingularMessage;
-    case FitStatus::kSingularLastPass: return kSingularLastPassMessage;
-    case FitStatus::kOverflow: return kFitOverflowMessage;
-    case FitStatus::kFitted:
-    case FitStatus::kInvalidRequest: break;
-  }
-  return {};
 }
 
 }  // namespace numeric

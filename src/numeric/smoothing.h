@@ -3,30 +3,18 @@
 // average of F(X) that the plot draws.
 
 #include <span>
-#include <string>
 
 #include "data/data_set.h"
-#include "platform/text/console.h"
 
 namespace numeric {
-
-inline constexpr int kSmoothingMessageMilliseconds = 2000;
 
 // Replaces values in place by centred averages of k points (k odd, 3 <= k <= n), narrower
 // centred windows towards both ends and the three-point end rule. Any other k leaves the
 // values unchanged.
 void SmoothValues(std::span<double> values, int k);
 
-// Asks for the window until it is 0 or an odd number from 3 to n.
-int AskSmoothingWindow(platform::Console& console, int n);
-
-// Asks for the window and smooths the values with it; 0 leaves them unchanged.
-void SmoothArray(platform::Console& console, std::span<double> values);
-
 // The average of F(X) over the w points starting at i - w div 2; the ends of the data set
 // stand in for points beyond them. i is 1-based.
 double MovingAverageAt(const data::DataSet& data, int i, int w);
-
-std::string SmoothingWindowMessage(int n);
 
 }  // namespace numeric

@@ -4,11 +4,6 @@
 
 #include <initializer_list>
 #include <span>
-#include <string_view>
-
-#include "data/data_set.h"
-#include "numeric/fit_model.h"
-#include "platform/text/console.h"
 
 namespace numeric {
 
@@ -37,11 +32,6 @@ struct CovarianceResult {
   bool overflow = false;
 };
 
-inline constexpr std::string_view kZeroVarianceMessage = "Skew or Kurtosis not calculated when variance = 0";
-inline constexpr std::string_view kTooFewPointsMessage = "Statistical Moments not calculated when total points < 2";
-inline constexpr std::string_view kStatisticsOverflowMessage =
-    "ERROR: Arithmetic overflow in Statistics, numbers too large; data unchanged";
-
 // Shell sort with halving gaps, ascending by x; every exchange is applied to f as well.
 // Equal x values are never exchanged.
 void SortByX(std::span<double> x, std::span<double> f);
@@ -55,10 +45,5 @@ CovarianceResult ComputeCovariance(std::span<const double> x, std::span<const do
 void ArrayRange(double& min, double& max, std::span<const double> values);
 
 int ClampInt(int v, int lo, int hi);
-
-// The Statistics command: sorts the data set by X, stores the means into fit.Xavg and
-// fit.Favg and writes the report. On overflow only the error line is written and neither
-// the data set nor the fit changes. Expects at least 2 points.
-void ShowStatistics(platform::Console& console, data::DataSet& data, FitModel& fit);
 
 }  // namespace numeric

@@ -13,19 +13,19 @@
 
 #include "app/calculate_menu.h"
 #include "app/exit_handler.h"
+#include "app/fit_report.h"
 #include "app/help_viewer.h"
+#include "app/interpolation_dialog.h"
 #include "app/screens.h"
+#include "app/smoothing_dialog.h"
+#include "app/statistics_report.h"
 #include "console/directory_listing.h"
 #include "console/prompted_input.h"
 #include "data/data_file.h"
 #include "data/data_listing_print.h"
 #include "format/number_format.h"
 #include "format/text_fitting.h"
-#include "numeric/fit_report.h"
-#include "numeric/interpolation.h"
-#include "numeric/least_squares.h"
-#include "numeric/smoothing.h"
-#include "numeric/statistics.h"
+#include "numeric/fit_model.h"
 #include "platform/raster/graphics.h"
 
 namespace app {
@@ -168,22 +168,22 @@ std::vector<Message> NumericMessages() {
   points.f[1] = -1e-300;
 
   std::vector<Message> messages = {
-      {"fit overflow", 1, std::string(numeric::kFitOverflowMessage)},
-      {"singular", 1, std::string(numeric::kSingularMessage)},
-      {"singular at the last pass", 1, std::string(numeric::kSingularLastPassMessage)},
+      {"fit overflow", 1, std::string(app::kFitOverflowMessage)},
+      {"singular", 1, std::string(app::kSingularMessage)},
+      {"singular at the last pass", 1, std::string(app::kSingularLastPassMessage)},
       {"caution", 1, "Very large or small real number calculated during LsqFit of"},
       {"caution", 1, "order 11 for coefficient A11 = " + format::Sci23(-1.7e308) + " Use a "},
-      {"fit table header", 1, std::string(numeric::kFitTableHeader)},
-      {"fit point line", 1, numeric::FitPointLine(points, fit, 1)},
-      {"zero variance", 1, std::string(numeric::kZeroVarianceMessage)},
-      {"too few points", 1, std::string(numeric::kTooFewPointsMessage)},
-      {"statistics overflow", 1, std::string(numeric::kStatisticsOverflowMessage)},
+      {"fit table header", 1, std::string(app::kFitTableHeader)},
+      {"fit point line", 1, app::FitPointLine(points, fit, 1)},
+      {"zero variance", 1, std::string(app::kZeroVarianceMessage)},
+      {"too few points", 1, std::string(app::kTooFewPointsMessage)},
+      {"statistics overflow", 1, std::string(app::kStatisticsOverflowMessage)},
       {"interpolated value", 1, "F(X) = " + format::Sci23(-1.7e308) + "  more [Y/N]?N"},
-      {"interpolation overflow", 1, std::string(numeric::kInterpolationOverflowMessage) + "  more [Y/N]?N"},
-      {"smoothing window", 1, numeric::SmoothingWindowMessage(data::kMaxPoints)},
+      {"interpolation overflow", 1, std::string(app::kInterpolationOverflowMessage) + "  more [Y/N]?N"},
+      {"smoothing window", 1, app::SmoothingWindowMessage(data::kMaxPoints)},
   };
-  for (const auto naming : {numeric::CoefficientNaming::kWithEquals, numeric::CoefficientNaming::kWithoutEquals}) {
-    for (const std::string& line : numeric::FitCoefficientLines(fit, naming)) {
+  for (const auto naming : {app::CoefficientNaming::kWithEquals, app::CoefficientNaming::kWithoutEquals}) {
+    for (const std::string& line : app::FitCoefficientLines(fit, naming)) {
       messages.push_back({"coefficients", 1, line});
     }
   }

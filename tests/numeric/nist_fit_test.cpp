@@ -1,6 +1,7 @@
 // The fit against the certified results of the NIST StRD polynomial regression problems.
 // Each certified quantity is compared with the value the fit report shows for it: the
-// coefficients Ak and their errors in user units, and the correlation squared for R².
+// coefficients Ak and their errors in user units, and the correlation squared for R²; and
+// the fit's residual standard deviation with the certified one.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ struct Certified {
   int order = 0;
   std::vector<double> coef;
   std::vector<double> coefError;
+  double residualSd = 0.0;
   double r2 = 0.0;
   std::vector<double> x;
   std::vector<double> f;
@@ -40,6 +42,7 @@ Certified ReadCertified(const std::string& file) {
       if (key == "name") fields >> c.name;
       if (key == "order") fields >> c.order;
       if (key == "r2") fields >> c.r2;
+      if (key == "ressd") fields >> c.residualSd;
       if (key == "coef") {
         int j = 0;
         double estimate = 0, error = 0;
@@ -87,10 +90,12 @@ TEST_P(NistFit, ReproducesEveryCertifiedValue) {
         << c.name << " error of A" << k << " = " << error << ", certified " << c.coefError[static_cast<size_t>(k)];
   }
   const double r2 = fit.correlation * fit.correlation;
-  worst = std::min(worst, Lre(r2, c.r2));
+  worst = std::min({worst, Lre(r2, c.r2), Lre(result.residualStdDeviation, c.residualSd)});
   RecordProperty("worst_lre", std::to_string(worst));
   std::printf("%s: lowest LRE %.1f\n", c.name.c_str(), worst);
   EXPECT_GE(Lre(r2, c.r2), kRequiredDigits) << c.name << " R2 = " << r2 << ", certified " << c.r2;
+  EXPECT_GE(Lre(result.residualStdDeviation, c.residualSd), kRequiredDigits)
+      << c.name << " residual SD = " << result.residualStdDeviation << ", certified " << c.residualSd;
 }
 
 INSTANTIATE_TEST_SUITE_P(StRD, NistFit,

@@ -12,7 +12,7 @@
 #include "app/batch_runs.h"
 #include "app/screens.h"
 #include "format/number_format.h"
-#include "numeric/fit_report.h"
+#include "app/fit_report.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {
@@ -33,7 +33,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 // What the fit report writes for the program's current data and fit.
 std::string FitPointLines(const app::Program& program) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= program.data.count; ++i) lines.push_back(numeric::FitPointLine(program.data, program.fit, i));
+  for (int i = 1; i <= program.data.count; ++i) lines.push_back(app::FitPointLine(program.data, program.fit, i));
   return Lines(lines);
 }
 
@@ -66,7 +66,7 @@ TEST(DataFiles, FileSavedAfterAFitHoldsTheReportAndLoadsAsPlainData) {
   ASSERT_TRUE(s.program.overlay.fitValid);
   const std::string expected =
       std::string("  3 = Total number of data points\r\n") + kHeader + FitPointLines(s.program) + "\r\n" +
-      Lines(numeric::FitCoefficientLines(s.program.fit, numeric::CoefficientNaming::kWithoutEquals));
+      Lines(app::FitCoefficientLines(s.program.fit, app::CoefficientNaming::kWithoutEquals));
   EXPECT_EQ(s.File("fitted.dat"), expected);
   EXPECT_THAT(s.File("fitted.dat"), HasSubstr("\r\n A1-1.31140350877193E+0000  1.54213295586176E+0000\r\n"));
 
@@ -195,7 +195,7 @@ TEST(ListingPrint, SpoolFileWithAFitEndsWithTheCoefficientsAndAFormFeed) {
   ASSERT_TRUE(s.program.overlay.fitValid);
   EXPECT_EQ(s.File("LPT1.PRN"),
             std::string("\r\n\r\n") + kHeader + FitPointLines(s.program) + "\r\n" +
-                Lines(numeric::FitCoefficientLines(s.program.fit, numeric::CoefficientNaming::kWithEquals)) + "\f\r\n");
+                Lines(app::FitCoefficientLines(s.program.fit, app::CoefficientNaming::kWithEquals)) + "\f\r\n");
   EXPECT_THAT(s.File("LPT1.PRN"), HasSubstr("\r\n A1 = "));
 }
 

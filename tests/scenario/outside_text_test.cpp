@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "numeric/least_squares.h"
+#include "app/fit_report.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {
@@ -60,7 +60,7 @@ TEST(OutsideText, TheFitOverflowMessageStandsOnOneRow) {
   s.Type(EnterPairs({{1, 1e300}, {2, -1e300}, {3, 1e-300}}) + "CL1\r");
   s.Run();
   EXPECT_EQ(s.Row(1), "LsqFit Order?, 0 to end: 1");
-  EXPECT_EQ(s.Row(2), numeric::kFitOverflowMessage);
+  EXPECT_EQ(s.Row(2), app::kFitOverflowMessage);
   EXPECT_EQ(s.Row(3), "");
   EXPECT_EQ(s.Row(25), kStatusLine);
 }

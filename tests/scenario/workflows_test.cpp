@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "format/number_format.h"
-#include "numeric/fit_report.h"
+#include "app/fit_report.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {

@@ -1,4 +1,4 @@
-#include "numeric/interpolation.h"
+#include "app/interpolation_dialog.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,14 +6,14 @@
 #include "console/prompted_input.h"
 #include "format/number_format.h"
 
-namespace numeric {
+namespace app {
 
-void InterpolateManually(platform::Console& console, const FitModel& fit) {
+void InterpolateManually(platform::Console& console, const numeric::FitModel& fit) {
   console.ClearScreen();
   for (;;) {
     const double x =
         console::PromptReal(console, 1, console.WhereY(), "Interpolate new F(X) at X = ", console::LineEnd::End);
-    const double f = EvaluateFit(fit, x);
+    const double f = numeric::EvaluateFit(fit, x);
     if (std::isfinite(f)) {
       console.Write("F(X) = " + format::Sci23(f));
     } else {
@@ -28,4 +28,4 @@ void InterpolateManually(platform::Console& console, const FitModel& fit) {
   }
 }
 
-}  // namespace numeric
+}  // namespace app

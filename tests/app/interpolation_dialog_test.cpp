@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "numeric/interpolation.h"
+#include "app/interpolation_dialog.h"
 #include "numeric/least_squares.h"
 #include "platform/text/scripted_backend.h"
 
-namespace numeric {
+namespace app {
 namespace {
+
+using numeric::FitModel;
+using numeric::FitResult;
+using numeric::FitStatus;
+using numeric::SolveFit;
 
 using ::testing::HasSubstr;
 
@@ -69,4 +74,4 @@ TEST_F(Interpolation, AValueBeyondTheDoubleRangeIsAnErrorLine) {
 }
 
 }  // namespace
-}  // namespace numeric
+}  // namespace app

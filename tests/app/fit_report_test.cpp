@@ -7,13 +7,18 @@
 #include <vector>
 
 #include "format/number_format.h"
-#include "numeric/fit_report.h"
+#include "app/fit_report.h"
 #include "numeric/least_squares.h"
 #include "platform/text/scripted_backend.h"
 #include "support/data_set_fill.h"
 
-namespace numeric {
+namespace app {
 namespace {
+
+using numeric::FitModel;
+using numeric::FitResult;
+using numeric::FitStatus;
+using numeric::SolveFit;
 
 using ::testing::HasSubstr;
 
@@ -169,5 +174,68 @@ TEST_F(FitReport, ThePointLineOverwritesThePausePrompt) {
   EXPECT_THAT(Screen(), HasSubstr("\n 21  2.10000000E+0001  4.30000000E+0001"));
 }
 
+// The interactive fit on a scripted console.
+class FitPolynomialOnConsole : public ::testing::Test {
+ protected:
+  void SetPoints(const std::vector<double>& x, const std::vector<double>& f) { scenario::SetPoints(data, x, f); }
+  bool Fit(int termCount) { return FitPolynomial(console, data, termCount, fit) != FitStatus::kFitted; }
+  std::string Screen() const { return platform::ScreenText(console.Screen()); }
+
+  platform::ScriptedBackend keys;
+  platform::Console console{keys};
+  data::DataSet data;
+  FitModel fit;
+};
+
+TEST_F(FitPolynomialOnConsole, ASingularFitKeepsTheEarlierFitButTakesTheNewMeans) {
+  SetPoints({1, 2, 3}, {2, 4, 7});
+  ASSERT_FALSE(Fit(2));
+  const FitModel before = fit;
+  SetPoints({5, 5, 5}, {1, 2, 3});
+  EXPECT_TRUE(Fit(2));
+  EXPECT_THAT(Screen(), HasSubstr("Error: singular matrix....aborting"));
+  EXPECT_EQ(fit.termCount, 2);
+  EXPECT_EQ(fit.coef, before.coef);
+  EXPECT_EQ(fit.correlation, before.correlation);
+  EXPECT_EQ(fit.xScale, before.xScale);
+  EXPECT_EQ(fit.Xavg, 5.0);
+  EXPECT_EQ(fit.Favg, 2.0);
+  EXPECT_DOUBLE_EQ(EvaluateFit(fit, 3.0), EvaluateFit(before, 3.0));
+}
+
+TEST_F(FitPolynomialOnConsole, ASingularPassBeforeTheLastHasThreeDots) {
+  SetPoints({5, 5, 5, 5}, {1, 2, 3, 4});
+  EXPECT_TRUE(Fit(3));
+  EXPECT_THAT(Screen(), HasSubstr("Error: singular matrix...aborting"));
+  EXPECT_THAT(Screen(), Not(HasSubstr("....")));
+}
+
+TEST_F(FitPolynomialOnConsole, OverflowIsAOneLineErrorAndNoFit) {
+  SetPoints({1, 2, 3, 4}, {1e300, 1e-30, -1e300, 5});
+  EXPECT_TRUE(Fit(2));
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: Arithmetic overflow in LsqFit"));
+  EXPECT_EQ(keys.Transcript().find("\a\aERROR:") != std::string::npos, true);
+  EXPECT_EQ(fit.termCount, 0);
+}
+
+TEST_F(FitPolynomialOnConsole, HugeErrorsShowTheCautionBlockOncePerCoefficient) {
+  // Residuals of 1E40 in scaled units make both errors far above 1.7E37.
+  SetPoints({1, 2, 3, 4, 5}, {1e40, -1e40, 1e40, -1e40, 5});
+  keys.Type("xy");
+  EXPECT_FALSE(Fit(2));
+  EXPECT_TRUE(keys.ScriptEmpty());  // one key for each of the two coefficients
+  const std::string screen = Screen();
+  EXPECT_THAT(screen, HasSubstr("CAUTION!\nVery large or small real number calculated during LsqFit of\n"
+                                "order 1 for coefficient A0 = "));
+  EXPECT_THAT(screen, HasSubstr("order 1 for coefficient A1 = "));
+  EXPECT_THAT(screen, HasSubstr(" Use a\nlower order curve fit!\n\nHIT ANY KEY TO CONTINUE\n"));
+  // "CAUTION!" blinks; the text after it does not.
+  int row = 1;
+  while (row <= 25 && console.Screen().RowText(row).rfind("CAUTION!", 0) != 0) ++row;
+  ASSERT_LE(row, 25);
+  EXPECT_NE(console.Screen().At(1, row).attr & 0x80, 0);
+  EXPECT_EQ(console.Screen().At(1, row + 1).attr & 0x80, 0);
+}
+
 }  // namespace
-}  // namespace numeric
+}  // namespace app
