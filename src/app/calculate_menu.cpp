@@ -14,13 +14,13 @@
 #include "console/prompted_input.h"
 #include "format/number_format.h"
 #include "numeric/least_squares.h"
+#include "platform/text/key_codes.h"
 
 namespace app {
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+namespace keys = platform::keys;
 
 size_t PointCount(const Program& program) {
   return static_cast<size_t>(data::UsedPointCount(program.data));
@@ -129,7 +129,8 @@ uint8_t AskInterpolationMode(Program& program) {
     c.Write("Manual or Graphical Interpolation? ");
     const auto answer = static_cast<uint8_t>(std::toupper(c.ReadKey()));
     Echo(c, answer);
-    if (answer == kEnter || answer == kEsc || answer == 'G' || answer == 'M' || answer == 'Q') return answer;
+    const bool ends = answer == keys::kEnterChar || answer == keys::kEscChar;
+    if (ends || answer == 'G' || answer == 'M' || answer == 'Q') return answer;
   }
 }
 
@@ -158,7 +159,7 @@ AfterCommand InterpolationAction(Program& program) {
     program.graphOptions.graphicalInterpolation = false;
     const uint8_t answer = AskInterpolationMode(program);
     if (answer == 'M') InterpolateByHand(program);
-    if (answer == kEnter || answer == 'G') after = InterpolateGraphically(program);
+    if (answer == keys::kEnterChar || answer == 'G') after = InterpolateGraphically(program);
     if (answer == 'Q') after = AfterCommand::kEndProgram;
   }
   ShowStatusLine(program);
@@ -179,8 +180,8 @@ std::optional<AfterCommand> RunMenuKey(Program& program, uint8_t key) {
     case 'A': MovingAverageAction(program); return AfterCommand::kNextCommand;
     case 'I': return InterpolationAction(program);
     case 'Q':
-    case kEnter:
-    case kEsc: return AfterCommand::kNextCommand;
+    case keys::kEnterChar:
+    case keys::kEscChar: return AfterCommand::kNextCommand;
     default: return std::nullopt;
   }
 }

@@ -80,8 +80,8 @@ void ShowCaution(platform::Console& console, int order, int coefficient, double 
   console.WriteLine("CAUTION!");
   console.TextColor(attr & 0x8F);
   console.WriteLine("Very large or small real number calculated during LsqFit of");
-  console.WriteLine("order " + format::FormatInteger(order) + " for coefficient A" + format::FormatInteger(coefficient) +
-                    " = " + format::Sci23(error) + " Use a ");
+  console.WriteLine("order " + format::FormatInteger(order) + " for coefficient A" +
+                    format::FormatInteger(coefficient) + " = " + format::Sci23(error) + " Use a ");
   console.WriteLine("lower order curve fit!");
   console.WriteLine();
   console.WriteLine("HIT ANY KEY TO CONTINUE");

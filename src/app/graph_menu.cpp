@@ -6,6 +6,7 @@
 #include "app/screens.h"
 #include "console/prompted_input.h"
 #include "draw/drawing.h"
+#include "platform/text/key_codes.h"
 #include "plot/graph_display.h"
 #include "printer/printer_setup.h"
 #include "printer/screen_dump.h"
@@ -14,8 +15,8 @@ namespace app {
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+namespace keys = platform::keys;
+
 constexpr int kMessagePauseMs = 1000;  // long enough to read a one-line confirmation
 
 constexpr std::string_view kHorzGridPrompt = "Horz Axis Grid Every nth Tick: ";
@@ -69,8 +70,8 @@ void RunTitlesMenu(Program& program) {
       case 'H': EditTitle(program, plot.xaxisName, config::kMaxXaxisNameLength); return;
       case 'V': EditTitle(program, plot.yaxisName, config::kMaxYaxisNameLength); return;
       case 'R': ResetTitles(program); return;
-      case kEnter:
-      case kEsc: return;
+      case keys::kEnterChar:
+      case keys::kEscChar: return;
       default: break;
     }
   }
@@ -159,11 +160,11 @@ AfterCommand RunGraphOptionsMenu(Program& program) {
   AfterCommand after = AfterCommand::kNextCommand;
   for (;;) {
     const uint8_t key = ReadMenuKey(program, kGraphMenu);
-    if (key == 'G' || key == kEnter) {
+    if (key == 'G' || key == keys::kEnterChar) {
       if (Plot(program).quitAsked) after = AfterCommand::kEndProgram;
       break;
     }
-    if (key == 'Q' || key == kEsc) break;
+    if (key == 'Q' || key == keys::kEscChar) break;
     RunOption(program, key);
   }
   ShowMainScreen(program);

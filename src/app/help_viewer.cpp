@@ -11,6 +11,7 @@
 #include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/line_reader.h"
+#include "platform/text/key_codes.h"
 
 namespace app {
 
@@ -54,7 +55,7 @@ bool PauseAsksToStop(platform::Console& console) {
   const uint8_t key = console.ReadKey();
   console.GotoXY(1, row);
   console.ClearToEndOfLine();
-  return key == 'N' || key == 'n' || key == 27;
+  return key == 'N' || key == 'n' || key == platform::keys::kEscChar;
 }
 
 // The main screen follows at once, so the line stays a moment to be read.

@@ -5,6 +5,7 @@
 
 #include "console/prompted_input.h"
 #include "format/number_format.h"
+#include "platform/text/key_codes.h"
 
 namespace app {
 
@@ -24,7 +25,7 @@ void InterpolateManually(platform::Console& console, const numeric::FitModel& fi
     const int key = console.ReadKey();
     console.WriteLine();
     console.WriteLine();
-    if (key == 27 || std::toupper(key) == 'N') return;
+    if (key == platform::keys::kEscChar || std::toupper(key) == 'N') return;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "data/data_listing_print.h"
 #include "data/keyboard_entry.h"
 #include "platform/halt.h"
+#include "platform/text/key_codes.h"
 
 namespace app {
 
@@ -131,8 +132,8 @@ AfterCommand Plain(Program& program) {
 }
 
 constexpr std::array<Command, 13> kCommands = {{
-    {13, false, Plain<ShowMainScreen>},
-    {27, false, Plain<ShowMainScreen>},
+    {platform::keys::kEnterChar, false, Plain<ShowMainScreen>},
+    {platform::keys::kEscChar, false, Plain<ShowMainScreen>},
     {'K', false, Plain<KbdInputCommand>},
     {'F', false, Plain<FileInputCommand>},
     {'E', true, Plain<EditCommand>},

@@ -21,15 +21,16 @@ std::string Column(std::string_view text, int width) {
 
 std::string TimeStamp(const platform::FileTime& t) {
   const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-  return format::FormatInteger(t.month, 2) + "-" + TwoDigits(t.day) + "-" + TwoDigits(static_cast<int16_t>(t.year % 100)) +
-         "- " + format::FormatInteger(hour12, 2) + ":" + TwoDigits(t.minute) + (t.hour < 12 ? "a" : "p");
+  return format::FormatInteger(t.month, 2) + "-" + TwoDigits(t.day) + "-" +
+         TwoDigits(static_cast<int16_t>(t.year % 100)) + "- " + format::FormatInteger(hour12, 2) + ":" +
+         TwoDigits(t.minute) + (t.hour < 12 ? "a" : "p");
 }
 
 }  // namespace
 
-std::string TwoDigits(int16_t value) { return value < 10 ? "0" + format::FormatInteger(value) : format::FormatInteger(value, 2); }
-
-void WriteTwoDigits(platform::Console& console, int16_t value) { console.Write(TwoDigits(value)); }
+std::string TwoDigits(int16_t value) {
+  return value < 10 ? "0" + format::FormatInteger(value) : format::FormatInteger(value, 2);
+}
 
 std::string FormatDirEntry(const platform::DirectoryEntry& entry) {
   const std::string_view name = entry.name;
@@ -38,9 +39,10 @@ std::string FormatDirEntry(const platform::DirectoryEntry& entry) {
   // A name longer than 8.3 widens its columns, which keep one blank after them; one too long
   // for the row is cut, so that the size and time stay on the entry's row.
   const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  const std::string rest = entry.attributes & platform::attribute::kDirectory
-                               ? std::string(" <DIR>")
-                               : format::FormatInteger(static_cast<int64_t>(entry.size), 10) + "  " + TimeStamp(entry.changed);
+  const std::string rest =
+      entry.attributes & platform::attribute::kDirectory
+          ? std::string(" <DIR>")
+          : format::FormatInteger(static_cast<int64_t>(entry.size), 10) + "  " + TimeStamp(entry.changed);
   std::string names = Column(base, 10) + Column(extension, 5);
   const size_t room = format::RoomFrom(1) - rest.size();
   if (names.size() > room) names = format::CutToWidth(names, room - 1) + " ";

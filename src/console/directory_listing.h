@@ -26,6 +26,5 @@ std::string ChangedPathMessage(std::string_view path);
 
 // A value below 10 as "0" and the digit, any other value right-aligned in two columns.
 std::string TwoDigits(int16_t value);
-void WriteTwoDigits(platform::Console& console, int16_t value);
 
 }  // namespace console

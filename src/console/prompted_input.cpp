@@ -34,7 +34,7 @@ std::string TypeNumberText(platform::Console& console, int inputColumn, int row)
       if (!text.empty()) text.pop_back();
       console.ClearToEndOfLine();
       console.Write(text);
-    } else if (ch == 13 || ch == 27) {
+    } else if (ch == platform::keys::kEnterChar || ch == platform::keys::kEscChar) {
       break;
     } else {
       console.Write("\a");
@@ -118,7 +118,7 @@ void EditText(platform::Console& console, bool enhancedKeyboard, std::string& te
   for (;;) {
     const uint16_t code = console.ReadKeyCode(enhancedKeyboard);
     const uint8_t ch = platform::keys::CharOf(code);
-    if (ch == 13) return;
+    if (ch == platform::keys::kEnterChar) return;
     if (ch == 8) {
       if (!text.empty()) {
         text.pop_back();

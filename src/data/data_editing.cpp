@@ -5,6 +5,7 @@
 
 #include "console/prompted_input.h"
 #include "format/number_format.h"
+#include "platform/text/key_codes.h"
 
 namespace data {
 
@@ -104,7 +105,7 @@ void InsertPoints(Console& console, DataSet& data) {
 // The action letter, upper-cased; Enter and Esc act as Q.
 char ReadAction(Console& console) {
   const uint8_t key = console.ReadKey();
-  if (key == 13 || key == 27) return 'Q';
+  if (key == platform::keys::kEnterChar || key == platform::keys::kEscChar) return 'Q';
   return static_cast<char>(std::toupper(key));
 }
 
@@ -122,7 +123,7 @@ void ShowDataListing(Console& console, const DataSet& data) {
       console.GotoXY(1, console.WhereY());  // the point line overwrites the prompt
     }
     console.WriteLine("pt:" + FormatInteger(i, 3) + "  X = " + Sci23(data.x[i]) + "  F(x) = " + Sci23(data.f[i]));
-    if (key == 27) return;
+    if (key == platform::keys::kEscChar) return;
   }
 }
 

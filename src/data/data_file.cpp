@@ -12,6 +12,7 @@
 #include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
+#include "platform/text/key_codes.h"
 
 namespace data {
 
@@ -204,7 +205,7 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
 char AskOverwriteOrAppend(platform::Console& console) {
   for (;;) {
     const uint8_t key = console.ReadKey();
-    if (key == 13 || key == 27) return 0;
+    if (key == platform::keys::kEnterChar || key == platform::keys::kEscChar) return 0;
     const char upper = static_cast<char>(std::toupper(key));
     if (upper == 'O' || upper == 'A') {
       console.WriteLine(std::string(1, upper));

@@ -6,6 +6,7 @@
 
 #include "console/prompted_input.h"
 #include "format/number_format.h"
+#include "platform/text/key_codes.h"
 
 namespace data {
 
@@ -26,8 +27,8 @@ char AskEntryMode(Console& console) {
   for (;;) {
     console.Write("[A]utomatic=C/R or [M]anual Sequence, [O]ne Variable, [Q]uit! ");
     uint8_t key = console.ReadKey();
-    if (key == 27) return 0;
-    key = key == 13 ? 'A' : static_cast<uint8_t>(std::toupper(key));
+    if (key == platform::keys::kEscChar) return 0;
+    key = key == platform::keys::kEnterChar ? 'A' : static_cast<uint8_t>(std::toupper(key));
     if (key == 'A' || key == 'M' || key == 'O' || key == 'Q') return static_cast<char>(key);
     console::ClearLineAndBeep(console, 1, row);
   }
@@ -76,8 +77,8 @@ char AskMoreData(Console& console, int row) {
   for (;;) {
     console.Write("Enter More Data Y/N? ");
     uint8_t key = console.ReadKey();
-    if (key == 13) key = 'Y';
-    if (key == 27) key = 'N';
+    if (key == platform::keys::kEnterChar) key = 'Y';
+    if (key == platform::keys::kEscChar) key = 'N';
     key = static_cast<uint8_t>(std::toupper(key));
     if (key == 'Y' || key == 'N') return static_cast<char>(key);
     console.GotoXY(1, row);

@@ -3,8 +3,6 @@
 
 #include <quadmath.h>
 
-#include <cmath>
-
 namespace numeric {
 
 using Quad = __float128;
@@ -12,8 +10,5 @@ using Quad = __float128;
 inline Quad Abs(Quad v) { return fabsq(v); }
 inline Quad Sqrt(Quad v) { return sqrtq(v); }
 inline bool IsFinite(Quad v) { return finiteq(v) != 0; }
-
-// True when v rounds to a finite double.
-inline bool FitsDouble(Quad v) { return std::isfinite(static_cast<double>(v)); }
 
 }  // namespace numeric

@@ -135,7 +135,6 @@ class Graphics {
 
   // The code of the last failed operation, then Ok again (as the library's error query does).
   GraphicsResult TakeResult();
-  GraphicsResult PeekResult() const { return result_; }
 
   // While graphics mode is on, the console's text is drawn on the graphics screen: entering
   // and leaving graphics mode routes it. nullptr detaches.

@@ -29,6 +29,9 @@ inline constexpr uint16_t kEnter = Code(13, scan::kEnter);
 inline constexpr uint16_t kEsc = Code(27, scan::kEsc);
 inline constexpr uint16_t kBackspace = Code(8, scan::kBackspace);
 inline constexpr uint16_t kTab = Code(9, scan::kTab);
+// The characters ReadKey gives for Enter and Esc.
+inline constexpr uint8_t kEnterChar = CharOf(kEnter);
+inline constexpr uint8_t kEscChar = CharOf(kEsc);
 
 constexpr uint16_t Grey(uint8_t scanCode) { return Code(kGreyPrefix, scanCode); }
 constexpr uint16_t Function(uint8_t scanCode) { return Code(0, scanCode); }

@@ -48,7 +48,6 @@ bool ScriptedBackend::TakeBreakRequest() {
 }
 
 void ScriptedBackend::Show(const TextScreen& screen) {
-  ++shows_;
   lastScreen_ = &screen;
 }
 

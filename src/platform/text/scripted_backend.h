@@ -32,7 +32,6 @@ class ScriptedBackend : public ConsoleBackend {
   const std::string& Transcript() const { return transcript_; }
   void ClearTranscript() { transcript_.clear(); }
   int BellCount() const { return bells_; }
-  int ShowCount() const { return shows_; }
   int CursorEndLine() const { return cursorEnd_; }
 
   InputState WaitForInput(int timeoutMs) override;
@@ -62,7 +61,6 @@ class ScriptedBackend : public ConsoleBackend {
   int idlePolls_ = 0;
   int64_t now_ = 0;
   int bells_ = 0;
-  int shows_ = 0;
   int colours_;
   int cursorEnd_ = -1;
   bool graphicsMode_ = false;

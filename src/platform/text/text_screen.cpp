@@ -13,7 +13,6 @@ void TextScreen::SetWindow(int left, int top, int right, int bottom) {
 
 void TextScreen::ClearCells(int row, int fromColumn, int toColumn) {
   for (int c = fromColumn; c <= toColumn; ++c) cells_[Index(c, row)] = Cell{' ', attr_};
-  ++generation_;
 }
 
 void TextScreen::ClearWindow() {
@@ -71,7 +70,6 @@ void TextScreen::LineFeed() {
 
 void TextScreen::PutChar(uint8_t ch) {
   cells_[Index(cursorColumn_, cursorRow_)] = Cell{ch, attr_};
-  ++generation_;
   if (cursorColumn_ < window_.right) {
     ++cursorColumn_;
   } else {

@@ -53,7 +53,6 @@ class TextScreen {
   void SetTextColor(int colour);       // 0-15, plus 128 for blink
   void SetTextBackground(int colour);  // 0-7
   uint8_t Attribute() const { return attr_; }
-  void SetAttribute(uint8_t attr) { attr_ = attr; }
 
   // Whole screen as the window, normal attribute, cleared.
   void SetTextMode(TextModeKind mode);
@@ -69,8 +68,6 @@ class TextScreen {
   // Row as CP437 text, trailing blanks kept (80 characters).
   std::string RowText(int row) const;
 
-  uint64_t Generation() const { return generation_; }  // changes on every change of a cell
-
  private:
   static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }
   void PutChar(uint8_t ch);
@@ -84,7 +81,6 @@ class TextScreen {
   int cursorRow_ = 1;
   uint8_t attr_ = kNormalAttr;
   TextModeKind mode_ = TextModeKind::Colour80;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace platform
