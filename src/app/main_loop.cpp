@@ -25,8 +25,8 @@ namespace app {
 
 namespace {
 
-// Clears what new data makes stale: the band and the moving averages (the fit goes after
-// the command, as FitValid := false).
+// Clears what new data makes stale: the band and the moving averages. The fit is marked
+// invalid once the command is done.
 void ForgetDerivedResults(Program& program) {
   program.overlay.bandFactor = 0.0;
   program.overlay.movAvgPoints1 = 0;

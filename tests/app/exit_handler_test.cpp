@@ -46,7 +46,7 @@ TEST_F(ExitHandler, AFatalErrorGivesTheReportWithCodeAndLocation) {
 }
 
 TEST_F(ExitHandler, AFatalErrorDuringAPlotIsReportedInTextMode) {
-  for (const char* driver : {"CGA", "ATT", "EGAVGA", "HERC", "PC3270"}) program.graphics.RegisterDriver(driver);
+  for (std::string_view driver : platform::kDriverNames) program.graphics.RegisterDriver(driver);
   ASSERT_EQ(program.graphics.Initialise(""), platform::GraphicsResult::Ok);
   ASSERT_TRUE(console.InGraphicsMode());
   RunExitHandler(program, platform::Halt{200, platform::ErrorLocation{1, 2}, "ERROR: Division by zero"});

@@ -14,6 +14,7 @@
 #include "platform/raster/png_snapshot.h"
 #include "platform/text/scripted_backend.h"
 #include "support/golden_image.h"
+#include "support/graphics_screen.h"
 
 namespace draw {
 namespace {
@@ -28,15 +29,13 @@ using golden::ExpectMatchesGolden;
 class GoldenTest : public ::testing::Test {
  protected:
   void Open(int width, int height) {
-    fb_ = std::make_unique<Framebuffer>(width, height);
-    graphics_ = std::make_unique<Graphics>(*fb_);
-    graphics_->RegisterDriver("EGAVGA");
-    ASSERT_EQ(OpenGraphics(state_, *graphics_, ""), platform::GraphicsResult::Ok);
+    screen_ = std::make_unique<scenario::GraphicsScreen>(width, height);
+    ASSERT_EQ(OpenGraphics(state_, g(), ""), platform::GraphicsResult::Ok);
   }
-  Graphics& g() { return *graphics_; }
+  Graphics& g() { return screen_->graphics; }
+  const Framebuffer& fb() const { return screen_->framebuffer; }
 
-  std::unique_ptr<Framebuffer> fb_;
-  std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<scenario::GraphicsScreen> screen_;
   DrawState state_;
 };
 
@@ -64,7 +63,7 @@ TEST_F(GoldenTest, LinesInEveryDirectionStyleAndWidth) {
   g().Line(2, 2, 12, 95);
   SetLineStyle(g(), line_style::kCentre, 0, line_style::kThickWidth);
   g().Line(150, 95, 140, 2);
-  ExpectMatchesGolden(*fb_, "lines_and_styles");
+  ExpectMatchesGolden(fb(), "lines_and_styles");
 }
 
 TEST_F(GoldenTest, BarsAndTextInBothDirections) {
@@ -103,7 +102,7 @@ TEST_F(GoldenTest, BarsAndTextInBothDirections) {
   SetDrawColor(g(), 10);
   MoveToDevice(state_, g(), 4, 138);
   DrawText(g(), "\x82\xE6\xF8 \xE0 1.5E+0003");  // é µ ° and a character the font lacks
-  ExpectMatchesGolden(*fb_, "bars_and_text");
+  ExpectMatchesGolden(fb(), "bars_and_text");
 }
 
 TEST_F(GoldenTest, ClippingAtTheViewportEdgesFromFarOutside) {
@@ -134,7 +133,7 @@ TEST_F(GoldenTest, ClippingAtTheViewportEdgesFromFarOutside) {
   SetDrawColor(g(), 10);
   MoveToWorld(state_, g(), 1, 1);
   LineToWorld(state_, g(), 1e9, 3e9);
-  ExpectMatchesGolden(*fb_, "clipping");
+  ExpectMatchesGolden(fb(), "clipping");
 }
 
 // A plot as the plot composition draws one: frame, plot area, axes with ticks and labels,
@@ -210,7 +209,7 @@ TEST_F(GoldenTest, PlotWithCurveMarkersTitlesAndConsoleReadout) {
   console.TextColor(14);
   console.GotoXY(10, 2);
   console.Write(" X =  5.00000000000000E+0000  F(x) = -1.15071487177940E+0000");
-  ExpectMatchesGolden(*fb_, "plot");
+  ExpectMatchesGolden(fb(), "plot");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "support/graphics_screen.h"
+
 namespace draw {
 namespace {
 
@@ -19,9 +21,7 @@ using platform::GraphicsResult;
 
 class DrawingTest : public ::testing::Test {
  protected:
-  explicit DrawingTest(int width = 256, int height = 128) : fb_(width, height), graphics_(fb_) {
-    graphics_.RegisterDriver("EGAVGA");
-  }
+  explicit DrawingTest(int width = 256, int height = 128) : screen_(width, height) {}
   void Open() { ASSERT_EQ(OpenGraphics(state_, graphics_, ""), GraphicsResult::Ok); }
   int Inked() const {
     int count = 0;
@@ -31,8 +31,9 @@ class DrawingTest : public ::testing::Test {
     return count;
   }
 
-  Framebuffer fb_;
-  Graphics graphics_;
+  scenario::GraphicsScreen screen_;
+  Framebuffer& fb_ = screen_.framebuffer;
+  Graphics& graphics_ = screen_.graphics;
   DrawState state_;
 };
 

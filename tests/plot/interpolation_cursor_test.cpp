@@ -9,6 +9,7 @@
 #include "plot/interpolation_cursor.h"
 #include "plot/plot_window.h"
 #include "platform/text/scripted_backend.h"
+#include "support/graphics_screen.h"
 
 namespace plot {
 namespace {
@@ -127,11 +128,11 @@ TEST(CursorReadout, TwoNumbersInTheWideScientificForm) {
 }
 
 TEST(CursorSprite, TheBlinkShowsTheCursorForTwentyMillisecondsAndRestoresTheScreen) {
-  platform::Framebuffer fb;
-  platform::Graphics graphics(fb);
+  scenario::GraphicsScreen screen;
+  platform::Framebuffer& fb = screen.framebuffer;
+  platform::Graphics& graphics = screen.graphics;
   platform::ScriptedBackend backend;
   platform::Console console(backend);
-  graphics.RegisterDriver("EGAVGA");
   draw::DrawState state;
   ASSERT_EQ(draw::OpenGraphics(state, graphics, ""), platform::GraphicsResult::Ok);
   graphics.SetFillStyle(platform::fill_style::kSolid, 2);

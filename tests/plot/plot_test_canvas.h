@@ -2,15 +2,13 @@
 // A 640x480 graphics screen with the plot window on it, as the graph display sets it up.
 
 #include "draw/drawing.h"
-#include "platform/raster/framebuffer.h"
-#include "platform/raster/graphics.h"
 #include "plot/plot_window.h"
+#include "support/graphics_screen.h"
 
 namespace plot {
 
 struct TestCanvas {
   TestCanvas() {
-    graphics.RegisterDriver("EGAVGA");
     draw::OpenGraphics(state, graphics, "");
     SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
     DefineWindow(0, 0, graphics.MaxX(), graphics.MaxY());
@@ -27,8 +25,9 @@ struct TestCanvas {
     return count;
   }
 
-  platform::Framebuffer framebuffer{640, 480};
-  platform::Graphics graphics{framebuffer};
+  scenario::GraphicsScreen screen;
+  platform::Framebuffer& framebuffer = screen.framebuffer;
+  platform::Graphics& graphics = screen.graphics;
   draw::DrawState state;
   PlotWindow window;
   PlotCanvas canvas{graphics, state, window};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/drawing.h"
+#include "support/graphics_screen.h"
 
 namespace plot {
 namespace {
@@ -123,9 +124,8 @@ TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
 }
 
 TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
-  platform::Framebuffer fb(640, 480);
-  platform::Graphics graphics(fb);
-  graphics.RegisterDriver("EGAVGA");
+  scenario::GraphicsScreen screen;
+  platform::Graphics& graphics = screen.graphics;
   draw::DrawState state;
   ASSERT_EQ(draw::OpenGraphics(state, graphics, ""), platform::GraphicsResult::Ok);
   PlotWindow window;

@@ -8,21 +8,17 @@
 #include <string>
 
 #include "platform/ports/serial_device.h"
-#include "platform/raster/framebuffer.h"
-#include "platform/raster/graphics.h"
 #include "printer/byte_sink.h"
 #include "printer/printer_settings.h"
+#include "support/graphics_screen.h"
 
 namespace printer {
 
 // A graphics screen of any size, in graphics mode, all colour 0.
-struct TestScreen {
-  TestScreen(int width, int height) : framebuffer(width, height), graphics(framebuffer) {
-    for (const char* name : {"CGA", "ATT", "EGAVGA", "HERC", "PC3270"}) graphics.RegisterDriver(name);
+struct TestScreen : scenario::GraphicsScreen {
+  TestScreen(int width, int height) : GraphicsScreen(width, height) {
     EXPECT_EQ(graphics.Initialise(""), platform::GraphicsResult::Ok);
   }
-  platform::Framebuffer framebuffer;
-  platform::Graphics graphics;
 };
 
 // Keeps every byte; answers each with the status statusOf(index of the byte), Ready by default.

@@ -11,8 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kDriverNames[] = {"CGA", "ATT", "EGAVGA", "HERC", "PC3270"};
-
 std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

@@ -10,6 +10,7 @@
 // whole framebuffer otherwise), return if that leaves nothing. No coordinate, however
 // large or negative, writes a pixel outside the clip rectangle.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ enum class DisplayAdapter { None, Cga, Mcga, Ega, Vga, Hercules, Att400, Pc3270 
 
 // What auto-detection finds. Tests choose other adapters (for their palette sizes) or make
 // registering some drivers fail.
+// The drivers the library knows, in the order the program registers them.
+inline constexpr std::array<std::string_view, 5> kDriverNames = {"CGA", "ATT", "EGAVGA", "HERC", "PC3270"};
+
 struct GraphicsHardware {
   DisplayAdapter adapter = DisplayAdapter::Vga;
   std::vector<std::string> missingDrivers;  // RegisterDriver fails with DriverMissing for these
@@ -117,7 +121,7 @@ class Graphics {
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
-  // Drivers: CGA, ATT, EGAVGA, HERC and PC3270 (case-blind).
+  // Drivers: those of kDriverNames (case-blind).
   GraphicsResult RegisterDriver(std::string_view name);
 
   // Modes. Initialise auto-detects the adapter; on the VGA that is its 640x480 16-colour

@@ -6,16 +6,14 @@
 #include "platform/raster/font.h"
 #include "platform/raster/graphics.h"
 #include "platform/text/scripted_backend.h"
+#include "support/graphics_screen.h"
 
 namespace platform {
 namespace {
 
 class GraphicsConsoleTextTest : public ::testing::Test {
  protected:
-  GraphicsConsoleTextTest() : console_(backend_), graphics_(fb_) {
-    graphics_.RegisterDriver("EGAVGA");
-    graphics_.AttachConsole(&console_);
-  }
+  GraphicsConsoleTextTest() : console_(backend_) { graphics_.AttachConsole(&console_); }
 
   // True when cell (column, row) shows ch in colour on colour 0, every pixel of it.
   bool CellShows(int column, int row, uint8_t ch, uint8_t colour) const {
@@ -31,8 +29,9 @@ class GraphicsConsoleTextTest : public ::testing::Test {
 
   ScriptedBackend backend_;
   Console console_;
-  Framebuffer fb_;
-  Graphics graphics_;
+  scenario::GraphicsScreen screen_;
+  Framebuffer& fb_ = screen_.framebuffer;
+  Graphics& graphics_ = screen_.graphics;
 };
 
 TEST_F(GraphicsConsoleTextTest, GraphicsModeRoutesConsoleTextToTheScreenAsEightyByThirty) {

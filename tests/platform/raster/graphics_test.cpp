@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/raster/font.h"
+#include "support/graphics_screen.h"
 
 namespace platform {
 namespace {
@@ -35,16 +36,13 @@ std::string Rows(std::initializer_list<const char*> rows) {
 class GraphicsTest : public ::testing::Test {
  protected:
   void Start(int width, int height, DisplayAdapter adapter = DisplayAdapter::Vga) {
-    fb_ = std::make_unique<Framebuffer>(width, height);
-    graphics_ = std::make_unique<Graphics>(*fb_, GraphicsHardware{adapter, {}});
-    for (const char* name : {"CGA", "ATT", "EGAVGA", "HERC", "PC3270"}) graphics_->RegisterDriver(name);
-    ASSERT_EQ(graphics_->Initialise(""), GraphicsResult::Ok);
+    screen_ = std::make_unique<scenario::GraphicsScreen>(width, height, GraphicsHardware{adapter, {}});
+    ASSERT_EQ(g().Initialise(""), GraphicsResult::Ok);
   }
-  Framebuffer& fb() { return *fb_; }
-  Graphics& g() { return *graphics_; }
+  Framebuffer& fb() { return screen_->framebuffer; }
+  Graphics& g() { return screen_->graphics; }
 
-  std::unique_ptr<Framebuffer> fb_;
-  std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<scenario::GraphicsScreen> screen_;
 };
 
 // ---- Lines -----------------------------------------------------------------------------
