@@ -13,6 +13,7 @@
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
 #include "platform/text/scripted_backend.h"
+#include "support/graphics_screen.h"
 #include "support/terminal_screen.h"
 
 namespace platform {
@@ -22,8 +23,7 @@ namespace {
 // written as console text.
 class ScreenWithText {
  public:
-  ScreenWithText() : console_(backend_), graphics_(pixels_) {
-    graphics_.RegisterDriver("EGAVGA");
+  ScreenWithText() : console_(backend_) {
     graphics_.AttachConsole(&console_);
     graphics_.Initialise("");
     graphics_.SetFillStyle(fill_style::kSolid, 1);
@@ -75,8 +75,9 @@ class ScreenWithText {
 
   ScriptedBackend backend_;
   Console console_;
-  Framebuffer pixels_;
-  Graphics graphics_;
+  scenario::GraphicsScreen screen_;
+  Framebuffer& pixels_ = screen_.framebuffer;
+  Graphics& graphics_ = screen_.graphics;
 };
 
 constexpr TerminalGeometry kWholeCells{80, 31, 8, 16, 0, 0};   // 640x480 once

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/graphics_screen.h"
+
 namespace platform {
 namespace {
 
@@ -44,14 +46,13 @@ const Settings kInside{12, line_style::kDashed, line_style::kPatterns[line_style
 
 class GraphicsStateSaverTest : public ::testing::Test {
  protected:
-  GraphicsStateSaverTest() : graphics_(fb_) {
-    graphics_.RegisterDriver("EGAVGA");
+  GraphicsStateSaverTest() {
     EXPECT_EQ(graphics_.Initialise(""), GraphicsResult::Ok);
     Apply(graphics_, kBefore);
   }
 
-  Framebuffer fb_{160, 120};
-  Graphics graphics_;
+  scenario::GraphicsScreen screen_{160, 120};
+  Graphics& graphics_ = screen_.graphics;
 };
 
 TEST_F(GraphicsStateSaverTest, PutsEverySettingBackAtTheEndOfItsScope) {

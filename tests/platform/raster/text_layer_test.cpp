@@ -12,14 +12,14 @@
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
 #include "platform/text/scripted_backend.h"
+#include "support/graphics_screen.h"
 
 namespace platform {
 namespace {
 
 class TextLayerTest : public ::testing::Test {
  protected:
-  TextLayerTest() : console_(backend_), graphics_(fb_) {
-    graphics_.RegisterDriver("EGAVGA");
+  TextLayerTest() : console_(backend_) {
     graphics_.AttachConsole(&console_);
     graphics_.Initialise("");
   }
@@ -32,8 +32,9 @@ class TextLayerTest : public ::testing::Test {
 
   ScriptedBackend backend_;
   Console console_;
-  Framebuffer fb_;
-  Graphics graphics_;
+  scenario::GraphicsScreen screen_;
+  Framebuffer& fb_ = screen_.framebuffer;
+  Graphics& graphics_ = screen_.graphics;
 };
 
 TEST_F(TextLayerTest, AStringKeepsItsAnchorJustificationDirectionColourAndBox) {
