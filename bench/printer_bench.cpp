@@ -38,7 +38,7 @@ struct PlotScreen {
 
 void DumpInto(benchmark::State& state, int16_t drv, int16_t res, double magnification) {
   PlotScreen screen;
-  printer::PrinterSettings settings;
+  config::PrinterSettings settings;
   settings.drv = drv;
   settings.res = res;
   settings.xm = settings.ym = magnification;

@@ -21,15 +21,15 @@ namespace {
 struct Entry {
   const char* key;
   std::variant<int16_t PlotSettings::*, uint16_t PlotSettings::*, std::string PlotSettings::*,
-               int16_t printer::PrinterSettings::*, double printer::PrinterSettings::*,
-               char printer::PrinterSettings::*>
+               int16_t config::PrinterSettings::*, double config::PrinterSettings::*,
+               char config::PrinterSettings::*>
       field;
   int maxLength = 0;  // texts only
 };
 
 const std::vector<Entry>& Entries() {
   using P = PlotSettings;
-  using R = printer::PrinterSettings;
+  using R = config::PrinterSettings;
   static const std::vector<Entry> kEntries = {
       {"Marker         :=", &P::marker},
       {"ColorTitle     :=", &P::colorTitle},
@@ -167,14 +167,14 @@ struct ValueReader {
   template <typename Int>
   void operator()(Int PlotSettings::*field) { ReadInteger(settings.plot.*field); }
   template <typename Int>
-  void operator()(Int printer::PrinterSettings::*field) { ReadInteger(settings.printer.*field); }
+  void operator()(Int config::PrinterSettings::*field) { ReadInteger(settings.printer.*field); }
 
   void operator()(std::string PlotSettings::*field) {
     std::string text = platform::TextToCp437(in.TakeLine());
     if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<size_t>(maxLength));
     settings.plot.*field = text;
   }
-  void operator()(double printer::PrinterSettings::*field) {
+  void operator()(double config::PrinterSettings::*field) {
     in.SkipBlanksAndLineEnds();
     if (in.AtEnd()) return;  // the file ends where the value should be: the value keeps its default
     const int line = in.Line();
@@ -185,7 +185,7 @@ struct ValueReader {
       error = ConfigurationError{line, word};
     }
   }
-  void operator()(char printer::PrinterSettings::*field) {
+  void operator()(char config::PrinterSettings::*field) {
     if (in.AtEnd()) return;
     if (in.Peek() == '\r' || in.Peek() == '\n') {
       error = ConfigurationError{in.Line(), ""};
@@ -215,11 +215,11 @@ struct ValueWriter {
   void operator()(int16_t PlotSettings::*field) { out += std::to_string(settings.plot.*field); }
   void operator()(uint16_t PlotSettings::*field) { out += std::to_string(settings.plot.*field); }
   void operator()(std::string PlotSettings::*field) { out += platform::Cp437ToUtf8(settings.plot.*field); }
-  void operator()(int16_t printer::PrinterSettings::*field) { out += std::to_string(settings.printer.*field); }
-  void operator()(double printer::PrinterSettings::*field) {
+  void operator()(int16_t config::PrinterSettings::*field) { out += std::to_string(settings.printer.*field); }
+  void operator()(double config::PrinterSettings::*field) {
     out += format::FormatFixed(settings.printer.*field, 0, 4);
   }
-  void operator()(char printer::PrinterSettings::*field) { out += settings.printer.*field; }
+  void operator()(char config::PrinterSettings::*field) { out += settings.printer.*field; }
 };
 
 [[noreturn]] void FileFailure(const std::string& what, int16_t code) {

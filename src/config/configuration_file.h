@@ -11,7 +11,7 @@
 #include "config/plot_settings.h"
 #include "platform/files/line_reader.h"
 #include "platform/text/console.h"
-#include "printer/printer_settings.h"
+#include "config/printer_settings.h"
 
 namespace config {
 
@@ -19,7 +19,7 @@ inline constexpr char kConfigurationFileName[] = "Quorvel.CFG";
 
 struct Settings {
   PlotSettings plot;
-  printer::PrinterSettings printer;
+  config::PrinterSettings printer;
   bool operator==(const Settings&) const = default;
 };
 

@@ -272,7 +272,7 @@ const DriverEntry& DriverFor(int16_t drv) {
 
 int16_t ModeFor(const DriverEntry& driver, int16_t res) { return res >= 0 && res <= driver.MaxMode() ? res : 0; }
 
-DumpOutcome EncodeScreen(const platform::Graphics& graphics, const PrinterSettings& settings, ByteSink& sink) {
+DumpOutcome EncodeScreen(const platform::Graphics& graphics, const config::PrinterSettings& settings, ByteSink& sink) {
   const DriverEntry& driver = DriverFor(settings.drv);
   const DotSource dots(graphics, settings.xm, settings.ym, settings.rv == 1, settings.dr == 1);
   return driver.encode(DumpJob{dots, ModeFor(driver, settings.res), settings.ff == 0}, sink);

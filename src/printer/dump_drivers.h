@@ -10,7 +10,7 @@
 
 #include "platform/raster/graphics.h"
 #include "printer/byte_sink.h"
-#include "printer/printer_settings.h"
+#include "config/printer_settings.h"
 
 namespace printer {
 
@@ -97,6 +97,6 @@ DumpOutcome DumpEpsonRX(const DumpJob& job, ByteSink& sink);
 
 // The whole dump of the screen with these settings into sink. The magnifications must be
 // allowed ones.
-DumpOutcome EncodeScreen(const platform::Graphics& graphics, const PrinterSettings& settings, ByteSink& sink);
+DumpOutcome EncodeScreen(const platform::Graphics& graphics, const config::PrinterSettings& settings, ByteSink& sink);
 
 }  // namespace printer

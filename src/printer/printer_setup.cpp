@@ -33,7 +33,7 @@ double AskMagnification(platform::Console& console, int row, std::string_view pr
   return console::PromptRealUntil(console, 1, row, prompt, console::LineEnd::Stay, MagnificationAllowed);
 }
 
-void AskDriver(platform::Console& console, PrinterSettings& settings) {
+void AskDriver(platform::Console& console, config::PrinterSettings& settings) {
   console.WriteLine("Select Printer Driver");
   console.WriteLine();
   const auto& drivers = Drivers();
@@ -60,7 +60,7 @@ char AskParity(platform::Console& console) {
   }
 }
 
-void ReportSerialFailure(platform::Console& console, const PrinterSettings& s, int16_t result) {
+void ReportSerialFailure(platform::Console& console, const config::PrinterSettings& s, int16_t result) {
   console.WriteLine();
   console.WriteLine();
   console.Write("\a\a");
@@ -75,7 +75,7 @@ void ReportSerialFailure(platform::Console& console, const PrinterSettings& s, i
   console.WaitForKey();  // the key stays for the port question that follows
 }
 
-void AskSerialLine(platform::Console& console, PrinterSettings& s, platform::PrinterPorts& ports) {
+void AskSerialLine(platform::Console& console, config::PrinterSettings& s, platform::PrinterPorts& ports) {
   for (;;) {
     console.ClearScreen();
     s.portNum = AskRange(console, 1, "Select COM Port# 1 or 2: ", 1, 2);
@@ -94,7 +94,7 @@ void AskSerialLine(platform::Console& console, PrinterSettings& s, platform::Pri
   }
 }
 
-void AskMode(platform::Console& console, PrinterSettings& s) {
+void AskMode(platform::Console& console, config::PrinterSettings& s) {
   console.ClearScreen();
   const ModeQuestion& question = DriverFor(s.drv).modes;
   if (!question.notice.empty()) {
@@ -112,7 +112,7 @@ void AskMode(platform::Console& console, PrinterSettings& s) {
   s.res = AskRange(console, question.promptRow, "Select Print Mode: ", 0, static_cast<int>(question.labels.size()) - 1);
 }
 
-void AskMagnifications(platform::Console& console, PrinterSettings& s) {
+void AskMagnifications(platform::Console& console, config::PrinterSettings& s) {
   console.ClearScreen();
   WriteLines(console, {"There is a direct relationship between the print density selected",
                        "and the horizontal and magnification factors  to  be entered next", "",
@@ -131,7 +131,7 @@ void AskMagnifications(platform::Console& console, PrinterSettings& s) {
   s.ym = AskMagnification(console, 5, "Enter VERT Magnification (Vm > 0.0): ");
 }
 
-void AskLayout(platform::Console& console, PrinterSettings& s) {
+void AskLayout(platform::Console& console, config::PrinterSettings& s) {
   console.ClearScreen();
   WriteLines(console, {"Select Black on White, or White on Black print mode", "",
                        "0 = All colors printed as black dots on white background", "",
@@ -143,7 +143,7 @@ void AskLayout(platform::Console& console, PrinterSettings& s) {
 
 }  // namespace
 
-void RunPrinterSetup(platform::Console& console, PrinterSettings& settings, platform::PrinterPorts& ports) {
+void RunPrinterSetup(platform::Console& console, config::PrinterSettings& settings, platform::PrinterPorts& ports) {
   AskDriver(console, settings);
   console.ClearScreen();
   settings.prt = static_cast<int16_t>(AskRange(console, 1, "Select Printer Port: 1=LPT1, 2=LPT2, 3=COM1/2: ", 1, 3) - 1);

@@ -55,7 +55,7 @@ std::string FailureMessage(const platform::PrintJob& job, const DumpOutcome& out
 
 }  // namespace
 
-int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings) {
+int16_t DumpScreen(DumpContext& context, const config::PrinterSettings& settings) {
   platform::Graphics& graphics = context.graphics;
   const bool graphicsOn = graphics.Initialised();
   const platform::ViewportSettings saved = graphics.Viewport();

@@ -7,7 +7,7 @@
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
 #include "platform/ports/printer_ports.h"
-#include "printer/printer_settings.h"
+#include "config/printer_settings.h"
 
 namespace printer {
 
@@ -26,7 +26,7 @@ struct DumpContext {
 // abandons the dump; a dump that failed or was abandoned says so in one line on the
 // graphics screen for two seconds, and the picture under that line comes back afterwards.
 // The status word is the printer service's for LPT1 and LPT2, the serial service's for COM.
-int16_t DumpScreen(DumpContext& context, const PrinterSettings& settings);
+int16_t DumpScreen(DumpContext& context, const config::PrinterSettings& settings);
 
 inline constexpr int kFailureMessageMs = 2000;
 

@@ -10,7 +10,7 @@
 namespace printer {
 namespace {
 
-std::string Dump(const TestScreen& screen, const PrinterSettings& settings) {
+std::string Dump(const TestScreen& screen, const config::PrinterSettings& settings) {
   ByteRecorder recorder;
   EncodeScreen(screen.graphics, settings, recorder);
   return recorder.bytes;
@@ -36,7 +36,7 @@ TEST(DumpDriversTest, EpsonMxPageOf640By350) {
   expected += kMxEnd + "\f";
   EXPECT_EQ(Dump(screen, Settings(0, 0)), expected);
 
-  PrinterSettings noFeed = Settings(0, 0);
+  config::PrinterSettings noFeed = Settings(0, 0);
   noFeed.ff = 1;
   EXPECT_EQ(Dump(screen, noFeed), expected.substr(0, expected.size() - 1));
 }
@@ -44,7 +44,7 @@ TEST(DumpDriversTest, EpsonMxPageOf640By350) {
 TEST(DumpDriversTest, LandscapeTurnsTheLineCounts) {
   TestScreen screen(640, 350);
   Fill(screen, 5);
-  PrinterSettings s = Settings(0, 0);
+  config::PrinterSettings s = Settings(0, 0);
   s.dr = 1;
   std::string band = Bytes({0x1B, 0x4B, 0x5E, 0x01}) + std::string(350, '\xFF') + kCrLf;
   std::string expected = kMxStart;
@@ -76,7 +76,7 @@ TEST(DumpDriversTest, DoubleAcrossAndHalfDown) {
 
 TEST(DumpDriversTest, ReverseOnAnEmptyScreenPrintsEveryDot) {
   TestScreen screen(640, 350);
-  PrinterSettings s = Settings(0, 0);
+  config::PrinterSettings s = Settings(0, 0);
   const std::string plain = Dump(screen, s);
   s.rv = 1;
   const std::string reversed = Dump(screen, s);
@@ -115,7 +115,7 @@ TEST(DumpDriversTest, LaserJetRowHeaders) {
   // screen and sampled like all others, as background.
   TestScreen odd(646, 1);
   for (int x = 640; x < 646; ++x) odd.framebuffer.SetPixel(x, 0, 3);
-  PrinterSettings s = Settings(3, 0);
+  config::PrinterSettings s = Settings(3, 0);
   s.ff = 1;
   const std::string oddBytes = Dump(odd, s);
   const std::string oddRow = oddBytes.substr(oddBytes.find("\x1b*b"));
@@ -183,7 +183,7 @@ struct DumpRun {
   DumpOutcome outcome;
 };
 
-DumpRun DumpWith(const PrinterSettings& settings, std::function<PortStatus(size_t)> statusOf) {
+DumpRun DumpWith(const config::PrinterSettings& settings, std::function<PortStatus(size_t)> statusOf) {
   TestScreen screen(16, 16);  // two 8-pin bands of 16 columns
   ByteRecorder recorder(std::move(statusOf));
   const DumpOutcome outcome = EncodeScreen(screen.graphics, settings, recorder);
@@ -272,7 +272,7 @@ TEST(DumpDriversTest, ToshibaColumnBytesCarrySixDotsInTheLowBits) {
   EXPECT_EQ(Dump(tops, Settings(2, 0)), start + header + std::string(16, '\x20') + end);
 
   TestScreen empty(4, 24);
-  PrinterSettings reversed = Settings(2, 0);
+  config::PrinterSettings reversed = Settings(2, 0);
   reversed.rv = 1;
   EXPECT_EQ(Dump(empty, reversed), start + header + std::string(16, '\x3F') + end);
 }

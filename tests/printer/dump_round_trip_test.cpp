@@ -89,7 +89,7 @@ DotImage DecodeHpRaster(const std::string& bytes) {
 
 // The dot (u, v) as the screen gives it: portrait pixel (u / Hm, v / Vm), landscape the
 // pixel at column maxX - v / Vm, row u / Hm; outside the screen is background.
-bool ExpectedDot(const platform::Framebuffer& fb, const PrinterSettings& s, int u, int v) {
+bool ExpectedDot(const platform::Framebuffer& fb, const config::PrinterSettings& s, int u, int v) {
   const int across = static_cast<int>(u / s.xm);
   const int down = static_cast<int>(v / s.ym);
   const int x = s.dr == 1 ? fb.Width() - 1 - down : across;
@@ -121,7 +121,7 @@ TEST(DumpRoundTripTest, EveryDriverGivesBackTheSampledScreen) {
     for (int16_t landscape : {0, 1}) {
       for (int16_t reverse : {0, 1}) {
         for (Magnification m : {Magnification{1, 1}, Magnification{2, 0.5}, Magnification{0.5, 4}}) {
-          PrinterSettings s = Settings(dm.drv, dm.res, m.hm, m.vm);
+          config::PrinterSettings s = Settings(dm.drv, dm.res, m.hm, m.vm);
           s.dr = landscape;
           s.rv = reverse;
           ByteRecorder recorder;
@@ -157,7 +157,7 @@ namespace {
 // running sum of 1/Vm from the byte's top row, across a raster byte the screen column a
 // running sum of 1/Hm from its leftmost dot. Where 1/Hm or 1/Vm is not exact in binary the
 // sums fall short of u / Hm and v / Vm now and then, so this tells the rule from a division.
-bool RuleDot(const platform::Framebuffer& fb, const PrinterSettings& s, int dotsPerByte, bool raster, int u, int v) {
+bool RuleDot(const platform::Framebuffer& fb, const config::PrinterSettings& s, int dotsPerByte, bool raster, int u, int v) {
   double across = 0, down = 0;
   if (raster) {
     const double step = 1.0 / s.xm;
@@ -194,7 +194,7 @@ TEST(DumpRoundTripTest, InexactMagnificationsSampleByRunningSums) {
   for (const DriverMode& dm : modes) {
     for (int16_t landscape : {0, 1}) {
       for (Magnification m : {Magnification{3, 3}, Magnification{0.7, 1.5}, Magnification{1.1, 10}}) {
-        PrinterSettings s = Settings(dm.drv, dm.res, m.hm, m.vm);
+        config::PrinterSettings s = Settings(dm.drv, dm.res, m.hm, m.vm);
         s.dr = landscape;
         ByteRecorder recorder;
         EncodeScreen(screen.graphics, s, recorder);

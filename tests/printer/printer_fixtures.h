@@ -9,7 +9,7 @@
 
 #include "platform/ports/serial_device.h"
 #include "printer/byte_sink.h"
-#include "printer/printer_settings.h"
+#include "config/printer_settings.h"
 #include "support/graphics_screen.h"
 
 namespace printer {
@@ -38,8 +38,8 @@ class ByteRecorder : public ByteSink {
 };
 
 // Settings of a dump with this driver, mode and magnifications, the rest as they start.
-inline PrinterSettings Settings(int16_t drv, int16_t res, double xm = 1.0, double ym = 1.0) {
-  PrinterSettings s;
+inline config::PrinterSettings Settings(int16_t drv, int16_t res, double xm = 1.0, double ym = 1.0) {
+  config::PrinterSettings s;
   s.drv = drv;
   s.res = res;
   s.xm = xm;

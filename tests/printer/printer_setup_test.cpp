@@ -63,7 +63,7 @@ class Dialog {
 
   platform::ScriptedBackend backend;
   platform::Console console{backend};
-  PrinterSettings settings;
+  config::PrinterSettings settings;
   platform::PrinterPorts ports;
   FakeOpens opens;
 };
@@ -104,13 +104,13 @@ TEST(PrinterSetupTest, AnswersOutOfRangeAreAskedAgainOnTheirOwnRow) {
 
 TEST(PrinterSetupTest, AParallelPortSkipsTheSerialQuestionsAndEveryAnswerIsStored) {
   Dialog d;
-  PrinterSettings before;
+  config::PrinterSettings before;
   before.portNum = 2;
   before.baudRate = 1200;
   before.parity = 'E';
   d.settings = before;
   ASSERT_TRUE(d.Run("1\r2\r8\r" "0\r-1.5\r51\r0.5\r" "2\r" "1\r2\r1\r2\r1\r"));
-  PrinterSettings expected = before;
+  config::PrinterSettings expected = before;
   expected.drv = 1;
   expected.prt = 1;
   expected.res = 8;

@@ -33,7 +33,7 @@ class ScreenDumpTest : public ::testing::Test {
     for (int x = 0; x < 64; ++x) screen_.framebuffer.SetPixel(x, x % 48, 9);  // a diagonal, also in the top row
   }
 
-  int16_t Dump(const PrinterSettings& settings) {
+  int16_t Dump(const config::PrinterSettings& settings) {
     DumpContext context{screen_.graphics, console_, ports_, "\a\a"};
     return DumpScreen(context, settings);
   }
@@ -62,7 +62,7 @@ class ScreenDumpTest : public ::testing::Test {
 };
 
 TEST_F(ScreenDumpTest, TheWholeScreenGoesToThePortAndTheViewportComesBack) {
-  PrinterSettings s;
+  config::PrinterSettings s;
   s.drv = 3;
   ByteRecorder expected;
   EncodeScreen(screen_.graphics, s, expected);
@@ -81,7 +81,7 @@ TEST_F(ScreenDumpTest, EscWhileThePrinterIsNotReadyAbandonsTheDump) {
   UseDeadSerialPrinter();
   const std::vector<uint8_t> before = Pixels();
   keys_.Type("\x1b");
-  PrinterSettings s;
+  config::PrinterSettings s;
   s.prt = 2;
   Dump(s);
   EXPECT_EQ(serialBytes_, "");
@@ -97,7 +97,7 @@ TEST_F(ScreenDumpTest, APrinterThatNeverGetsReadyCostsOneTimeOut) {
   for (int16_t drv : {6, 1, 3}) {  // 8-pin, 24-pin with its form feed, and a raster driver that never looks
     keys_.ClearTranscript();
     const int64_t start = keys_.NowMilliseconds();
-    PrinterSettings s;
+    config::PrinterSettings s;
     s.prt = 2;
     s.drv = drv;
     s.res = drv == 1 ? 4 : 0;
@@ -111,7 +111,7 @@ TEST_F(ScreenDumpTest, APrinterThatNeverGetsReadyCostsOneTimeOut) {
 TEST_F(ScreenDumpTest, MagnificationsOutOfBoundsPrintNothing) {
   for (auto [xm, ym] : {std::pair{1000.0, 1.0}, {1.0, 0.0}, {-1.0, 1.0}, {std::nan(""), 1.0}, {1.0, 50.5}}) {
     keys_.ClearTranscript();
-    PrinterSettings s;
+    config::PrinterSettings s;
     s.xm = xm;
     s.ym = ym;
     Dump(s);
@@ -121,7 +121,7 @@ TEST_F(ScreenDumpTest, MagnificationsOutOfBoundsPrintNothing) {
 }
 
 TEST_F(ScreenDumpTest, ASerialPortNeverOpenedIsReported) {
-  PrinterSettings s;
+  config::PrinterSettings s;
   s.prt = 2;
   EXPECT_EQ(Dump(s), 10);  // the serial service's "not open"
   EXPECT_EQ(keys_.Transcript(), "\a\aERROR: The serial port is not open: set it up with CFGprint");
@@ -129,7 +129,7 @@ TEST_F(ScreenDumpTest, ASerialPortNeverOpenedIsReported) {
 
 TEST_F(ScreenDumpTest, AFifoNamedLpt1PrnIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
-  PrinterSettings s;
+  config::PrinterSettings s;
   Dump(s);
   EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: LPT1.PRN is not a regular file");
   EXPECT_EQ(keys_.NowMilliseconds(), kFailureMessageMs);
@@ -147,7 +147,7 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
     return platform::SerialOpenResult{std::move(link), {}};
   };
   ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), platform::serial_open::kOpened);
-  PrinterSettings s;
+  config::PrinterSettings s;
   s.prt = 2;
   s.drv = 3;  // the raster drivers never look at the status: only Esc ends them early
   Dump(s);
@@ -159,7 +159,7 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
 // The disk fills up under the spool file: early in the dump, or with only its last bytes
 // left to write. The broken print is taken out of the spool again.
 TEST_F(ScreenDumpTest, ASpoolFileThatRunsOutOfRoomIsReported) {
-  PrinterSettings s;
+  config::PrinterSettings s;
   s.drv = 3;
   ByteRecorder expected;
   EncodeScreen(screen_.graphics, s, expected);

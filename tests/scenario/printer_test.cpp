@@ -34,13 +34,13 @@ constexpr char kPrintAndGo[] = "P\r\r";  // print switch on, Go, automatic scale
 constexpr char kSerialLaserJetAtFour[] = "3\r3\r1\r9600\rn1\r8\r0\r4\r4\r0\r0\r0\r";
 
 // What the dump of the plot now on the screen gives with these settings.
-std::string DumpOfScreen(Scenario& s, const printer::PrinterSettings& settings) {
+std::string DumpOfScreen(Scenario& s, const config::PrinterSettings& settings) {
   printer::ByteRecorder recorder;
   printer::EncodeScreen(s.program.graphics, settings, recorder);
   return recorder.bytes;
 }
 
-void UsePrinterSettings(Scenario& s, const printer::PrinterSettings& printer) {
+void UsePrinterSettings(Scenario& s, const config::PrinterSettings& printer) {
   config::Settings settings;
   settings.printer = printer;
   WriteFileBytes(s.directory.Path() / config::kConfigurationFileName, config::FormatConfiguration(settings));
@@ -61,7 +61,7 @@ TEST(PrinterScenario, SetUpASerialLaserJetThenPrintThePlotIntoCom1Prn) {
     EXPECT_THAT(s.Transcript(), HasSubstr(screen));
   }
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Error opening the serial port")));
-  const printer::PrinterSettings& chosen = s.program.settings.printer;
+  const config::PrinterSettings& chosen = s.program.settings.printer;
   EXPECT_EQ(chosen.drv, 3);
   EXPECT_EQ(chosen.prt, 2);
   EXPECT_EQ(chosen.res, 2);
@@ -125,7 +125,7 @@ TEST(PrinterScenario, ThePrintSwitchLeftOnAlsoPrintsTheGraphicalInterpolation) {
 }
 
 TEST(PrinterScenario, OutOfRangeSettingsFromTheConfigurationFile) {
-  printer::PrinterSettings odd;
+  config::PrinterSettings odd;
   odd.drv = 9;   // prints as the Epson MX
   odd.prt = 7;   // LPT1
   odd.res = 12;  // mode 0
@@ -133,12 +133,12 @@ TEST(PrinterScenario, OutOfRangeSettingsFromTheConfigurationFile) {
   UsePrinterSettings(s, odd);
   s.Type(EnterPairs(Points()) + "G" + kPrintAndGo);
   s.Run();
-  printer::PrinterSettings plain;
+  config::PrinterSettings plain;
   plain.drv = 0;
   plain.res = 0;
   EXPECT_EQ(s.File("LPT1.PRN"), DumpOfScreen(s, plain));
 
-  printer::PrinterSettings huge;
+  config::PrinterSettings huge;
   huge.xm = 1000;  // 640 000 dots: more than any printer's count can hold
   Scenario t;
   UsePrinterSettings(t, huge);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace printer {
+namespace config {
 
 struct PrinterSettings {
   int16_t drv = 6;        // 0 Epson MX, 1 Epson LQ, 2 Toshiba P, 3 HP LaserJet, 4 HP InkJet, 5 Epson FX, 6 Epson RX
@@ -22,4 +22,4 @@ struct PrinterSettings {
   bool operator==(const PrinterSettings&) const = default;
 };
 
-}  // namespace printer
+}  // namespace config
