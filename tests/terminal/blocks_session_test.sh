@@ -1,14 +1,48 @@
 #!/usr/bin/env bash
 # The real program in tmux (blocks): a cubic fit plotted and the graphical interpolation
-# cursor stepped once. The pane shows the plot's words as characters at 80x25 and 160x50, the
-# bells come after the picture, the cursor blinks; the main screen afterwards is whole and
-# clean, the terminal modes restored on exit.
+# cursor stepped once. The pane shows the plot's words as characters at 80x25 and 160x50, and
+# every other cell of each block picture, colours included, as the picture viewer shows there
+# the scenario's golden of the same moment; the bells come after the picture, the cursor
+# blinks; the main screen afterwards is whole and clean, the terminal modes restored on exit.
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
+VIEWER=$(readlink -f "$2")
+GOLDEN_DIR=$(readlink -f "$(dirname "$0")/../data/golden")
 cp "$(dirname "$0")/../../share/samples/cubic.dat" "$WORK/cubic.dat"
 
 WORDS=$(readlink -f "$(dirname "$0")/pane_words.py")
+CELLS=$(readlink -f "$(dirname "$0")/pane_cells.py")
 
 pane_with_colours() { tmx capture-pane -e -p -t "$SESSION"; }
+
+# The pane as the viewer shows a golden in a second session of the same size: the words there
+# are pixels of the picture, drawn in blocks.
+expected_pane() {
+  local report="$WORK/viewer-$1"
+  tmx -f /dev/null new-session -d -s viewer -x 80 -y 25 "'$VIEWER' show '$GOLDEN_DIR/$1.png' '$report'; sleep 600"
+  for _ in $(seq 1 200); do grep -qx shown "$report" 2>/dev/null && break; sleep 0.05; done
+  grep -qx "kind blocks" "$report" || fail "viewer presenter: $(head -1 "$report" 2>/dev/null)"
+  sleep 0.3
+  tmx capture-pane -e -p -t viewer > "$WORK/expected-$1"
+  tmx kill-session -t viewer
+}
+
+# Waits up to 5 s for the pane to equal the viewer's picture of the golden cell by cell, but
+# for the cells of the words and those next to them (pane_cells.py); with a cursor allowed,
+# rows holding only the cursor may differ (at most 3, all inside the plot area). With
+# "glyphs", only the characters must agree: after the cursor the colours of a shrunk picture
+# follow the ink order counted when it was last sent whole (with the cursor on), and a few
+# cells may take the other of two nearly equally common colours.
+expect_picture() {
+  local golden=$1 cursor_rows=${2:-0} compare=${3:-colours} differing=""
+  for _ in $(seq 1 50); do
+    pane_with_colours > "$WORK/shown"
+    differing=$(python3 "$CELLS" "$WORK/shown" "$WORK/expected-$golden" "$compare" 2> "$WORK/differences")
+    [ "$differing" -le "$cursor_rows" ] && [ "$(blocks_in_pane)" -gt 10 ] && return 0
+    sleep 0.1
+  done
+  cat "$WORK/differences" >&2
+  fail "the pane differs from the picture of $golden in $differing rows"
+}
 
 # The plot's words as characters: both titles (the vertical one down one column) and every
 # tick label, in order; and the picture's blocks around them.
@@ -51,6 +85,8 @@ expect_main_screen() {
   fail "the main screen is not whole after the picture"
 }
 
+for golden in session_cubic_plot session_cursor_start session_cursor_right; do expected_pane "$golden"; done
+
 start_program
 wait_for "HIT RETURN FOR COMMAND MENU"
 keys Enter
@@ -69,6 +105,7 @@ sleep 0.2
 ! grep -qF $'\e[2J' "$WORK/output" || fail "the screen was cleared for a picture before the scales question"
 keys Enter
 expect_words "${PLOT_WORDS[@]}"
+expect_picture session_cubic_plot
 wait_for_bells 2  # the plot is complete
 [ "$(bell_count)" = 2 ] || fail "$(bell_count) bells with the plot, not 2"
 # The bells come after the picture: nothing of it is written after the last bell.
@@ -87,11 +124,13 @@ done
 expect_words "${PLOT_WORDS[@]}"
 tmx resize-window -t "$SESSION" -x 80 -y 25
 expect_words "${PLOT_WORDS[@]}"
+expect_picture session_cubic_plot
 keys Escape
 expect_main_screen
 
 keys C I G Enter
 expect_words "${PLOT_WORDS[@]}" "across:X =  5.00000000000000E-0001  F(x) =  4.12437013574661E+0000"
+expect_picture session_cursor_start 3
 expect_blinking_cursor
 # The idle blink costs few bytes a second.
 record_output
@@ -103,6 +142,7 @@ keys Right
 wait_for "X =  5.07829977628635E-0001"
 keys Q
 expect_words "${PLOT_WORDS[@]}"
+expect_picture session_cursor_right 0 glyphs
 keys Escape
 expect_main_screen
 
