@@ -14,16 +14,22 @@ CELLS=$(readlink -f "$(dirname "$0")/pane_cells.py")
 
 pane_with_colours() { tmx capture-pane -e -p -t "$SESSION"; }
 
-# The pane as the viewer shows a golden in a second session of the same size: the words there
-# are pixels of the picture, drawn in blocks.
+# The pane as the viewer shows a golden in a session of its own of the same size: the words
+# there are pixels of the picture, drawn in blocks. Taken once two looks in a row agree, so
+# that tmux has drawn all of what the viewer wrote. The session stays to the end: the last one
+# ended would end the tmux server, and a session started meanwhile could find it ending.
 expected_pane() {
-  local report="$WORK/viewer-$1"
-  tmx -f /dev/null new-session -d -s viewer -x 80 -y 25 "'$VIEWER' show '$GOLDEN_DIR/$1.png' '$report'; sleep 600"
+  local report="$WORK/viewer-$1" previous="" now=""
+  tmx -f /dev/null new-session -d -s "viewer-$1" -x 80 -y 25 "'$VIEWER' show '$GOLDEN_DIR/$1.png' '$report'; sleep 600"
   for _ in $(seq 1 200); do grep -qx shown "$report" 2>/dev/null && break; sleep 0.05; done
   grep -qx "kind blocks" "$report" || fail "viewer presenter: $(head -1 "$report" 2>/dev/null)"
-  sleep 0.3
-  tmx capture-pane -e -p -t viewer > "$WORK/expected-$1"
-  tmx kill-session -t viewer
+  for _ in $(seq 1 100); do
+    now=$(tmx capture-pane -e -p -t "viewer-$1")
+    [ "$now" = "$previous" ] && [ "$(grep -c '[▘▝▖▗▚▞▛▜▙▟▀▄▌▐█]' <<<"$now")" -gt 10 ] && break
+    previous=$now
+    sleep 0.05
+  done
+  echo "$now" > "$WORK/expected-$1"
 }
 
 # Waits up to 5 s for the pane to equal the viewer's picture of the golden cell by cell, but
