@@ -10,11 +10,13 @@ import sys
 
 BLOCKS = set("▘▝▖▗▚▞▛▜▙▟▀▄▌▐█")
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
-PLAIN = {"fg": "default", "bg": "default", "reverse": False}
+PLAIN = {"fg": "default fg", "bg": "default bg", "reverse": False, "styles": frozenset()}
+# The parameters that end a style (bold and faint end together).
+STYLE_ENDS = {22: {1, 2}, 23: {3}, 24: {4}, 25: {5, 6}, 28: {8}, 29: {9}}
 
 
-def colour_after(parameters, at, state, key):
-    """An extended colour (38;5;N or 38;2;R;G;B): the colour and where its parameters end."""
+def extended_colour(parameters, at, state, key):
+    """Sets an extended colour (38;5;N or 38;2;R;G;B); returns where its parameters end."""
     if at + 1 < len(parameters) and parameters[at + 1] == "5":
         state[key] = "256:" + ":".join(parameters[at + 2:at + 3])
         return at + 3
@@ -33,24 +35,26 @@ def apply_sgr(parameters, state):
         elif 40 <= p <= 47 or 100 <= p <= 107:
             state["bg"] = str(p - 40 if p < 100 else p - 100 + 8)
         elif p == 39:
-            state["fg"] = "default"
+            state["fg"] = PLAIN["fg"]
         elif p == 49:
-            state["bg"] = "default"
+            state["bg"] = PLAIN["bg"]
         elif p in (38, 48):
-            at = colour_after(parameters, at, state, "fg" if p == 38 else "bg")
+            at = extended_colour(parameters, at, state, "fg" if p == 38 else "bg")
             continue
-        elif p == 7:
-            state["reverse"] = True
-        elif p == 27:
-            state["reverse"] = False
+        elif p in (7, 27):
+            state["reverse"] = p == 7
+        elif 1 <= p <= 9:
+            state["styles"] = state["styles"] | {p}
+        elif p in STYLE_ENDS:
+            state["styles"] = state["styles"] - STYLE_ENDS[p]
         at += 1
 
 
 def looks(character, state):
     fg, bg = state["fg"], state["bg"]
     if state["reverse"]:
-        fg, bg = ("bg:" + bg, "fg:" + fg)
-    return (character, bg) if character == " " else (character, fg, bg)
+        fg, bg = bg, fg
+    return (character, bg, state["styles"]) if character == " " else (character, fg, bg, state["styles"])
 
 
 def cells_of(path):
@@ -80,6 +84,10 @@ def cell(rows, r, c):
     return (" ", looks(" ", PLAIN))
 
 
+def row_text(rows, r):
+    return "".join(character for character, _ in rows[r]) if r < len(rows) else ""
+
+
 def word_surroundings(rows):
     """The cells of the words and every cell next to one, as (row, column)."""
     left_out = set()
@@ -106,9 +114,8 @@ def main():
                 columns.append(c)
         if columns:
             differing += 1
-            text = lambda rows: "".join(ch for ch, _ in rows[r]) if r < len(rows) else ""
-            print(f"row {r + 1} differs in columns {[c + 1 for c in columns]}:\n  shown    {text(shown)}\n"
-                  f"  expected {text(expected)}", file=sys.stderr)
+            print(f"row {r + 1} differs in columns {[c + 1 for c in columns]}:\n  shown    {row_text(shown, r)}\n"
+                  f"  expected {row_text(expected, r)}", file=sys.stderr)
     print(differing)
 
 
