@@ -45,6 +45,24 @@ Framebuffer WithoutText(const PictureFrame& frame) {
   return pixels;
 }
 
+int TitleClearance(const PlacedText& title, const std::vector<PlacedText>& placed, int width) {
+  PixelRect area = title.area;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    PixelRect covered;
+    for (const PlacedText& other : placed) {
+      if (&other == &title || other.run.upwards || other.area.Empty()) continue;
+      if (!Intersection(other.area, area).Empty()) covered = Unite(covered, other.area);
+    }
+    if (covered.Empty()) return area.left - title.area.left;
+    const int size = area.right - area.left + 1;
+    const int left = covered.left - size >= 0 ? covered.left - size : covered.right + 1;
+    if (left + size > width) return 0;
+    area.right += left - area.left;
+    area.left = left;
+  }
+  return 0;
+}
+
 int Justified(int anchor, int size, TextAlign align) {
   switch (align) {
     case TextAlign::First: return anchor;

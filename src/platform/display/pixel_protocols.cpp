@@ -61,6 +61,7 @@ class PixelProtocol : public PictureProtocol {
         placed.push_back(p);
       }
     }
+    KeepTitlesClear(placed);
     GiveFreeRows(tooLong, placed);
     return placed;
   }
@@ -109,6 +110,17 @@ class PixelProtocol : public PictureProtocol {
     int y = 0;
     TextAlign align = TextAlign::First;
   };
+
+  // A title up the side moved off the tick labels it came to cover when shrunk.
+  void KeepTitlesClear(std::vector<PlacedText>& placed) const {
+    for (PlacedText& title : placed) {
+      if (!title.run.upwards) continue;
+      const int shift = TitleClearance(title, placed, layout_.width);
+      title.left += shift;
+      title.area.left += shift;
+      title.area.right += shift;
+    }
+  }
 
   // Runs too long for the picture, in the order of their rows, each on a free row: below the
   // picture first, then above it. Where none is left, it stays in the picture, clipped.

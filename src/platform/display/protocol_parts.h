@@ -25,6 +25,13 @@ Framebuffer WithoutText(const PictureFrame& frame);
 // The first cell or pixel of a box of `size` whose part `align` lies on `anchor`.
 int Justified(int anchor, int size, TextAlign align);
 
+// Shrunk, the anchors come closer but the words keep their size: a title turned up the side
+// may come to lie over the tick labels beside it and hide a label's minus sign. How far (in
+// output pixels) the title `title` must move sideways to cover none of the other runs in the
+// picture: left of them all, or right of them where the picture has no room on the left; 0
+// when it covers none, or when it cannot be cleared inside `width`.
+int TitleClearance(const PlacedText& title, const std::vector<PlacedText>& placed, int width);
+
 // The layout shows the screen smaller than it is, or not at a whole multiple of it.
 bool Shrunk(const PictureLayout& layout, int sourceWidth, int sourceHeight);
 

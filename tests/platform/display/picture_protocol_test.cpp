@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/picture_presenter.h"
+#include "platform/display/protocol_parts.h"
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
 #include "platform/text/scripted_backend.h"
@@ -111,6 +112,38 @@ TEST(PictureProtocol, AShrunkPictureIsPaddedWithColourZeroToWholeCells) {
   const Framebuffer picture = sixel->Picture({blue, none, noMarks, ink});
   ASSERT_EQ(picture.Width(), 420);
   for (int x = 0; x < 420; ++x) EXPECT_EQ(picture.Pixel(x, 100), x < 416 ? 1 : 0) << x;
+}
+
+// Shrunk, or in blocks, a title up the side comes close to the tick labels right-aligned
+// beside it; it must not lie over them (it hid the minus of "-1000.0", which then read 1000.0).
+TEST(PictureProtocol, AShrunkTitleUpTheSideLeavesTheTickLabelsWhole) {
+  scenario::GraphicsScreen screen;
+  Graphics& graphics = screen.graphics;
+  graphics.Initialise("");
+  graphics.SetColor(15);
+  graphics.SetTextJustify(text_style::kRight, text_style::kCentre);
+  for (int i = 0; i <= 4; ++i) graphics.OutTextXY(88, 80 + i * 80, std::to_string(-1000 * i) + ".0");
+  graphics.SetColor(14);
+  graphics.SetTextStyle(text_style::kDefaultFont, text_style::kVertical, 1);
+  graphics.SetTextJustify(text_style::kCentre, text_style::kCentre);
+  graphics.OutTextXY(20, 240, "Dependent Variable F(X)");
+  const std::vector<TextRun> runs = graphics.Text().Runs();
+  const std::vector<PixelRect> noMarks;
+  const PictureFrame frame{screen.framebuffer, runs, noMarks, InkOrderOf(screen.framebuffer)};
+  for (PresenterKind kind : {PresenterKind::Kitty, PresenterKind::Sixel, PresenterKind::Blocks}) {
+    const auto protocol = MakePictureProtocol(kind, BlockGlyphs::Quadrants);
+    const PictureLayout layout = protocol->Layout(640, 480, kind == PresenterKind::Blocks ? kBlocks : kXterm);
+    const std::vector<PlacedText> placed = protocol->PlaceText(frame);
+    ASSERT_EQ(placed.size(), runs.size());
+    for (std::size_t a = 0; a < placed.size(); ++a) {
+      EXPECT_GE(placed[a].area.left, 0);
+      EXPECT_LT(placed[a].area.right, layout.width);
+      for (std::size_t b = a + 1; b < placed.size(); ++b) {
+        EXPECT_TRUE(Intersection(placed[a].area, placed[b].area).Empty())
+            << "'" << placed[a].run.text << "' over '" << placed[b].run.text << "'";
+      }
+    }
+  }
 }
 
 // Each step of the interpolation cursor writes another read-out: shrunk, the patch covers
