@@ -29,23 +29,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string Reason() { return std::strerror(errno); }
 
-// Writes all bytes, retrying after interruptions and short writes.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {  // no progress: fail rather than loop for ever
-      errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 bool IsReadOnly(const fs::path& path) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
@@ -208,6 +191,22 @@ bool WriteThroughTemporary(const fs::path& path, std::string_view bytes, bool ke
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {  // no progress: fail rather than loop for ever
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
 
 fs::path ResolveDosPath(std::string_view dosName) {
   std::string name = Cp437ToUtf8(dosName);

@@ -49,6 +49,10 @@ enum class CreateResult { kCreated, kExists, kFailed };
 // reason is in error and nothing is left at the path.
 CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
+// Every byte to `fd`, retrying after interruptions and short writes; false with errno set
+// when a write fails or makes no progress.
+bool WriteAll(int fd, std::string_view bytes);
+
 // True when path is a directory that this process may create files in.
 bool WritableDirectory(const std::filesystem::path& path);
 

@@ -26,19 +26,6 @@ std::string Reason() { return std::strerror(errno); }
 
 fs::path DirectoryOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;  // no progress: fail rather than loop for ever
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
-}
-
 // Removes the temporary files that killed jobs of this spool left: regular files of ours
 // with a job's name whose lock nobody holds. Nothing is followed.
 void RemoveLeftovers(const fs::path& spool) {
