@@ -50,5 +50,7 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${apt_get[@]}" update -qq
-"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+# Another install running beside this one (a second build) holds dpkg's lock: wait for it.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+"${apt_get[@]}" "${lock_wait[@]}" update -qq
+"${apt_get[@]}" "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
