@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/data_set.h"
+#include "model/data_set.h"
 #include "numeric/least_squares.h"
 #include "numeric/smoothing.h"
 #include "numeric/statistics.h"

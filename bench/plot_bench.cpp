@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "config/plot_settings.h"
+#include "model/plot_settings.h"
 #include "draw/drawing.h"
-#include "numeric/fit_model.h"
+#include "model/fit_model.h"
 #include "plot/axes.h"
 #include "plot/plot_rendering.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "data/data_set.h"
+#include "model/data_set.h"
 
 namespace app {
 

@@ -13,6 +13,7 @@
 #include "app/statistics_report.h"
 #include "console/prompted_input.h"
 #include "format/number_format.h"
+#include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
 #include "platform/text/key_codes.h"
 

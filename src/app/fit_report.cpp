@@ -6,6 +6,7 @@
 #include <span>
 
 #include "format/number_format.h"
+#include "numeric/fit_evaluation.h"
 
 namespace app {
 

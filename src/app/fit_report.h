@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/data_set.h"
-#include "numeric/fit_model.h"
+#include "model/data_set.h"
+#include "model/fit_model.h"
 #include "numeric/least_squares.h"
 #include "platform/text/console.h"
 

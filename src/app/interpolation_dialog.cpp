@@ -5,6 +5,7 @@
 
 #include "console/prompted_input.h"
 #include "format/number_format.h"
+#include "numeric/fit_evaluation.h"
 #include "platform/text/key_codes.h"
 
 namespace app {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "numeric/fit_model.h"
+#include "model/fit_model.h"
 #include "platform/text/console.h"
 
 namespace app {

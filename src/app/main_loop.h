@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "data/data_set.h"
+#include "model/data_set.h"
 
 namespace app {
 

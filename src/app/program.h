@@ -7,14 +7,14 @@
 #include <string>
 
 #include "config/configuration_file.h"
-#include "data/data_set.h"
+#include "model/data_set.h"
 #include "draw/draw_state.h"
-#include "numeric/fit_model.h"
+#include "model/fit_model.h"
 #include "platform/text/console.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/graphics.h"
 #include "platform/ports/printer_ports.h"
-#include "plot/graph_options.h"
+#include "model/graph_options.h"
 #include "plot/plot_window.h"
 
 namespace app {

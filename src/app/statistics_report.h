@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "data/data_set.h"
-#include "numeric/fit_model.h"
+#include "model/data_set.h"
+#include "model/fit_model.h"
 #include "platform/text/console.h"
 
 namespace app {

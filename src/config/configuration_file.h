@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "config/plot_settings.h"
+#include "model/plot_settings.h"
 #include "platform/files/line_reader.h"
 #include "platform/text/console.h"
-#include "config/printer_settings.h"
+#include "model/printer_settings.h"
 
 namespace config {
 

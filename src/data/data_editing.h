@@ -2,7 +2,7 @@
 // The Edit command: the paged listing of the table and the View, Insert, Delete and
 // Modify actions on it.
 
-#include "data/data_set.h"
+#include "model/data_set.h"
 #include "platform/text/console.h"
 
 namespace data {

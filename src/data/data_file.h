@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/data_set.h"
+#include "model/data_set.h"
 #include "platform/files/line_reader.h"
 #include "platform/text/console.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "data/data_file.h"
-#include "data/data_set.h"
+#include "model/data_set.h"
 #include "platform/text/console.h"
 #include "platform/ports/printer_ports.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The KbdInput command: points typed in Automatic, Manual sequence or One Variable mode.
 
-#include "data/data_set.h"
+#include "model/data_set.h"
 #include "platform/text/console.h"
 
 namespace data {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "numeric/fit_evaluation.h"
 #include "numeric/quad.h"
 
 namespace numeric {

@@ -6,25 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "numeric/fit_model.h"
+#include "model/fit_model.h"
 
 namespace numeric {
-
-enum class FitStatus {
-  kFitted,
-  kSingular,          // a pass before the last found no non-zero pivot
-  kSingularLastPass,  // the last pass found no non-zero pivot
-  kOverflow,          // a value left the range of the arithmetic or of a double
-  kInvalidRequest,    // termCount outside 1..12 or above the point count
-};
-
-struct FitResult {
-  FitStatus status = FitStatus::kInvalidRequest;
-  // Xavg and Favg are always those of the data; every other field only when kFitted.
-  FitModel model;
-  // sqrt(SSE / (n - m)) in the units of F(X); a fit through as many points as terms divides by 1.
-  double residualStdDeviation = 0.0;
-};
 
 // Coefficient errors of this magnitude or more get the caution block.
 inline constexpr double kCautionErrorMagnitude = 1.7e37;

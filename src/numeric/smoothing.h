@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "data/data_set.h"
+#include "model/data_set.h"
 
 namespace numeric {
 

@@ -5,32 +5,9 @@
 #include <initializer_list>
 #include <span>
 
+#include "model/column_statistics.h"
+
 namespace numeric {
-
-struct ColumnMoments {
-  double mean = 0.0;
-  double absDeviation = 0.0;  // mean absolute deviation from the mean
-  double stdDeviation = 0.0;
-  double variance = 0.0;  // sample variance, divisor n - 1
-  double skewness = 0.0;
-  double kurtosis = 0.0;  // excess kurtosis: a normal distribution gives 0
-};
-
-enum class MomentsStatus { kComputed, kZeroVariance, kTooFewPoints };
-
-struct MomentsResult {
-  MomentsStatus status = MomentsStatus::kTooFewPoints;
-  ColumnMoments moments;
-  double normalSkewness = 0.0;  // sqrt(6 / n): the skewness scale of a normal sample
-  double normalKurtosis = 0.0;  // sqrt(24 / n)
-  bool overflow = false;        // a result is beyond the double range
-};
-
-struct CovarianceResult {
-  double covariance = 0.0;
-  double linearCorrelation = 0.0;
-  bool overflow = false;
-};
 
 // Shell sort with halving gaps, ascending by x; every exchange is applied to f as well.
 // Equal x values are never exchanged.

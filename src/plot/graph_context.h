@@ -3,13 +3,13 @@
 // graphics screen and drawing state, the chosen options and overlay, the data and the fit,
 // the plot settings, and the plot's own scales and window.
 
-#include "config/plot_settings.h"
-#include "data/data_set.h"
+#include "model/plot_settings.h"
+#include "model/data_set.h"
 #include "draw/draw_state.h"
-#include "numeric/fit_model.h"
+#include "model/fit_model.h"
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
-#include "plot/graph_options.h"
+#include "model/graph_options.h"
 #include "plot/plot_window.h"
 
 namespace plot {

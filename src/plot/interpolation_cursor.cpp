@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "format/number_format.h"
+#include "numeric/fit_evaluation.h"
 #include "numeric/statistics.h"
 
 namespace plot {

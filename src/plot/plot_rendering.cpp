@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "draw/drawing.h"
+#include "numeric/fit_evaluation.h"
 #include "numeric/smoothing.h"
 #include "platform/raster/graphics_state_saver.h"
 #include "plot/axis_steps.h"

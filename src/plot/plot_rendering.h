@@ -11,9 +11,9 @@
 #include <array>
 #include <span>
 
-#include "config/plot_settings.h"
-#include "data/data_set.h"
-#include "numeric/fit_model.h"
+#include "model/plot_settings.h"
+#include "model/data_set.h"
+#include "model/fit_model.h"
 #include "plot/plot_window.h"
 
 namespace plot {

@@ -10,7 +10,7 @@
 
 #include "platform/raster/graphics.h"
 #include "printer/byte_sink.h"
-#include "config/printer_settings.h"
+#include "model/printer_settings.h"
 
 namespace printer {
 

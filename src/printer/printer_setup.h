@@ -4,7 +4,7 @@
 
 #include "platform/text/console.h"
 #include "platform/ports/printer_ports.h"
-#include "config/printer_settings.h"
+#include "model/printer_settings.h"
 
 namespace printer {
 

@@ -7,7 +7,7 @@
 #include "platform/raster/graphics.h"
 #include "platform/text/console.h"
 #include "platform/ports/printer_ports.h"
-#include "config/printer_settings.h"
+#include "model/printer_settings.h"
 
 namespace printer {
 

@@ -8,6 +8,7 @@
 
 #include "format/number_format.h"
 #include "app/fit_report.h"
+#include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
 #include "platform/text/scripted_backend.h"
 #include "support/data_set_fill.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/interpolation_dialog.h"
+#include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
 #include "platform/text/scripted_backend.h"
 

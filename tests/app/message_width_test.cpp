@@ -25,7 +25,7 @@
 #include "data/data_listing_print.h"
 #include "format/number_format.h"
 #include "format/text_fitting.h"
-#include "numeric/fit_model.h"
+#include "model/fit_model.h"
 #include "platform/raster/graphics.h"
 
 namespace app {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
 #include "support/data_set_fill.h"
 

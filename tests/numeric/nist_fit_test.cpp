@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
 
 namespace numeric {

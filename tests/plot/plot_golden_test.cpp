@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "config/plot_settings.h"
-#include "numeric/fit_model.h"
+#include "model/plot_settings.h"
+#include "model/fit_model.h"
 #include "plot/axes.h"
 #include "plot/plot_rendering.h"
 #include "plot/plot_test_canvas.h"

@@ -9,7 +9,7 @@
 
 #include "platform/ports/serial_device.h"
 #include "printer/byte_sink.h"
-#include "config/printer_settings.h"
+#include "model/printer_settings.h"
 #include "support/graphics_screen.h"
 
 namespace printer {

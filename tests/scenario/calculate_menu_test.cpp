@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/calculate_menu.h"
+#include "numeric/fit_evaluation.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {

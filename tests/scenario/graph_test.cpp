@@ -13,6 +13,7 @@
 #include "app/graph_menu.h"
 #include "config/configuration_file.h"
 #include "format/number_format.h"
+#include "numeric/fit_evaluation.h"
 #include "platform/raster/font.h"
 #include "platform/text/key_codes.h"
 #include "plot/graph_display.h"

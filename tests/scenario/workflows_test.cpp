@@ -10,6 +10,7 @@
 
 #include "format/number_format.h"
 #include "app/fit_report.h"
+#include "numeric/fit_evaluation.h"
 #include "scenario/scenario_harness.h"
 
 namespace scenario {

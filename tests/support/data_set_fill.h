@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/data_set.h"
+#include "model/data_set.h"
 
 namespace scenario {
 

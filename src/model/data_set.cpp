@@ -1,4 +1,4 @@
-#include "data/data_set.h"
+#include "model/data_set.h"
 
 namespace data {
 

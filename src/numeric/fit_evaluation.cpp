@@ -1,4 +1,4 @@
-#include "numeric/fit_model.h"
+#include "numeric/fit_evaluation.h"
 
 #include <algorithm>
 #include <cmath>

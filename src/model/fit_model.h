@@ -1,5 +1,5 @@
 #pragma once
-// The result of the last successful least-squares fit, and the fitted curve in user units.
+// The result of the last successful least-squares fit, and what a fit request came to.
 //
 // The fit works in scaled coordinates x = X / xScale, f = F(X) / fScale. The scales are the
 // means of X and F(X) at the time of the fit, except that a mean of exactly zero (centred
@@ -9,9 +9,8 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 
-#include "data/data_set.h"
+#include "model/data_set.h"
 
 namespace numeric {
 
@@ -33,22 +32,20 @@ struct FitModel {
   std::array<double, data::kMaxPoints + 1> residual{};  // scaled calculated minus measured
 };
 
-// The fitted F(X) at X in user units. Not finite when F(X) lies beyond the doubles (or its
-// terms beyond even binary128).
-double EvaluateFit(const FitModel& fit, double x);
+enum class FitStatus {
+  kFitted,
+  kSingular,          // a pass before the last found no non-zero pivot
+  kSingularLastPass,  // the last pass found no non-zero pivot
+  kOverflow,          // a value left the range of the arithmetic or of a double
+  kInvalidRequest,    // termCount outside 1..12 or above the point count
+};
 
-// Recomputes the per-point calculated values and residuals of an existing fit for the points
-// (x[i], f[i]) as they now stand, leaving the coefficients alone: smoothing changes the
-// columns under a fit that stays in force.
-void UpdatePointValues(FitModel& fit, std::span<const double> x, std::span<const double> f);
-
-// Coefficient Ak of F(X) = A0 + A1*X + A2*X*X + ... in user units (k = 0..termCount-1),
-// and its standard error in the same units.
-double UserCoefficient(const FitModel& fit, int k);
-double UserCoefficientError(const FitModel& fit, int k);
-
-// The calculated value of point i in user units, and its error in percent of F(X).
-double CalculatedValue(const FitModel& fit, int i);
-double ErrorPercent(const FitModel& fit, int i, double measured);
+struct FitResult {
+  FitStatus status = FitStatus::kInvalidRequest;
+  // Xavg and Favg are always those of the data; every other field only when kFitted.
+  FitModel model;
+  // sqrt(SSE / (n - m)) in the units of F(X); a fit through as many points as terms divides by 1.
+  double residualStdDeviation = 0.0;
+};
 
 }  // namespace numeric
