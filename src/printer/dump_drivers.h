@@ -1,7 +1,9 @@
 #pragma once
 // The screen dump's byte generation: the screen sampled at the printer's dots and encoded
 // in each driver's bit-image language, written to a byte sink. Nothing here touches a
-// port, the keyboard or the screen's settings; DumpScreen wraps it.
+// port, the keyboard or the screen's settings; DumpScreen wraps it. The table and the dot
+// source are here; each family's encoder has a file of its own (epson_drivers.cpp,
+// toshiba_driver.cpp, hp_drivers.cpp), the bands they share in band_output.
 
 #include <array>
 #include <cstdint>
