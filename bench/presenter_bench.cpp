@@ -1,6 +1,7 @@
 // Encoding a typical plot frame for each presenter, and the bytes it makes.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/display/block_encoder.h"
 #include "platform/display/kitty_encoder.h"
 #include "platform/display/picture_layout.h"
+#include "platform/display/picture_presenter.h"
 #include "platform/display/picture_protocol.h"
 #include "platform/display/sixel_encoder.h"
 #include "platform/raster/graphics.h"
@@ -184,5 +186,124 @@ void SixelWithTextShrunkFrame(benchmark::State& state) {
   });
 }
 BENCHMARK(SixelWithTextShrunkFrame)->Unit(benchmark::kMillisecond);
+
+// The session's plot with the interpolation cursor and its read-out, drawn as the program
+// draws them: the read-out as console text in graphics mode, the cursor put exclusive-or.
+class SessionWithCursor {
+ public:
+  SessionWithCursor() : console_(backend_), graphics_(pixels_), scratch_(scratchPixels_) {
+    graphics_.RegisterDriver("EGAVGA");
+    graphics_.AttachConsole(&console_);
+    graphics_.Initialise("");
+    const platform::Framebuffer plot = SessionPlot();
+    for (int y = 0; y < plot.Height(); ++y) std::memcpy(pixels_.MutableRow(y), plot.Row(y), plot.Width());
+    scratch_.RegisterDriver("EGAVGA");
+    scratch_.Initialise("");
+    scratch_.SetColor(14);
+    scratch_.Line(0, 0, 12, 12);
+    scratch_.Line(0, 12, 12, 0);
+    sprite_ = scratch_.GetImage(0, 0, 12, 12);
+    console_.TextColor(14);
+    ReadOut(0);
+    Toggle(x_);
+  }
+  // One step of `pixels` right (left on odd steps, so that it stays near the middle).
+  void Step(int pixels) {
+    Toggle(x_);
+    x_ += (step_ % 2 == 0) ? pixels : -pixels;
+    ReadOut(++step_);
+    Toggle(x_);
+  }
+  platform::Framebuffer& Pixels() { return pixels_; }
+  const platform::TextLayer& Text() const { return graphics_.Text(); }
+
+ private:
+  void Toggle(int x) { graphics_.PutImage(x - 6, 234, sprite_, platform::PutMode::Xor); }
+  void ReadOut(int step) {
+    char line[80];
+    std::snprintf(line, sizeof line, "X =  5.%014dE-0001  F(x) =  4.1%013dE+0000", 7829977 + step * 3917,
+                  1967462 + step * 7121);
+    console_.GotoXY(11, 2);
+    console_.Write(line);
+  }
+
+  platform::ScriptedBackend backend_;
+  platform::Console console_;
+  platform::Framebuffer pixels_;
+  platform::Graphics graphics_;
+  platform::Framebuffer scratchPixels_;
+  platform::Graphics scratch_;
+  platform::Image sprite_;
+  int x_ = 320;
+  int step_ = 0;
+};
+
+// The bytes of one step of the interpolation cursor through the whole presenter: the cursor
+// taken from its old place, drawn at its new one and a new read-out. state.range(0) is the
+// step in pixels (1: an arrow key, 16: Ctrl and an arrow).
+void CursorStep(benchmark::State& state, platform::PresenterKind kind, platform::TerminalGeometry terminal) {
+  SessionWithCursor session;
+  platform::PicturePresenter presenter({kind, platform::BlockGlyphs::Quadrants, 50}, terminal, &session.Text());
+  int64_t now = 1000;
+  presenter.Begin(session.Pixels(), now);
+  std::size_t bytes = 0;
+  std::size_t steps = 0;
+  for (auto _ : state) {
+    session.Step(static_cast<int>(state.range(0)));
+    now += 100;
+    const std::string out = presenter.Flush(session.Pixels(), now);
+    bytes += out.size();
+    ++steps;
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes_a_step"] = steps > 0 ? static_cast<double>(bytes) / static_cast<double>(steps) : 0.0;
+}
+void KittyCursorStep(benchmark::State& state) {
+  CursorStep(state, platform::PresenterKind::Kitty, {80, 31, 8, 16, 0, 0});
+}
+void SixelCursorStep(benchmark::State& state) {
+  CursorStep(state, platform::PresenterKind::Sixel, {80, 31, 8, 16, 0, 0});
+}
+void BlocksCursorStep(benchmark::State& state) {
+  CursorStep(state, platform::PresenterKind::Blocks, {160, 50, 0, 0, 0, 0});
+}
+BENCHMARK(KittyCursorStep)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SixelCursorStep)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BlocksCursorStep)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// A 3840x2160 window of 8x16 cells: the picture at 4x (2560x1920). The upscale alone, a
+// memcpy of its output for comparison, and the whole kitty frame the presenter sends.
+void UpscaleFourTimes(benchmark::State& state) {
+  const platform::Framebuffer plot = SessionPlot();
+  const platform::InkOrder ink = platform::InkOrderOf(plot);
+  for (auto _ : state) {
+    platform::Framebuffer out = platform::Resample(plot, 2560, 1920, {0, 0, 2559, 1919}, ink);
+    benchmark::DoNotOptimize(out.Row(0));
+  }
+}
+BENCHMARK(UpscaleFourTimes)->Unit(benchmark::kMillisecond);
+
+void MemcpyOfFourTimes(benchmark::State& state) {
+  std::vector<uint8_t> from(2560u * 1920u, 3);
+  std::vector<uint8_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(MemcpyOfFourTimes)->Unit(benchmark::kMillisecond);
+
+void KittyFourTimesFrame(benchmark::State& state) {
+  platform::Framebuffer plot = SessionPlot();
+  platform::PicturePresenter presenter({platform::PresenterKind::Kitty, platform::BlockGlyphs::Quadrants, 50},
+                                       {480, 135, 8, 16, 0, 0});
+  int64_t now = 1000;
+  Measure(state, [&] {
+    now += 100;
+    return presenter.Begin(plot, now);
+  });
+}
+BENCHMARK(KittyFourTimesFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
