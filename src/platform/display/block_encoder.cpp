@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/display/block_encoder.h"
 #include "platform/display/protocol_parts.h"
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 
 namespace platform {
 

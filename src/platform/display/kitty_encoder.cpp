@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 #include "platform/raster/png_snapshot.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/display/protocol_parts.h"
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/protocol_parts.h"
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 #include "platform/display/kitty_encoder.h"
 #include "platform/display/protocol_parts.h"
 #include "platform/display/sixel_encoder.h"
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 
 namespace platform {
 

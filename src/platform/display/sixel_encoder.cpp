@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 
 namespace platform {
 

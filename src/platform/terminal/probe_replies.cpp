@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "platform/display/picture_protocol.h"
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 
 namespace platform {
 

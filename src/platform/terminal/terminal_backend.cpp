@@ -22,7 +22,7 @@
 
 #include "platform/cp437.h"
 #include "platform/crash_restore.h"
-#include "platform/display/terminal_sequences.h"
+#include "platform/terminal_sequences.h"
 #include "platform/halt.h"
 
 namespace platform {
