@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/directory_listing.h"
-#include "data/data_editing.h"
+#include "dialogs/data_editing.h"
 #include "data/data_file.h"
 #include "data/data_listing_print.h"
 #include "platform/files/directory_search.h"
@@ -85,7 +85,7 @@ void BM_ShowDataListing512(benchmark::State& state) {
     platform::ScriptedBackend backend;
     backend.Type(std::string(25, ' '));
     platform::Console console(backend);
-    data::ShowDataListing(console, data);
+    dialogs::ShowDataListing(console, data);
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/keyboard_entry.h"
+#include "dialogs/keyboard_entry.h"
 #include "platform/text/console.h"
 #include "platform/text/scripted_backend.h"
 
@@ -23,7 +23,7 @@ void BM_TypeFiveHundredTwelvePoints(benchmark::State& state) {
     backend.Type(keys);
     platform::Console console(backend);
     data::DataSet data;
-    data::KeyboardEntry(console, data);
+    dialogs::KeyboardEntry(console, data);
     benchmark::DoNotOptimize(data.count);
   }
   state.counters["keys"] = static_cast<double>(keys.size());

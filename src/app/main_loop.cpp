@@ -14,10 +14,13 @@
 #include "app/screens.h"
 #include "console/directory_listing.h"
 #include "console/prompted_input.h"
-#include "data/data_editing.h"
 #include "data/data_file.h"
-#include "data/data_listing_print.h"
-#include "data/keyboard_entry.h"
+#include "dialogs/configuration_load.h"
+#include "dialogs/data_editing.h"
+#include "dialogs/keyboard_entry.h"
+#include "dialogs/load_data.h"
+#include "dialogs/print_listing.h"
+#include "dialogs/save_data.h"
 #include "platform/halt.h"
 #include "platform/text/key_codes.h"
 
@@ -48,7 +51,7 @@ void KbdInputCommand(Program& program) {
   ForgetDerivedResults(program);
   ShowWorkScreen(program);
   data::ClearData(program.data);
-  data::KeyboardEntry(program.console, program.data);
+  dialogs::KeyboardEntry(program.console, program.data);
   program.overlay.fitValid = false;
   ShowStatusLine(program);
 }
@@ -56,7 +59,7 @@ void KbdInputCommand(Program& program) {
 // The table and what was worked out from it stay until a file has been read without error.
 void FileInputCommand(Program& program) {
   ShowWorkScreen(program);
-  if (data::LoadDataFile(program.console, program.data)) {
+  if (dialogs::LoadDataFile(program.console, program.data)) {
     ForgetDerivedResults(program);
     program.overlay.fitValid = false;
   }
@@ -66,7 +69,7 @@ void FileInputCommand(Program& program) {
 void EditCommand(Program& program) {
   ForgetDerivedResults(program);
   ShowWorkScreen(program);
-  data::EditData(program.console, program.data);
+  dialogs::EditData(program.console, program.data);
   program.overlay.fitValid = false;
   ShowStatusLine(program);
 }
@@ -74,13 +77,13 @@ void EditCommand(Program& program) {
 void SaveCommand(Program& program) {
   ShowWorkScreen(program);
   const auto fit = FitLinesFor(program, CoefficientNaming::kWithoutEquals);
-  data::SaveDataFile(program.console, program.data, fit ? &*fit : nullptr);
+  dialogs::SaveDataFile(program.console, program.data, fit ? &*fit : nullptr);
   ShowStatusLine(program);
 }
 
 void PrintCommand(Program& program) {
   const auto fit = FitLinesFor(program, CoefficientNaming::kWithEquals);
-  data::PrintDataListing(program.console, program.data, fit ? &*fit : nullptr, program.printerPorts);
+  dialogs::PrintDataListing(program.console, program.data, fit ? &*fit : nullptr, program.printerPorts);
   ShowMainScreen(program);
 }
 
@@ -173,7 +176,7 @@ void StartUp(Program& program) {
   RegisterGraphicsDrivers(program);
   program.preferences.enhancedKeyboard = console::SelectKeyboardService();
 
-  config::LoadConfiguration(c, program.settings);
+  dialogs::LoadConfiguration(c, program.settings);
   program.data.present = false;
   program.overlay.fitValid = false;
   c.SetBell(true);

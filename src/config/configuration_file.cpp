@@ -297,19 +297,4 @@ std::optional<ConfigurationFailure> ReadConfigurationFile(Settings& settings, bo
   return std::nullopt;
 }
 
-void LoadConfiguration(platform::Console& console, Settings& settings) {
-  console.ClearScreen();
-  bool missing = false;
-  const std::optional<ConfigurationFailure> failure = ReadConfigurationFile(settings, missing);
-  if (missing) {
-    console.WriteLine("ERROR: The configuration file QUORVEL.CFG was not found in");
-    console.WriteLine("the current default directory.  A new file will be written");
-    settings = Settings{};
-    SaveConfiguration(settings);
-    return;
-  }
-  if (!failure || failure->opened) console.WriteLine();
-  if (failure) FileFailure(failure->cause, failure->exitCode);
-}
-
 }  // namespace config

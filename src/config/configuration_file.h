@@ -10,7 +10,6 @@
 
 #include "model/plot_settings.h"
 #include "platform/files/line_reader.h"
-#include "platform/text/console.h"
 #include "model/printer_settings.h"
 
 namespace config {
@@ -49,11 +48,6 @@ struct ConfigurationFailure {
 // tells whether it is there at all (settings keep their values then).
 std::optional<ConfigurationFailure> ReadConfigurationFile(Settings& settings, bool& missing);
 
-// Start-up: reads the file, or writes a new one with defaults (and says so) when there is
-// none. A value that cannot be read, or a file that is there but cannot be read (a read
-// error, a directory, a line longer than the reader's bound) or cannot be written, is a
-// fatal error, and the file is left as it was.
-void LoadConfiguration(platform::Console& console, Settings& settings);
 // Writes the file into the current directory; a failure is a fatal error.
 void SaveConfiguration(const Settings& settings);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "format/number_parsing.h"
 #include "platform/text/console.h"
 
 namespace console {
@@ -20,9 +21,9 @@ enum class LineEnd { Stay, End };
 double PromptReal(platform::Console& console, int column, int row, std::string_view prompt, LineEnd end);
 int16_t PromptInteger(platform::Console& console, int column, int row, std::string_view prompt, LineEnd end);
 
-// The conversions PromptNumber uses; nothing when the text is not a valid number.
-std::optional<double> ParseReal(std::string_view text);
-std::optional<int16_t> ParseInteger(std::string_view text);
+// The conversions PromptNumber uses.
+using format::ParseInteger;
+using format::ParseReal;
 
 // Edits text in place at the cursor; Enter ends. The text never grows past maxLength.
 void EditText(platform::Console& console, bool enhancedKeyboard, std::string& text, int maxLength);

@@ -6,13 +6,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/prompted_input.h"
-#include "data/keyboard_entry.h"
 #include "format/number_format.h"
+#include "format/number_parsing.h"
 #include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
-#include "platform/text/key_codes.h"
 
 namespace data {
 
@@ -22,9 +20,7 @@ using format::FormatInteger;
 using format::Sci17;
 using format::Sci23;
 
-constexpr int kMaxNameLength = 255;
 constexpr size_t kHeaderKept = 60;
-constexpr size_t kHeaderShown = 40;
 constexpr char kLineEnd[] = "\r\n";
 constexpr size_t kFieldQuoted = 24;  // of a bad field, so that the reason after it still shows
 // The count line, the header and every point, with room for a blank line after each point.
@@ -95,11 +91,11 @@ std::string Quoted(std::string_view field) {
 std::optional<std::string> ReadValues(FieldReader& fields, FilePoint& point) {
   const std::string_view xField = fields.Next();
   if (xField.empty()) return "X is missing";
-  const auto x = console::ParseReal(xField);  // the same numbers as typed at the keyboard
+  const auto x = format::ParseReal(xField);  // the same numbers as typed at the keyboard
   if (!x) return "X " + Quoted(xField) + " is not a number";
   const std::string_view fField = fields.Next();
   if (fField.empty()) return "F(X) is missing";
-  const auto f = console::ParseReal(fField);
+  const auto f = format::ParseReal(fField);
   if (!f) return "F(X) " + Quoted(fField) + " is not a number";
   point.x = *x;
   point.f = *f;
@@ -199,49 +195,11 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// ---- the Save and FileInput commands ----
-
-// O or A after the overwrite question, or 0 when Enter or Esc cancels.
-char AskOverwriteOrAppend(platform::Console& console) {
-  for (;;) {
-    const uint8_t key = console.ReadKey();
-    if (key == platform::keys::kEnterChar || key == platform::keys::kEscChar) return 0;
-    const char upper = static_cast<char>(std::toupper(key));
-    if (upper == 'O' || upper == 'A') {
-      console.WriteLine(std::string(1, upper));
-      return upper;
-    }
-    console.Alert();
-  }
-}
-
-// A name the message quotes gives way when the line is too long.
-void ReportError(platform::Console& console, std::string_view message, std::string_view name = {}) {
-  console.Alert();
-  console::WriteShownLine(console, ErrorMessage(message, name));
-}
-
-// The file system's own words, which name paths in UTF-8.
-std::string SystemReason(const std::string& utf8) { return platform::Utf8ToCp437(utf8); }
-
-// The name of an existing data file, or empty when the user gives none (an empty name or Esc).
-std::string AskExistingFileName(platform::Console& console) {
-  for (;;) {
-    console.Write("Enter filename (d:\\path\\xxxxxxxx.xxx) :");
-    console.ClearToEndOfLine();
-    std::string name = console.ReadLineOrEscape(kMaxNameLength).value_or("");
-    if (name.empty()) return name;
-    name = CompleteDataFileName(std::move(name));
-    if (platform::FileExists(name)) return name;
-    console::ClearLineAndBeep(console, 1, 1);
-  }
-}
+}  // namespace
 
 std::string ListingLine(const FilePoint& point) {
   return FormatInteger(point.index, 3) + "  " + Sci17(point.x) + "  " + Sci17(point.f);
 }
-
-}  // namespace
 
 std::string PointLine(const DataSet& data, int i) {
   return FormatInteger(i, 3) + " " + Sci17(data.x[i]) + " " + Sci17(data.f[i]);
@@ -294,7 +252,7 @@ DataFileContents ReadColumnFile(platform::LineReader& lines) {
     if (headingAllowed) {
       headingAllowed = false;
       FieldReader firstField = fields;
-      if (!console::ParseReal(firstField.Next())) {
+      if (!format::ParseReal(firstField.Next())) {
         contents.header = platform::TextToCp437(text).substr(0, kHeaderKept);
         continue;
       }
@@ -371,82 +329,6 @@ std::string ErrorMessage(std::string_view what, std::string_view name) {
 std::string CompleteDataFileName(std::string name) {
   if (name.find('.') == std::string::npos) name += ".dat";
   return name;
-}
-
-void SaveDataFile(platform::Console& console, const DataSet& data, const FitLines* fit) {
-  console.ClearScreen();
-  console.Write("Enter filename (d:xxxxxxxx.xxx) ");
-  std::string name = console.ReadLine(kMaxNameLength);
-  if (name.empty()) return;
-  name = CompleteDataFileName(std::move(name));
-  if (name.find_first_of("*?") != std::string::npos) {
-    // Such a file could never be found again by FileInput.
-    console.WriteLine();
-    ReportError(console, "cannot create " + name + ": a file name may not contain * or ?", name);
-    return;
-  }
-  const std::filesystem::path path = platform::ResolveDosPath(name);
-
-  const std::string bytes = FormatDataFile(data, fit);
-  std::string error;
-  bool append = false;
-  if (platform::FileExists(name)) {
-    console.Alert();
-    console.WriteGlyphs(OverwriteQuestion(name));
-    const char answer = AskOverwriteOrAppend(console);
-    if (answer == 0) return;
-    append = answer == 'A';
-  }
-  // An append goes through a temporary file too: the old content and the new block are
-  // written together, so a failed write loses neither.
-  const bool written = append ? platform::AppendFileContents(path, bytes, error)
-                              : platform::ReplaceFileContents(path, bytes, error);
-  if (!written) {
-    console.WriteLine();
-    // The system's words name the path; it gives way, so that the reason stays on the row.
-    ReportError(console, SystemReason(error), SystemReason(path.string()));
-    return;
-  }
-  console.WriteLine();
-  console::WriteShownLine(console, SavedMessage(name));
-}
-
-bool LoadDataFile(platform::Console& console, DataSet& data) {
-  console.ClearScreen();
-  const std::string name = AskExistingFileName(console);
-  if (name.empty()) return false;
-
-  console.WriteLine();
-  console.Write("List contents (Y/N)?");
-  const char listKey = static_cast<char>(std::toupper(console.ReadKey()));
-  console.WriteLine(std::string(1, listKey));
-  console.WriteLine();
-  const bool list = listKey == 'Y';
-
-  const TableFile file = ReadTableFileAt(platform::ResolveDosPath(name));
-  if (file.openFailure) {
-    ReportError(console, SystemReason(*file.openFailure), SystemReason(file.path.string()));
-    return false;
-  }
-  const DataFileContents& contents = file.contents;
-  if (list) {
-    console.WriteGlyphs(contents.header.substr(0, kHeaderShown));
-  } else {
-    console::WriteShownLine(console, ReadingMessage(name));
-  }
-  console.WriteLine();
-  if (list) {
-    for (const FilePoint& point : contents.points) console.WriteLine(ListingLine(point));
-  }
-  if (contents.error) {
-    ReportError(console, LoadErrorText(name, *contents.error), name);
-    return false;
-  }
-  // Only a file read without error replaces the table.
-  data = TableOf(contents);
-  // The format allows points that are never given; they are (0, 0) like skipped ones.
-  if (const int undefined = UndefinedPointCount(contents); undefined > 0) WarnUndefinedPoints(console, undefined);
-  return true;
 }
 
 }  // namespace data

@@ -18,7 +18,6 @@
 
 #include "model/data_set.h"
 #include "platform/files/line_reader.h"
-#include "platform/text/console.h"
 
 namespace data {
 
@@ -89,6 +88,9 @@ TableFile ReadTableFileAt(const std::filesystem::path& path);
 // The table of contents read without error; present is set.
 DataSet TableOf(const DataFileContents& contents);
 
+// One point as FileInput lists it: index, X and F(X).
+std::string ListingLine(const FilePoint& point);
+
 // How many points below the count the file never gives.
 int UndefinedPointCount(const DataFileContents& contents);
 
@@ -103,14 +105,5 @@ std::string ErrorMessage(std::string_view what, std::string_view name);       //
 
 // A name without any "." gets ".dat".
 std::string CompleteDataFileName(std::string name);
-
-// The Save command: name, the overwrite/append question, the file, the message.
-void SaveDataFile(platform::Console& console, const DataSet& data, const FitLines* fit);
-
-// The FileInput command: name, optional listing, the points. The file is read into a new
-// table, which replaces data only when it was read without error (true); an empty name, Esc,
-// a file that cannot be opened or read leave data as it was (false). Points the file never
-// gives are (0, 0), with the caution that manual entry gives.
-bool LoadDataFile(platform::Console& console, DataSet& data);
 
 }  // namespace data

@@ -4,13 +4,13 @@
 #include "model/data_set.h"
 #include "platform/text/console.h"
 
-namespace data {
+namespace dialogs {
 
 // Replaces the table with typed points (the caller has cleared it). Sets count, and present
 // from the count, except after Esc at the mode prompt, which leaves present as it was.
-void KeyboardEntry(platform::Console& console, DataSet& data);
+void KeyboardEntry(platform::Console& console, data::DataSet& data);
 
 // The caution block that follows an entry or a load leaving points without values.
 void WarnUndefinedPoints(platform::Console& console, int undefined);
 
-}  // namespace data
+}  // namespace dialogs

@@ -5,14 +5,14 @@
 #include "model/data_set.h"
 #include "platform/text/console.h"
 
-namespace data {
+namespace dialogs {
 
 // Clears the screen and lists every point, pausing before every 20th; Esc at a pause ends
 // the listing after that point.
-void ShowDataListing(platform::Console& console, const DataSet& data);
+void ShowDataListing(platform::Console& console, const data::DataSet& data);
 
 // The listing, then the editor prompt until Enter, Esc or Q. Deleting the last point
 // clears the table and present; leaving Insert with points sets present.
-void EditData(platform::Console& console, DataSet& data);
+void EditData(platform::Console& console, data::DataSet& data);
 
-}  // namespace data
+}  // namespace dialogs

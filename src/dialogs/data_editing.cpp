@@ -1,4 +1,4 @@
-#include "data/data_editing.h"
+#include "dialogs/data_editing.h"
 
 #include <cctype>
 #include <string>
@@ -7,7 +7,10 @@
 #include "format/number_format.h"
 #include "platform/text/key_codes.h"
 
-namespace data {
+namespace dialogs {
+
+using data::DataSet;
+using data::kMaxPoints;
 
 namespace {
 
@@ -64,7 +67,7 @@ void DeletePoints(Console& console, DataSet& data) {
     }
     --data.count;
     if (data.count == 0) {
-      ClearData(data);
+      data::ClearData(data);
       data.present = false;
       return;
     }
@@ -156,4 +159,4 @@ void EditData(Console& console, DataSet& data) {
   }
 }
 
-}  // namespace data
+}  // namespace dialogs

@@ -1,12 +1,14 @@
-#include "data/data_editing.h"
+#include "dialogs/data_editing.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/text/scripted_backend.h"
 
-namespace data {
+namespace dialogs {
 namespace {
+
+using data::DataSet;
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -149,4 +151,4 @@ TEST(ShowDataListingTest, PausesBeforeEveryTwentiethPointAndStopsAfterEsc) {
 }
 
 }  // namespace
-}  // namespace data
+}  // namespace dialogs

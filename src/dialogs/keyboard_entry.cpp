@@ -1,4 +1,4 @@
-#include "data/keyboard_entry.h"
+#include "dialogs/keyboard_entry.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -8,7 +8,10 @@
 #include "format/number_format.h"
 #include "platform/text/key_codes.h"
 
-namespace data {
+namespace dialogs {
+
+using data::DataSet;
+using data::kMaxPoints;
 
 namespace {
 
@@ -136,4 +139,4 @@ void KeyboardEntry(Console& console, DataSet& data) {
   data.present = data.count != 0;
 }
 
-}  // namespace data
+}  // namespace dialogs
