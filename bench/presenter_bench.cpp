@@ -169,7 +169,7 @@ void BlocksWithTextReadOutStep(benchmark::State& state) {
     const platform::PixelRect changed = plot.Pixels().Damage();
     plot.Pixels().ResetDamage();
     const std::vector<platform::TextRun> runs = plot.Text().Runs();
-    return blocks->Patch({plot.Pixels(), runs, plot.Text().Marks(), ink}, changed);
+    return blocks->Patch({plot.Pixels(), runs, plot.Text().Marks(), ink}, {changed});
   });
 }
 BENCHMARK(BlocksWithTextReadOutStep)->Unit(benchmark::kMillisecond);

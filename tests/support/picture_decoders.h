@@ -369,6 +369,11 @@ struct ScreenShape {
   int rows = 25;
   int cellWidth = 8;   // pixels of a cell; for block pictures the block pixels (2 or 1)
   int cellHeight = 16;
+  // Every sixel image, kitty image and kitty edit must cover whole cells (a terminal shows its
+  // own background in the rest of a cell an image leaves).
+  bool wholeCells = false;
+  // The terminal ignores kitty's frame edits (a=f) as konsole does: one is a fault.
+  bool frameEdits = true;
 };
 
 // What a terminal of `shape` shows after the bytes fed to it: the cells (characters with
@@ -578,6 +583,10 @@ class Screen {
       Fail("sixel: " + error);
       return;
     }
+    if (shape_.wholeCells && !WholeCells(image->width, image->height)) {
+      Fail("a sixel image of " + Size(*image) + " pixels, no whole number of cells");
+      return;
+    }
     const int x0 = column_ * shape_.cellWidth;
     const int y0 = row_ * shape_.cellHeight;
     if (x0 + image->width > canvas_.width || y0 + image->height > canvas_.height - shape_.cellHeight) {
@@ -647,6 +656,10 @@ class Screen {
     }
     std::optional<Canvas> pixels = Payload(keys, payload);
     if (!pixels) return;
+    if (shape_.wholeCells && !WholeCells(pixels->width, pixels->height)) {
+      Fail("a kitty image or edit of " + Size(*pixels) + " pixels, no whole number of cells");
+      return;
+    }
     if (action == "T" || action == "t") {
       KittyImage& image = kittyImages_[id];
       image.pixels = *pixels;
@@ -665,6 +678,14 @@ class Screen {
       }
       const int x = detail::KeyNumber(keys, 'x');
       const int y = detail::KeyNumber(keys, 'y');
+      if (!shape_.frameEdits) {
+        Fail("a frame edit, which this terminal ignores");
+        return;
+      }
+      if (shape_.wholeCells && !WholeCells(x, y)) {
+        Fail("a kitty edit at (" + std::to_string(x) + ", " + std::to_string(y) + "), not a cell's corner");
+        return;
+      }
       if (x + pixels->width > found->second.pixels.width || y + pixels->height > found->second.pixels.height) {
         Fail("a frame edit past the image's edge");
         return;
@@ -711,6 +732,13 @@ class Screen {
     }
     if (!pixels) Fail("kitty payload: " + error);
     return pixels;
+  }
+
+  bool WholeCells(int width, int height) const {
+    return width % shape_.cellWidth == 0 && height % shape_.cellHeight == 0;
+  }
+  static std::string Size(const Canvas& image) {
+    return std::to_string(image.width) + "x" + std::to_string(image.height);
   }
 
   std::size_t Fail(const std::string& what) {

@@ -70,17 +70,25 @@ class BlocksProtocol final : public PictureProtocol {
     return Encode(frame, {0, 0, layout_.width - 1, layout_.height - 1});
   }
 
-  std::string Patch(const PictureFrame& frame, const PixelRect& changed) override {
+  std::string Patch(const PictureFrame& frame, const std::vector<PixelRect>& changed) override {
     std::vector<PlacedText> placed = PlaceText(frame);
     std::vector<PixelRect> marks = MarkCells(frame);
-    PixelRect tile = Unite(OutputTile(changed, sourceWidth_, sourceHeight_, layout_), TextDamage(placed_, placed));
-    for (const auto* list : {&marks_, &marks}) {
-      for (const PixelRect& mark : *list) tile = Unite(tile, mark);
+    std::vector<PixelRect> tiles = TextCellDamage(placed_, placed);
+    for (const PixelRect& rect : changed) tiles.push_back(OutputTile(rect, sourceWidth_, sourceHeight_, layout_));
+    for (const auto& [from, other] : {std::pair(&marks_, &marks), std::pair(&marks, &marks_)}) {
+      for (const PixelRect& mark : *from) {
+        if (std::find(other->begin(), other->end(), mark) == other->end()) tiles.push_back(mark);
+      }
     }
     placed_ = std::move(placed);
     marks_ = std::move(marks);
-    if (tile.Empty()) return {};
-    return Encode(frame, WholeCells(tile));
+    for (PixelRect& tile : tiles) tile = WholeCells(tile, layout_.cellWidth, layout_.cellHeight, layout_.width, layout_.height);
+    // One more patch costs a cursor move and its colours, about four cells' worth.
+    std::string out;
+    for (const PixelRect& tile : Merged(std::move(tiles), 4 * int64_t{layout_.cellWidth} * layout_.cellHeight)) {
+      out += Encode(frame, tile);
+    }
+    return out;
   }
 
   std::string Close() override { return {}; }
@@ -94,11 +102,39 @@ class BlocksProtocol final : public PictureProtocol {
     return static_cast<int>(std::clamp<int64_t>(int64_t{pixel} * cells / sourceSize, 0, cells - 1));
   }
 
-  PixelRect WholeCells(const PixelRect& tile) const {
-    const int cw = layout_.cellWidth;
-    const int ch = layout_.cellHeight;
-    return {tile.left / cw * cw, tile.top / ch * ch, std::min((tile.right / cw + 1) * cw, layout_.width) - 1,
-            std::min((tile.bottom / ch + 1) * ch, layout_.height) - 1};
+  // The cells of the runs that changed: where a run kept its place and length, only the
+  // characters that differ (a read-out's new digits), else the whole run before and after.
+  std::vector<PixelRect> TextCellDamage(const std::vector<PlacedText>& before,
+                                        const std::vector<PlacedText>& after) const {
+    std::vector<PixelRect> damage;
+    std::vector<bool> matched(before.size(), false);
+    for (const PlacedText& now : after) {
+      if (std::find(before.begin(), before.end(), now) != before.end()) {
+        matched[static_cast<std::size_t>(std::find(before.begin(), before.end(), now) - before.begin())] = true;
+        continue;
+      }
+      const auto same = std::find_if(before.begin(), before.end(), [&](const PlacedText& was) {
+        return was.column == now.column && was.row == now.row && was.downwards == now.downwards &&
+               was.run.text.size() == now.run.text.size() && was.run.colour == now.run.colour;
+      });
+      if (same == before.end()) {
+        damage.push_back(now.area);
+        continue;
+      }
+      matched[static_cast<std::size_t>(same - before.begin())] = true;
+      for (std::size_t i = 0; i < now.run.text.size(); ++i) {
+        if (now.run.text[i] == same->run.text[i]) continue;
+        const int offset = static_cast<int>(i);
+        const int column = now.column - layout_.column + (now.downwards ? 0 : offset);
+        const int row = now.row - layout_.row + (now.downwards ? offset : 0);
+        damage.push_back({column * layout_.cellWidth, row * layout_.cellHeight, (column + 1) * layout_.cellWidth - 1,
+                          (row + 1) * layout_.cellHeight - 1});
+      }
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (!matched[i]) damage.push_back(before[i].area);
+    }
+    return damage;
   }
 
   // The output pixels of the whole cells each mark covers.
@@ -106,7 +142,7 @@ class BlocksProtocol final : public PictureProtocol {
     std::vector<PixelRect> cells;
     for (const PixelRect& mark : frame.marks) {
       const PixelRect tile = OutputTile(mark, sourceWidth_, sourceHeight_, layout_);
-      if (!tile.Empty()) cells.push_back(WholeCells(tile));
+      if (!tile.Empty()) cells.push_back(WholeCells(tile, layout_.cellWidth, layout_.cellHeight, layout_.width, layout_.height));
     }
     return cells;
   }

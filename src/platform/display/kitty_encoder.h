@@ -19,11 +19,22 @@ std::string Base64(std::string_view bytes);
 // without moving the cursor.
 std::string EncodeKittyImage(const Framebuffer& image, const std::array<Rgb, 16>& palette, int imageId);
 
+// The same for `source` at `scale` times its size, padded with colour 0 to width x height
+// (whole cells), without making the large picture first.
+std::string EncodeKittyScaledImage(const Framebuffer& source, int scale, int width, int height,
+                                   const std::array<Rgb, 16>& palette, int imageId);
+
 // Overwrites the rectangle of the shown image whose top-left pixel is (x, y) with `patch`:
 // a palette PNG, or zlib'd RGB where that is shorter (small rectangles).
 std::string EncodeKittyEdit(const Framebuffer& patch, int x, int y, const std::array<Rgb, 16>& palette, int imageId);
 
+// A patch as an image of its own under `imageId`, placed at the cursor over the picture
+// (z=1), for terminals that ignore edits.
+std::string EncodeKittyPatchImage(const Framebuffer& patch, const std::array<Rgb, 16>& palette, int imageId);
+
 // Deletes the image and its data.
 std::string EncodeKittyDelete(int imageId);
+// Deletes every image and its data.
+std::string EncodeKittyDeleteAll();
 
 }  // namespace platform

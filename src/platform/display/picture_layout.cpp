@@ -114,6 +114,42 @@ int LastOutputFrom(int s, int sourceSize, int outputSize) {
   return static_cast<int>((int64_t{s + 1} * outputSize - 1) / sourceSize);
 }
 
+// The region of the picture at k times its size: each source row widened once (a pixel's k
+// copies written eight bytes at a time), the output rows it gives after the first copied
+// from the one above.
+void UpscaleWhole(const Framebuffer& picture, int k, const PixelRect& region, Framebuffer& out) {
+  const int width = region.right - region.left + 1;
+  const int firstSource = region.left / k;
+  const int lastSource = region.right / k;
+  const int skip = region.left - firstSource * k;
+  // Eight bytes of slack: the last pixel's store may reach past its k copies.
+  std::vector<uint8_t> widened(static_cast<std::size_t>(lastSource - firstSource + 1) * k + 8);
+  int widenedRow = -1;
+  for (int y = 0; y < out.Height(); ++y) {
+    uint8_t* row = out.MutableRow(y);
+    const int sy = (region.top + y) / k;
+    if (sy == widenedRow) {
+      std::memcpy(row, out.Row(y - 1), static_cast<std::size_t>(width));
+      continue;
+    }
+    const uint8_t* source = picture.Row(sy);
+    if (k == 1) {
+      std::memcpy(row, source + region.left, static_cast<std::size_t>(width));
+    } else if (k <= 8) {
+      uint8_t* at = widened.data();
+      for (int sx = firstSource; sx <= lastSource; ++sx, at += k) {
+        const uint64_t copies = uint64_t{source[sx]} * 0x0101010101010101u;
+        std::memcpy(at, &copies, sizeof copies);
+      }
+      std::memcpy(row, widened.data() + skip, static_cast<std::size_t>(width));
+    } else {
+      for (int x = 0; x < width; ++x) row[x] = source[(region.left + x) / k];
+    }
+    widenedRow = sy;
+  }
+  out.ResetDamage();
+}
+
 }  // namespace
 
 Span OutputSpan(int sourceFirst, int sourceLast, int sourceSize, int outputSize) {
@@ -150,19 +186,13 @@ Framebuffer Resample(const Framebuffer& picture, int outputWidth, int outputHeig
     }
     ranks.resize(static_cast<std::size_t>(width));
   }
+  if (whole) {
+    UpscaleWhole(picture, outputWidth / sw, region, out);
+    return out;
+  }
   for (int y = 0; y < height; ++y) {
     const int oy = region.top + y;
     uint8_t* row = out.MutableRow(y);
-    if (whole) {
-      const uint8_t* source = picture.Row(oy / (outputHeight / sh));
-      const int k = outputWidth / sw;
-      if (k == 1) {
-        std::memcpy(row, source + region.left, static_cast<std::size_t>(width));
-      } else {
-        for (int x = 0; x < width; ++x) row[x] = source[(region.left + x) / k];
-      }
-      continue;
-    }
     const int y0 = SourceStart(oy, sh, outputHeight);
     const int y1 = std::max(SourceStart(oy + 1, sh, outputHeight), y0 + 1);
     std::fill(ranks.begin(), ranks.end(), 0);

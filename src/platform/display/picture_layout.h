@@ -13,6 +13,9 @@ enum class PresenterKind { Kitty, Sixel, Blocks };
 // ConsoleHalfBlocks: half blocks in the Linux console's colours (eight backgrounds, the bright
 // foregrounds by bold).
 enum class BlockGlyphs { Quadrants, HalfBlocks, ConsoleHalfBlocks };
+// How the kitty protocol sends a change: as an edit of the picture's image in place, or, for
+// a terminal that shows the images but ignores such edits, as an image of its own over it.
+enum class KittyPatches { FrameEdits, PlacedImages };
 
 // What the terminal offers: its size in cells, the cell size in pixels (0 when unknown)
 // and the largest picture it accepts (0 when it sets no limit).

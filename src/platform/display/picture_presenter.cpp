@@ -10,20 +10,45 @@ namespace platform {
 
 namespace {
 
-// The smallest rectangle inside `within` holding every pixel where the two pictures differ.
-PixelRect Differences(const Framebuffer& a, const Framebuffer& b, const PixelRect& within) {
-  PixelRect found;
+// Unchanged pixels between two changes that keep them apart, along a row and down a column.
+constexpr int kApart = 8;
+
+// The pixels where the two pictures differ, inside `within`, as rectangles that hold them:
+// a change far from the others (the cursor's old place, its new one, the read-out line) gets
+// one of its own. Changes closer than kApart share one.
+std::vector<PixelRect> Differences(const Framebuffer& a, const Framebuffer& b, const PixelRect& within) {
+  std::vector<PixelRect> found;
   for (int y = within.top; y <= within.bottom; ++y) {
     const uint8_t* ra = a.Row(y);
     const uint8_t* rb = b.Row(y);
-    int left = within.left;
-    while (left <= within.right && ra[left] == rb[left]) ++left;
-    if (left > within.right) continue;
-    int right = within.right;
-    while (ra[right] == rb[right]) --right;
-    found = Unite(found, {left, y, right, y});
+    for (int x = within.left; x <= within.right;) {
+      if (ra[x] == rb[x]) {
+        ++x;
+        continue;
+      }
+      // A run of changes with gaps shorter than kApart.
+      const int left = x;
+      int right = x;
+      for (int gap = 0; x <= within.right && gap <= kApart; ++x) {
+        if (ra[x] != rb[x]) {
+          right = x;
+          gap = 0;
+        } else {
+          ++gap;
+        }
+      }
+      const PixelRect run{left, y, right, y};
+      auto near = std::find_if(found.begin(), found.end(), [&](const PixelRect& r) {
+        return r.bottom + kApart >= y && r.left <= right + kApart && left <= r.right + kApart;
+      });
+      if (near == found.end()) {
+        found.push_back(run);
+      } else {
+        *near = Unite(*near, run);
+      }
+    }
   }
-  return found;
+  return Merged(std::move(found), 0);
 }
 
 void CopyRect(const Framebuffer& from, Framebuffer& to, const PixelRect& rect) {
@@ -39,7 +64,7 @@ PicturePresenter::PicturePresenter(PresenterSettings settings, TerminalGeometry 
     : settings_(settings),
       geometry_(geometry),
       text_(text),
-      protocol_(MakePictureProtocol(settings.kind, settings.glyphs)) {}
+      protocol_(MakePictureProtocol(settings.kind, settings.glyphs, settings.kittyPatches)) {}
 
 bool PicturePresenter::Downsampled() const { return Shrunk(layout_, shown_.Width(), shown_.Height()); }
 
@@ -55,7 +80,7 @@ std::string PicturePresenter::Whole(const Framebuffer& picture) {
   return protocol_->Whole({picture, text.runs, text.marks, ink_});
 }
 
-std::string PicturePresenter::Part(const Framebuffer& picture, const PixelRect& changed) {
+std::string PicturePresenter::Part(const Framebuffer& picture, const std::vector<PixelRect>& changed) {
   const FrameText text = TextNow();
   return protocol_->Patch({picture, text.runs, text.marks, ink_}, changed);
 }
@@ -92,17 +117,17 @@ std::string PicturePresenter::Send(Framebuffer& picture, int64_t nowMs, bool now
     lastUpdateMs_ = nowMs;
     return sequence::kWipe + Whole(picture);
   }
-  const PixelRect changed = Differences(picture, shown_, pending_);
+  const std::vector<PixelRect> changed = Differences(picture, shown_, pending_);
   pending_ = {};
-  if (changed.Empty() || layout_.Empty()) return {};
+  if (changed.empty() || layout_.Empty()) return {};
   lastUpdateMs_ = nowMs;
-  CopyRect(picture, shown_, changed);
+  for (const PixelRect& rect : changed) CopyRect(picture, shown_, rect);
   // Which colour wins a shrunk pixel depends on the whole picture: when much of it changed,
   // the order is counted again, and if it is another, every pixel may be, so the whole picture
   // goes again. Not for small changes: a blinking cursor may tip two colours of nearly equal
   // count back and forth, and the whole picture would go with every blink.
   if (Downsampled()) {
-    changedSinceWhole_ += int64_t{changed.right - changed.left + 1} * (changed.bottom - changed.top + 1);
+    for (const PixelRect& rect : changed) changedSinceWhole_ += Area(rect);
     if (changedSinceWhole_ * 4 > int64_t{shown_.Width()} * shown_.Height()) {
       changedSinceWhole_ = 0;
       if (InkOrderOf(picture) != ink_) return Whole(picture);

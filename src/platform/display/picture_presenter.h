@@ -23,6 +23,7 @@ struct PresenterSettings {
   // Updates come at most this often. A picture that flips between two states faster (the
   // interpolation cursor's 20 ms blink) is then shown in each state in turn, as a blink.
   int intervalMs = 50;
+  KittyPatches kittyPatches = KittyPatches::FrameEdits;
 };
 
 class PicturePresenter {
@@ -62,7 +63,7 @@ class PicturePresenter {
   FrameText TextNow() const;
   std::string Send(Framebuffer& picture, int64_t nowMs, bool now);
   std::string Whole(const Framebuffer& picture);
-  std::string Part(const Framebuffer& picture, const PixelRect& changed);
+  std::string Part(const Framebuffer& picture, const std::vector<PixelRect>& changed);
   bool Downsampled() const;
 
   PresenterSettings settings_;

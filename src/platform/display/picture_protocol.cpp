@@ -25,18 +25,48 @@ PixelRect OutputTile(const PixelRect& changed, int sourceWidth, int sourceHeight
   return {xs.first, ys.first, xs.last, ys.last};
 }
 
-PixelRect TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after) {
-  PixelRect damage;
+std::vector<PixelRect> TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after) {
+  std::vector<PixelRect> damage;
   auto missingFrom = [&](const std::vector<PlacedText>& from, const std::vector<PlacedText>& other) {
     for (const PlacedText& placed : from) {
-      if (std::find(other.begin(), other.end(), placed) == other.end()) {
-        damage = Unite(damage, placed.area);
+      if (!placed.area.Empty() && std::find(other.begin(), other.end(), placed) == other.end()) {
+        damage.push_back(placed.area);
       }
     }
   };
   missingFrom(before, after);
   missingFrom(after, before);
   return damage;
+}
+
+int64_t Area(const PixelRect& rect) {
+  return rect.Empty() ? 0 : int64_t{rect.right - rect.left + 1} * (rect.bottom - rect.top + 1);
+}
+
+std::vector<PixelRect> Merged(std::vector<PixelRect> rects, int64_t overhead) {
+  std::erase_if(rects, [](const PixelRect& rect) { return rect.Empty(); });
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+      for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
+        const PixelRect both = Unite(rects[i], rects[j]);
+        const bool overlap = !Intersection(rects[i], rects[j]).Empty();
+        if (overlap || Area(both) <= Area(rects[i]) + Area(rects[j]) + overhead) {
+          rects[i] = both;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+      }
+    }
+  }
+  return rects;
+}
+
+PixelRect WholeCells(const PixelRect& rect, int cellWidth, int cellHeight, int width, int height) {
+  if (rect.Empty()) return rect;
+  const PixelRect cells{rect.left / cellWidth * cellWidth, rect.top / cellHeight * cellHeight,
+                        (rect.right / cellWidth + 1) * cellWidth - 1, (rect.bottom / cellHeight + 1) * cellHeight - 1};
+  return Intersection(cells, {0, 0, width - 1, height - 1});
 }
 
 Framebuffer WithoutText(const PictureFrame& frame) {
@@ -81,9 +111,9 @@ std::string AtCell(int column, int row, const std::string& image) {
   return sequence::kSaveCursor + sequence::MoveTo(column, row) + image + sequence::kRestoreCursor;
 }
 
-std::unique_ptr<PictureProtocol> MakePictureProtocol(PresenterKind kind, BlockGlyphs glyphs) {
+std::unique_ptr<PictureProtocol> MakePictureProtocol(PresenterKind kind, BlockGlyphs glyphs, KittyPatches patches) {
   switch (kind) {
-    case PresenterKind::Kitty: return MakeKittyProtocol();
+    case PresenterKind::Kitty: return MakeKittyProtocol(patches);
     case PresenterKind::Sixel: return MakeSixelProtocol();
     case PresenterKind::Blocks: break;
   }

@@ -53,9 +53,10 @@ class PictureProtocol {
   virtual std::string Open() = 0;
   // The whole picture, text and all.
   virtual std::string Whole(const PictureFrame& frame) = 0;
-  // The picture again where the pixels in `changed` (of the screen) or its text changed
-  // since the last frame sent.
-  virtual std::string Patch(const PictureFrame& frame, const PixelRect& changed) = 0;
+  // The picture again where the pixels in `changed` (rectangles of the screen) or its text
+  // changed since the last frame sent: each rectangle on its own, joined to another only
+  // where that sends less.
+  virtual std::string Patch(const PictureFrame& frame, const std::vector<PixelRect>& changed) = 0;
   // Takes the picture away (the screen is wiped after it).
   virtual std::string Close() = 0;
   // What a crash handler writes to take the picture away; as long-lived as the protocol.
@@ -65,6 +66,7 @@ class PictureProtocol {
 // The kitty image every picture is sent as.
 inline constexpr int kKittyImageId = 31;
 
-std::unique_ptr<PictureProtocol> MakePictureProtocol(PresenterKind kind, BlockGlyphs glyphs);
+std::unique_ptr<PictureProtocol> MakePictureProtocol(PresenterKind kind, BlockGlyphs glyphs,
+                                                     KittyPatches patches = KittyPatches::FrameEdits);
 
 }  // namespace platform

@@ -74,18 +74,26 @@ class PixelProtocol : public PictureProtocol {
 
   std::string Whole(const PictureFrame& frame) override {
     std::vector<PlacedText> placed = PlaceText(frame);
-    std::string out = EncodeWhole(Render(frame, placed, {0, 0, paddedWidth_ - 1, paddedHeight_ - 1}));
+    std::string out = textApart_ ? EncodeWhole(Render(frame, placed, {0, 0, paddedWidth_ - 1, paddedHeight_ - 1}))
+                                 : EncodeMultiple(frame, layout_.width / sourceWidth_);
     out += TerminalText(placed_, placed, true);
     placed_ = std::move(placed);
     return out;
   }
 
-  std::string Patch(const PictureFrame& frame, const PixelRect& changed) override {
+  std::string Patch(const PictureFrame& frame, const std::vector<PixelRect>& changed) override {
+    if (Crowded()) return Whole(frame);
     std::vector<PlacedText> placed = PlaceText(frame);
-    const PixelRect tile =
-        Aligned(Unite(OutputTile(changed, sourceWidth_, sourceHeight_, layout_), TextDamage(placed_, placed)));
+    std::vector<PixelRect> tiles = TextDamage(placed_, placed);
+    for (const PixelRect& rect : changed) tiles.push_back(OutputTile(rect, sourceWidth_, sourceHeight_, layout_));
+    // Whole cells: a terminal shows its own background in the part of a cell an image leaves.
+    for (PixelRect& tile : tiles) {
+      tile = WholeCells(tile, layout_.cellWidth, layout_.cellHeight, paddedWidth_, paddedHeight_);
+    }
+    // One more patch costs its command and colours, about four cells' worth.
+    tiles = Settled(Merged(std::move(tiles), 4 * int64_t{layout_.cellWidth} * layout_.cellHeight));
     std::string out;
-    if (!tile.Empty()) out = EncodePatch(Render(frame, placed, tile), tile);
+    for (const PixelRect& tile : tiles) out += EncodePatch(Render(frame, placed, tile), tile);
     out += TerminalText(placed_, placed, false);
     placed_ = std::move(placed);
     return out;
@@ -93,13 +101,25 @@ class PixelProtocol : public PictureProtocol {
 
  protected:
   virtual std::string EncodeWhole(const Framebuffer& image) = 0;
+  // The screen at `scale` times its size (its text in its pixels), padded to whole cells.
+  virtual std::string EncodeMultiple(const PictureFrame& frame, int scale) {
+    (void)scale;
+    return EncodeWhole(Render(frame, {}, {0, 0, paddedWidth_ - 1, paddedHeight_ - 1}));
+  }
+  // `tile` (whole cells of the padded picture) of the picture, at its place.
   virtual std::string EncodePatch(const Framebuffer& image, const PixelRect& tile) = 0;
-  // The tile a patch of `changed` (output pixels) must cover.
-  virtual PixelRect Aligned(const PixelRect& changed) const = 0;
+  // The tiles of one patch as the protocol sends them (some grow to cover what an earlier
+  // patch left on the screen).
+  virtual std::vector<PixelRect> Settled(std::vector<PixelRect> tiles) { return tiles; }
+  // Patches have piled up: the next change goes as the whole picture.
+  virtual bool Crowded() const { return false; }
 
   const PictureLayout& Placement() const { return layout_; }
   int PaddedWidth() const { return paddedWidth_; }
   int PaddedHeight() const { return paddedHeight_; }
+  // The cell of the tile's top-left corner.
+  int ColumnOf(const PixelRect& tile) const { return layout_.column + tile.left / layout_.cellWidth; }
+  int RowOf(const PixelRect& tile) const { return layout_.row + tile.top / layout_.cellHeight; }
 
  private:
   // A run too long for the picture at whole pixels: its anchor's terminal column, its row in
@@ -209,9 +229,16 @@ class PixelProtocol : public PictureProtocol {
   std::vector<PlacedText> placed_;  // as last sent
 };
 
+// kitty edits the rectangles of its image in place (a=f). A terminal that ignores such edits
+// gets each patch as an image of its own, placed over the picture at its cell; a patch that
+// would overlap one still shown grows to cover it and takes its place, so none lies over
+// another and the order they are drawn in does not matter.
 class KittyProtocol final : public PixelProtocol {
  public:
-  KittyProtocol() : crash_(EncodeKittyDelete(kKittyImageId) + sequence::kClearScreen) {}
+  explicit KittyProtocol(KittyPatches patches)
+      : patches_(patches),
+        crash_((patches == KittyPatches::FrameEdits ? EncodeKittyDelete(kKittyImageId) : EncodeKittyDeleteAll()) +
+               sequence::kClearScreen) {}
 
   std::string Open() override {
     imageShown_ = false;
@@ -220,27 +247,86 @@ class KittyProtocol final : public PixelProtocol {
   std::string Close() override {
     std::string out = imageShown_ ? EncodeKittyDelete(kKittyImageId) : std::string();
     imageShown_ = false;
-    return out;
+    return out + DeletePatches();
   }
   std::string_view CrashBytes() const override { return crash_; }
 
  protected:
   std::string EncodeWhole(const Framebuffer& image) override {
-    std::string out = imageShown_ ? EncodeKittyDelete(kKittyImageId) : std::string();
-    imageShown_ = true;
-    return out + AtCell(Placement().column, Placement().row, EncodeKittyImage(image, VgaPalette(), kKittyImageId));
+    return Replaced(EncodeKittyImage(image, VgaPalette(), kKittyImageId));
+  }
+  std::string EncodeMultiple(const PictureFrame& frame, int scale) override {
+    return Replaced(
+        EncodeKittyScaledImage(frame.pixels, scale, PaddedWidth(), PaddedHeight(), VgaPalette(), kKittyImageId));
   }
   std::string EncodePatch(const Framebuffer& image, const PixelRect& tile) override {
-    return EncodeKittyEdit(image, tile.left, tile.top, VgaPalette(), kKittyImageId);
+    if (patches_ == KittyPatches::FrameEdits) {
+      return EncodeKittyEdit(image, tile.left, tile.top, VgaPalette(), kKittyImageId);
+    }
+    const int id = NextPatchId();
+    std::string out = AtCell(ColumnOf(tile), RowOf(tile), EncodeKittyPatchImage(image, VgaPalette(), id));
+    std::erase_if(shownPatches_, [&](const ShownPatch& patch) {
+      if (Intersection(patch.tile, tile) != patch.tile) return false;
+      out += EncodeKittyDelete(patch.id);
+      return true;
+    });
+    shownPatches_.push_back({id, tile});
+    return out;
   }
-  // Kitty edits any rectangle of the image.
-  PixelRect Aligned(const PixelRect& changed) const override {
-    return Intersection(changed, {0, 0, PaddedWidth() - 1, PaddedHeight() - 1});
+  std::vector<PixelRect> Settled(std::vector<PixelRect> tiles) override {
+    if (patches_ == KittyPatches::FrameEdits) return tiles;
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (PixelRect& tile : tiles) {
+        for (const ShownPatch& patch : shownPatches_) {
+          if (Intersection(patch.tile, tile).Empty() || Unite(patch.tile, tile) == tile) continue;
+          tile = Unite(patch.tile, tile);
+          grown = true;
+        }
+      }
+      tiles = Merged(std::move(tiles), 0);
+    }
+    return tiles;
   }
+  bool Crowded() const override { return shownPatches_.size() >= kMostPatches; }
 
  private:
+  struct ShownPatch {
+    int id = 0;
+    PixelRect tile;
+  };
+  // Beyond this many patches shown the whole picture goes again, which takes them away.
+  static constexpr std::size_t kMostPatches = 32;
+  // Patch images take the ids after the picture's.
+  static constexpr int kFirstPatchId = kKittyImageId + 1;
+  static constexpr int kLastPatchId = kKittyImageId + 4096;
+
+  // The picture sent whole in place of the one shown and of every patch over it.
+  std::string Replaced(const std::string& image) {
+    std::string out = imageShown_ ? EncodeKittyDelete(kKittyImageId) : std::string();
+    imageShown_ = true;
+    out += AtCell(Placement().column, Placement().row, image);
+    return out + DeletePatches();
+  }
+
+  std::string DeletePatches() {
+    std::string out;
+    for (const ShownPatch& patch : shownPatches_) out += EncodeKittyDelete(patch.id);
+    shownPatches_.clear();
+    return out;
+  }
+
+  int NextPatchId() {
+    const int id = nextPatchId_;
+    nextPatchId_ = nextPatchId_ == kLastPatchId ? kFirstPatchId : nextPatchId_ + 1;
+    return id;
+  }
+
+  KittyPatches patches_;
   std::string crash_;
   bool imageShown_ = false;
+  std::vector<ShownPatch> shownPatches_;
+  int nextPatchId_ = kFirstPatchId;
 };
 
 class SixelProtocol final : public PixelProtocol {
@@ -255,24 +341,10 @@ class SixelProtocol final : public PixelProtocol {
   std::string EncodeWhole(const Framebuffer& image) override {
     return AtCell(Placement().column, Placement().row, EncodeSixel(image, VgaPalette()));
   }
+  // A sixel image starts at its cell's corner; being whole cells, it ends at one too, its last
+  // band cut short where the cell height is no multiple of six.
   std::string EncodePatch(const Framebuffer& image, const PixelRect& tile) override {
-    return AtCell(Placement().column + tile.left / Placement().cellWidth, Placement().row + tile.top / Placement().cellHeight,
-                  EncodeSixel(image, VgaPalette()));
-  }
-  // A sixel image starts at a cell's corner: whole cells, and whole bands, with the picture's
-  // own pixels in the overhang.
-  PixelRect Aligned(const PixelRect& changed) const override {
-    if (changed.Empty()) return changed;
-    const int cw = Placement().cellWidth;
-    const int ch = Placement().cellHeight;
-    PixelRect tile = changed;
-    tile.left = tile.left / cw * cw;
-    tile.top = tile.top / ch * ch;
-    tile.right = std::min((tile.right / cw + 1) * cw, PaddedWidth()) - 1;
-    tile.bottom = std::min((tile.bottom / ch + 1) * ch, PaddedHeight()) - 1;
-    const int bands = (tile.bottom - tile.top + kSixelBandRows) / kSixelBandRows;
-    tile.bottom = std::min(tile.top + bands * kSixelBandRows, PaddedHeight()) - 1;
-    return tile;
+    return AtCell(ColumnOf(tile), RowOf(tile), EncodeSixel(image, VgaPalette()));
   }
 
  private:
@@ -281,7 +353,9 @@ class SixelProtocol final : public PixelProtocol {
 
 }  // namespace
 
-std::unique_ptr<PictureProtocol> MakeKittyProtocol() { return std::make_unique<KittyProtocol>(); }
+std::unique_ptr<PictureProtocol> MakeKittyProtocol(KittyPatches patches) {
+  return std::make_unique<KittyProtocol>(patches);
+}
 std::unique_ptr<PictureProtocol> MakeSixelProtocol() { return std::make_unique<SixelProtocol>(); }
 
 }  // namespace platform

@@ -15,9 +15,19 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 // The output pixels of `layout` that read any screen pixel of `changed`.
 PixelRect OutputTile(const PixelRect& changed, int sourceWidth, int sourceHeight, const PictureLayout& layout);
 
-// The output pixels where the text shown in the picture differs between the two placements
-// (text shown outside the picture has no area).
-PixelRect TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after);
+// The areas (output pixels) of the text shown in the picture that differs between the two
+// placements, one a run (text shown outside the picture has no area).
+std::vector<PixelRect> TextDamage(const std::vector<PlacedText>& before, const std::vector<PlacedText>& after);
+
+int64_t Area(const PixelRect& rect);
+
+// The rectangles with those that overlap joined, and two joined also where one rectangle
+// round both costs no more than the two apart: its area against theirs and `overhead`, the
+// cost of sending one more (in pixels of area).
+std::vector<PixelRect> Merged(std::vector<PixelRect> rects, int64_t overhead);
+
+// The rectangle grown to whole cells of cellWidth x cellHeight, within [0, width) x [0, height).
+PixelRect WholeCells(const PixelRect& rect, int cellWidth, int cellHeight, int width, int height);
 
 // The screen with its text taken out (the frame's pixels when it has none).
 Framebuffer WithoutText(const PictureFrame& frame);
@@ -38,7 +48,7 @@ bool Shrunk(const PictureLayout& layout, int sourceWidth, int sourceHeight);
 // The cursor saved, the image written from 0-based cell (column, row), the cursor restored.
 std::string AtCell(int column, int row, const std::string& image);
 
-std::unique_ptr<PictureProtocol> MakeKittyProtocol();
+std::unique_ptr<PictureProtocol> MakeKittyProtocol(KittyPatches patches);
 std::unique_ptr<PictureProtocol> MakeSixelProtocol();
 std::unique_ptr<PictureProtocol> MakeBlocksProtocol(BlockGlyphs glyphs);
 

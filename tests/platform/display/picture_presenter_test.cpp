@@ -36,8 +36,9 @@ TEST(PicturePresenter, BeginSendsTheWholePictureAndChangesWaitForTheInterval) {
   EXPECT_EQ(presenter.Update(picture, 1020), "");  // too soon: it waits
   EXPECT_EQ(presenter.DueAt(), 1050);
   const std::string tile = presenter.Update(picture, 1050);
-  // Cells 25..26 x 6..7 (0-based): a 16x32 sixel tile at row 7, column 26.
-  EXPECT_EQ(tile.rfind("\x1b" "7\x1b[7;26H\x1bP0;1;0q\"1;1;16;36", 0), 0u) << tile.substr(0, 40);
+  // Cells 25..26 x 6..7 (0-based): a 16x32 sixel tile at row 7, column 26, ending where the
+  // cells end (its last band two rows high).
+  EXPECT_EQ(tile.rfind("\x1b" "7\x1b[7;26H\x1bP0;1;0q\"1;1;16;32", 0), 0u) << tile.substr(0, 40);
   EXPECT_FALSE(presenter.DueAt());
 }
 
@@ -103,9 +104,9 @@ TEST(PicturePresenter, KittyEditsTheChangedRectangleInPlace) {
   presenter.Begin(picture, 0);
   picture.SetPixel(300, 200, 12);
   const std::string edit = presenter.Update(picture, 100);
-  Framebuffer patch(1, 1);
-  patch.SetPixel(0, 0, 12);
-  EXPECT_EQ(edit, EncodeKittyEdit(patch, 300, 200, VgaPalette(), kKittyImageId));
+  // The whole 8x16 cell of the pixel goes.
+  const Framebuffer cell = Resample(picture, 640, 480, {296, 192, 303, 207}, InkOrderOf(picture));
+  EXPECT_EQ(edit, EncodeKittyEdit(cell, 296, 192, VgaPalette(), kKittyImageId));
   EXPECT_EQ(presenter.End(), EncodeKittyDelete(kKittyImageId) + "\x1b[0;40m\x1b[2J\x1b[0m");
   EXPECT_FALSE(presenter.Showing());
 }

@@ -66,7 +66,7 @@ class ScreenWithText {
   std::string Patch(PictureProtocol& protocol) {
     const PixelRect changed = pixels_.Damage();
     pixels_.ResetDamage();
-    return WithFrame([&](const PictureFrame& frame) { return protocol.Patch(frame, changed); });
+    return WithFrame([&](const PictureFrame& frame) { return protocol.Patch(frame, {changed}); });
   }
   Framebuffer Picture(PictureProtocol& protocol) {
     return WithFrame([&](const PictureFrame& frame) { return protocol.Picture(frame); });
@@ -211,11 +211,11 @@ TEST(PictureProtocol, ACrashTakesAwayWhatEachProtocolShowed) {
 TEST(PictureProtocol, AFlushSendsTheChangeBeforeItsInterval) {
   ScreenWithText screen;
   PicturePresenter presenter({PresenterKind::Blocks, BlockGlyphs::Quadrants, 50}, kBlocks, &screen.Text());
-  presenter.Begin(screen.Pixels(), 1000);
+  const std::string first = presenter.Begin(screen.Pixels(), 1000);
   screen.ReadOut("6.5");
   EXPECT_EQ(presenter.Update(screen.Pixels(), 1010), "");
   const std::string flushed = presenter.Flush(screen.Pixels(), 1011);
-  EXPECT_NE(flushed.find("X = 6.5"), std::string::npos);
+  EXPECT_NE(support::ScreenOf(first + flushed, 80, 25)[1].find(U"X = 6.5"), std::u32string::npos);
   EXPECT_FALSE(presenter.DueAt());
 }
 
