@@ -24,6 +24,7 @@
 #include "platform/crash_restore.h"
 #include "platform/terminal_sequences.h"
 #include "platform/halt.h"
+#include "platform/terminal/terminfo_keys.h"
 
 namespace platform {
 
@@ -113,35 +114,6 @@ void SetPictureCrashBytes(std::string_view bytes) {
   if (bytes.size() > sizeof g_pictureCrashBytes) return;
   std::memcpy(g_pictureCrashBytes, bytes.data(), bytes.size());
   g_pictureCrashLength = static_cast<std::sig_atomic_t>(bytes.size());
-}
-
-// The terminfo names of the keys' sequences.
-constexpr std::pair<const char*, TerminalKey> kTerminfoKeys[] = {
-    {"kcuu1", TerminalKey::Up},        {"kcud1", TerminalKey::Down},        {"kcub1", TerminalKey::Left},
-    {"kcuf1", TerminalKey::Right},     {"khome", TerminalKey::Home},        {"kend", TerminalKey::End},
-    {"kpp", TerminalKey::PageUp},      {"knp", TerminalKey::PageDown},      {"kich1", TerminalKey::Insert},
-    {"kdch1", TerminalKey::Delete},    {"ka1", TerminalKey::KeypadHome},    {"ka3", TerminalKey::KeypadPageUp},
-    {"kb2", TerminalKey::KeypadCentre}, {"kc1", TerminalKey::KeypadEnd},    {"kc3", TerminalKey::KeypadPageDown},
-    {"kent", TerminalKey::KeypadEnter}, {"kcbt", TerminalKey::BackTab},     {"kf1", TerminalKey::F1},
-    {"kf2", TerminalKey::F2},          {"kf3", TerminalKey::F3},            {"kf4", TerminalKey::F4},
-    {"kf5", TerminalKey::F5},          {"kf6", TerminalKey::F6},            {"kf7", TerminalKey::F7},
-    {"kf8", TerminalKey::F8},          {"kf9", TerminalKey::F9},            {"kf10", TerminalKey::F10},
-    {"kf11", TerminalKey::F11},        {"kf12", TerminalKey::F12},          {"kUP5", TerminalKey::CtrlUp},
-    {"kDN5", TerminalKey::CtrlDown},   {"kLFT5", TerminalKey::CtrlLeft},    {"kRIT5", TerminalKey::CtrlRight},
-    {"kHOM5", TerminalKey::CtrlHome},  {"kEND5", TerminalKey::CtrlEnd},     {"kPRV5", TerminalKey::CtrlPageUp},
-    {"kNXT5", TerminalKey::CtrlPageDown},
-};
-
-// This terminal's key sequences from terminfo, then the common ones.
-std::vector<KeySequence> KeySequencesOfTerminal() {
-  std::vector<KeySequence> table;
-  for (const auto& [name, key] : kTerminfoKeys) {
-    const char* sequence = tigetstr(const_cast<char*>(name));
-    if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1) || sequence[0] != '\x1b') continue;
-    table.push_back({sequence, key});
-  }
-  for (KeySequence& common : CommonKeySequences()) table.push_back(std::move(common));
-  return table;
 }
 
 // Raw, as curses' raw(), noecho(), nonl() and meta() would make it: curses writes into a

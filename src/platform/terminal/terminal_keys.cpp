@@ -137,22 +137,28 @@ void KeyDecoder::Decode() {
       case InputPiece::Kind::LoneEscape:
         Character(27);
         break;
-      case InputPiece::Kind::EscapeByte:  // Alt and a key: Esc, then the key
+      case InputPiece::Kind::EscapeByte:  // Alt and a key: Esc, then the key (or a key of its own)
+        if (NamedKey(piece.bytes)) break;
         Character(27);
         DecodeText(std::string_view(piece.bytes).substr(1));
         break;
       case InputPiece::Kind::Csi:
       case InputPiece::Kind::Ss3:
-        if (auto it = sequences_.find(piece.bytes); it != sequences_.end()) {
-          CutShort();
-          keys_.push_back({it->second, 0});
-        }
+        NamedKey(piece.bytes);
         break;
       case InputPiece::Kind::String:
       case InputPiece::Kind::Broken:
         break;
     }
   }
+}
+
+bool KeyDecoder::NamedKey(const std::string& bytes) {
+  const auto it = sequences_.find(bytes);
+  if (it == sequences_.end()) return false;
+  CutShort();
+  keys_.push_back({it->second, 0});
+  return true;
 }
 
 void KeyDecoder::CutShort() {

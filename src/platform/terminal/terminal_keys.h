@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/probe_replies.h"
+#include "platform/terminal/input_tokenizer.h"
 
 namespace platform {
 
@@ -66,6 +66,8 @@ class KeyDecoder {
   void Decode();
   void DecodeText(std::string_view bytes);
   void Character(char32_t ch);
+  // The key of a whole sequence, queued; false where the sequence is no key.
+  bool NamedKey(const std::string& bytes);
   void CutShort();
 
   SequenceReader reader_;

@@ -107,6 +107,47 @@ TEST(KeyDecoder, KeysRepliesAndTextByTheirBytesAndTimes) {
   }
 }
 
+// The Esc key and a sequence that begins with Esc differ only in time. The pieces of each
+// input arrive one gap apart: under the Esc key's short wait (1 and 10 ms) they are one key,
+// over it (30 and 60 ms) a lone Esc is the Esc key and what follows is typed. Inside a sequence
+// begun (ESC [, ESC O) the wait is long, so a sequence split there is one key at any gap.
+TEST(KeyDecoder, EscOrSequenceByTheGapBetweenItsBytes) {
+  using K = TerminalKey;
+  constexpr int64_t kGaps[] = {1, 10, 30, 60};
+  const std::vector<TypedKey> typedUp = {Char(27), Char('['), Char('A')};
+  const std::vector<TypedKey> typedCtrlRight = {Char(27), Char('['), Char('1'), Char(';'), Char('5'), Char('C')};
+  const struct {
+    std::vector<std::string> pieces;
+    std::vector<TypedKey> at[std::size(kGaps)];  // what each gap gives
+  } cases[] = {
+      {{"\x1b"}, {{Char(27)}, {Char(27)}, {Char(27)}, {Char(27)}}},
+      {{"\x1b", "[A"}, {{Key(K::Up)}, {Key(K::Up)}, typedUp, typedUp}},
+      {{"\x1b", "OP"},
+       {{Key(K::F1)}, {Key(K::F1)}, {Char(27), Char('O'), Char('P')}, {Char(27), Char('O'), Char('P')}}},
+      {{"\x1b", "[", "1", ";", "5", "C"},
+       {{Key(K::CtrlRight)}, {Key(K::CtrlRight)}, typedCtrlRight, typedCtrlRight}},
+      {{"\x1b[", "A"}, {{Key(K::Up)}, {Key(K::Up)}, {Key(K::Up)}, {Key(K::Up)}}},
+      {{"\x1bO", "Q"}, {{Key(K::F2)}, {Key(K::F2)}, {Key(K::F2)}, {Key(K::F2)}}},
+      {{"\x1b[1;5", "C"}, {{Key(K::CtrlRight)}, {Key(K::CtrlRight)}, {Key(K::CtrlRight)}, {Key(K::CtrlRight)}}},
+      // Two Esc keys, and Alt-x, whatever the gap.
+      {{"\x1b", "\x1b"}, {{Char(27), Char(27)}, {Char(27), Char(27)}, {Char(27), Char(27)}, {Char(27), Char(27)}}},
+      {{"\x1b", "x"}, {{Char(27), Char('x')}, {Char(27), Char('x')}, {Char(27), Char('x')}, {Char(27), Char('x')}}},
+      // A reply split after its start is dropped whole at any gap.
+      {{"\x1b[?62;", "22c"}, {{}, {}, {}, {}}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t g = 0; g < std::size(kGaps); ++g) {
+      std::vector<Arrival> arrivals;
+      for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+        arrivals.push_back({c.pieces[i], static_cast<int64_t>(i) * kGaps[g]});
+      }
+      // Looked at long after the last byte: whatever was held has been given up.
+      const int64_t lookAt = arrivals.back().at + kSequenceGapMs;
+      EXPECT_EQ(Decode(arrivals, lookAt), c.at[g]) << c.pieces.front() << "... " << kGaps[g] << " ms apart";
+    }
+  }
+}
+
 TEST(KeyDecoder, TerminfoSequencesComeFirst) {
   KeyDecoder decoder({{"\x1b[A", TerminalKey::CtrlUp}, {"\x1b[A", TerminalKey::Up}});
   decoder.Feed("\x1b[A", 0);
