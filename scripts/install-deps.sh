@@ -19,7 +19,9 @@ package_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux procps python3 man-db groff-base
-  xvfb xauth x11-utils xterm kitty imagemagick xdotool libgl1-mesa-dri fonts-dejavu-core cups
+  xvfb xauth x11-utils xfonts-base xterm kitty konsole mlterm foot weston cage imagemagick xdotool
+  libgl1-mesa-dri fonts-dejavu-core cups
+  ncurses-term kitty-terminfo foot-terminfo
 )
 
 case "$mode" in

@@ -435,6 +435,13 @@ InputState TerminalBackend::WaitForInput(int timeoutMs) {
   }
 }
 
+bool TerminalBackend::KeyWaiting() {
+  if (!keys_.empty()) return true;
+  if (!active_ || Ending() || g_breakRequested) return false;
+  if (InputWaiting() || decoder_.Deadline()) ReadTerminalInput(0);
+  return !keys_.empty();
+}
+
 uint16_t TerminalBackend::TakeKey() {
   const uint16_t code = keys_.front();
   keys_.pop_front();

@@ -41,6 +41,7 @@ class TerminalBackend : public ConsoleBackend {
   void Shutdown(const TextScreen& finalScreen);
 
   InputState WaitForInput(int timeoutMs) override;
+  bool KeyWaiting() override;
   uint16_t TakeKey() override;
   bool TakeBreakRequest() override;
   void Show(const TextScreen& screen) override;

@@ -139,11 +139,27 @@ uint8_t Console::ReadKey() {
     return scan;
   }
   WaitUntilReady();
+  return TakeReadyKey();
+}
+
+uint8_t Console::TakeReadyKey() {
   const uint16_t code = backend_.TakeKey();
   uint8_t ch = keys::CharOf(code);
   if (keys::IsGrey(code)) ch = 0;
   if (ch == 0) pendingScan_ = keys::ScanOf(code);
   return ch;
+}
+
+bool Console::KeyWaiting() {
+  CheckBreak();
+  return pendingScan_ || backend_.KeyWaiting();
+}
+
+std::optional<uint8_t> Console::ReadWaitingKey() {
+  if (pendingScan_) return ReadKey();
+  CheckBreak();
+  if (!backend_.KeyWaiting()) return std::nullopt;
+  return TakeReadyKey();
 }
 
 uint16_t Console::ReadKeyCode(bool enhancedService) {

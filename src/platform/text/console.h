@@ -43,6 +43,12 @@ class Console {
   // The whole 16-bit key code; the standard service reports grey keys with character 0.
   uint16_t ReadKeyCode(bool enhancedService);
   bool KeyPressed();
+  // The next key as ReadKey gives it, where one was typed and waits; nothing is drawn and
+  // nothing waited for. Keys that came together are taken so before the screen is brought up
+  // to date, which then shows where they lead.
+  std::optional<uint8_t> ReadWaitingKey();
+  // Whether ReadWaitingKey has a key: nothing drawn, nothing waited for, nothing taken.
+  bool KeyWaiting();
   // Blocks until a key is available, without taking it.
   void WaitForKey();
   // A line with echo: at most maxLength characters, Backspace edits, Enter ends (and ends the line).
@@ -76,6 +82,8 @@ class Console {
 
  private:
   void WaitUntilReady();
+  // The key the backend has ready, as ReadKey gives it (a cursor key as 0, then its scan code).
+  uint8_t TakeReadyKey();
   std::optional<std::string> ReadEditedLine(int maxLength, bool escapeGivesUp);
   void WriteGraphics(std::string_view bytes);
   void PutGraphicsGlyph(uint8_t ch);

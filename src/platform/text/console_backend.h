@@ -29,6 +29,8 @@ class ConsoleBackend {
   // Waits until a key can be taken, a Ctrl-Break is pending or timeoutMs passed
   // (a negative time-out waits for ever). Never takes the key.
   virtual InputState WaitForInput(int timeoutMs) = 0;
+  // A key can be taken now: looked for without waiting and without drawing anything.
+  virtual bool KeyWaiting() { return WaitForInput(0) == InputState::KeyReady; }
   // Takes the next key (enhanced form: grey keys as E0h with their scan code).
   // Only called after WaitForInput said KeyReady.
   virtual uint16_t TakeKey() = 0;

@@ -20,6 +20,16 @@ void ScriptedBackend::Press(uint16_t code) { script_.push_back(Item{false, code}
 
 void ScriptedBackend::PressBreak() { script_.push_back(Item{true, 0}); }
 
+void ScriptedBackend::TypeAhead(std::string_view text) {
+  for (char c : text) PressAhead(static_cast<uint8_t>(c));
+}
+
+void ScriptedBackend::PressAhead(uint16_t code) { script_.push_back(Item{false, code, true}); }
+
+bool ScriptedBackend::KeyWaiting() {
+  return !script_.empty() && !script_.front().isBreak && script_.front().typedAhead;
+}
+
 InputState ScriptedBackend::WaitForInput(int timeoutMs) {
   if (!script_.empty()) {
     idlePolls_ = 0;

@@ -27,6 +27,10 @@ class ScriptedBackend : public ConsoleBackend {
   void Press(uint16_t code);
   // A Ctrl-Break that arrives once the keys before it are taken.
   void PressBreak();
+  // Keys typed ahead: they wait already while the program draws (KeyWaiting finds them). The
+  // others are typed one at a time, each once the program waits for a key.
+  void TypeAhead(std::string_view text);
+  void PressAhead(uint16_t code);
   bool ScriptEmpty() const { return script_.empty(); }
 
   const std::string& Transcript() const { return transcript_; }
@@ -35,6 +39,7 @@ class ScriptedBackend : public ConsoleBackend {
   int CursorEndLine() const { return cursorEnd_; }
 
   InputState WaitForInput(int timeoutMs) override;
+  bool KeyWaiting() override;
   uint16_t TakeKey() override;
   bool TakeBreakRequest() override;
   void Show(const TextScreen& screen) override;
@@ -51,6 +56,7 @@ class ScriptedBackend : public ConsoleBackend {
   struct Item {
     bool isBreak = false;
     uint16_t code = 0;
+    bool typedAhead = false;
   };
   void AdvanceClock(int milliseconds);
   std::string CurrentScreen() const;

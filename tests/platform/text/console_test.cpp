@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/halt.h"
 #include "platform/text/key_codes.h"
 #include "platform/text/scripted_backend.h"
@@ -26,6 +29,30 @@ TEST_F(ConsoleTest, ExtendedKeysArriveAsZeroThenScanCode) {
   EXPECT_EQ(console.ReadKey(), keys::scan::kF1);
   EXPECT_EQ(console.ReadKey(), 'a');
   EXPECT_FALSE(console.KeyPressed());
+}
+
+// Keys typed together are taken as they wait, nothing drawn in between.
+TEST(Console, WaitingKeysAreTakenWithoutDrawing) {
+  struct CountingBackend : ScriptedBackend {
+    int shows = 0;
+    void Show(const TextScreen& screen) override {
+      ++shows;
+      ScriptedBackend::Show(screen);
+    }
+  } keys;
+  Console console{keys};
+  keys.PressAhead(keys::kRight);
+  keys.TypeAhead("Q");
+  std::vector<std::optional<uint8_t>> taken;
+  for (int i = 0; i < 4; ++i) taken.push_back(console.ReadWaitingKey());
+  EXPECT_EQ(taken, (std::vector<std::optional<uint8_t>>{0, keys::scan::kRight, 'Q', std::nullopt}));
+  EXPECT_EQ(keys.shows, 0);
+  // A key typed only once the program waits is not waiting before; a cursor key's scan code
+  // still waits after a ReadKey of its first half.
+  keys.Press(keys::kLeft);
+  EXPECT_FALSE(console.KeyWaiting());
+  EXPECT_EQ(console.ReadKey(), 0);
+  EXPECT_EQ(console.ReadWaitingKey(), keys::scan::kLeft);
 }
 
 TEST_F(ConsoleTest, TheEnhancedServiceTellsGreyKeysApart) {
