@@ -10,6 +10,7 @@
 #include "app/fit_report.h"
 #include "plot/graph_display.h"
 #include "plot/interpolation_cursor.h"
+#include "plot/raster_canvas.h"
 #include "platform/text/console_backend.h"
 
 namespace {
@@ -93,12 +94,12 @@ void BM_CursorStep(benchmark::State& state) {
   display.options.graphicalInterpolation = true;
   plot::ShowGraph(display.context);  // draws the plot; its cursor ends at once
   display.options.graphicalInterpolation = false;
-  display.graphics.SetColor(display.plot.colorAxis);
-  plot::CursorSprite sprite = plot::CreateCursorSprite(display.graphics);
+  plot::RasterCanvas canvas(display.graphics, &display.console);
+  canvas.PrepareCursor(plot::Colour{plot::ColourRole::Cursor, display.plot.colorAxis});
   for (auto _ : state) {
     for (int i = 0; i < kSteps; ++i) display.keys.Type(i % 2 == 0 ? "M" : "K");
     display.keys.Type("Q");
-    plot::RunInterpolationCursor(display.context, sprite);
+    plot::RunInterpolationCursor(display.context, canvas);
   }
   state.SetItemsProcessed(state.iterations() * kSteps);
   state.counters["us_per_step"] =

@@ -12,13 +12,12 @@
 #include "model/fit_model.h"
 #include "plot/axes.h"
 #include "plot/plot_rendering.h"
+#include "plot/raster_canvas.h"
 
 namespace {
 
-namespace line_style = platform::line_style;
-
 struct PlotFixture {
-  PlotFixture() : graphics(fb), canvas{graphics, state, window} {
+  PlotFixture() : graphics(fb), raster(graphics), canvas{raster, state, window} {
     graphics.RegisterDriver("EGAVGA");
     draw::OpenGraphics(state, graphics, "");
     plot::SetPlotMargins(window, plot::kMarginLeft, plot::kMarginTop, plot::kMarginRight, plot::kMarginBottom);
@@ -35,24 +34,18 @@ struct PlotFixture {
   }
 
   void Compose(int xType, int yType) {
-    draw::ClearViewport(graphics);
+    raster.Clear(raster.Screen(), plot::Colour{plot::ColourRole::Ground, 0});
     plot::DefinePlotWindow(canvas, 0, 0, graphics.MaxX(), graphics.MaxY());
-    draw::SetLineStyle(graphics, line_style::kSolid, 0, line_style::kNormalWidth);
     plot::DrawWindowBorder(canvas, settings.colorBorder);
-    plot::FillPlotArea(canvas, settings.colorBackground);
-    draw::SetDrawColor(graphics, settings.colorAxis);
+    plot::FillPlotArea(canvas, settings.colorBackground, settings.colorBorder);
     plot::SetAxisTypes(window, xType, yType);
-    plot::AutoScaleAxes(canvas, xs, fs, 512);
-    draw::SetDrawColor(graphics, settings.colorGrid);
-    draw::SetLineStyle(graphics, settings.gridLineType, 0, line_style::kNormalWidth);
-    plot::DrawGrid(canvas, plot::Orientation::Horizontal, 1);
-    plot::DrawGrid(canvas, plot::Orientation::Vertical, 1);
-    draw::SetDrawColor(graphics, settings.colorPoint);
-    draw::SetLineStyle(graphics, line_style::kSolid, 0, line_style::kNormalWidth);
+    plot::AutoScaleAxes(canvas, xs, fs, 512, settings.colorAxis);
+    plot::DrawGrid(canvas, plot::Orientation::Horizontal, 1, settings.colorGrid, settings.gridLineType);
+    plot::DrawGrid(canvas, plot::Orientation::Vertical, 1, settings.colorGrid, settings.gridLineType);
     plot::PlotMarkers(canvas, xs, fs, 512, settings.colorPoint, settings.marker);
-    plot::DrawPlotTitle(canvas, "512 points");
-    plot::DrawAxisTitle(canvas, plot::Orientation::Horizontal, settings.xaxisName);
-    plot::DrawAxisTitle(canvas, plot::Orientation::Vertical, settings.yaxisName);
+    plot::DrawPlotTitle(canvas, "512 points", settings.colorTitle);
+    plot::DrawAxisTitle(canvas, plot::Orientation::Horizontal, settings.xaxisName, settings.colorTitle);
+    plot::DrawAxisTitle(canvas, plot::Orientation::Vertical, settings.yaxisName, settings.colorTitle);
     plot::DrawFittedCurve(canvas, fit, xs.front(), xs.back(), settings.colorFit);
   }
 
@@ -60,6 +53,7 @@ struct PlotFixture {
   platform::Graphics graphics;
   draw::DrawState state;
   plot::PlotWindow window;
+  plot::RasterCanvas raster;
   plot::PlotCanvas canvas;
   config::PlotSettings settings;
   numeric::FitModel fit;

@@ -1,22 +1,8 @@
 #include "draw/drawing.h"
 
-#include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdint>
 
 namespace draw {
-
-namespace {
-
-int SaturatingSubtract(int a, int b) {
-  return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, INT_MIN, INT_MAX));
-}
-
-// The library's row for a device y: measured from the viewport's top, downwards.
-int Row(const Mapping& mapping, double y) { return SaturatingSubtract(mapping.deviceHeight, ToPixel(y)); }
-
-}  // namespace
 
 platform::GraphicsResult OpenGraphics(DrawState& state, platform::Graphics& graphics, std::string_view driverPath) {
   const platform::GraphicsResult result = graphics.Initialise(driverPath);
@@ -40,68 +26,12 @@ void SetDeviceViewport(DrawState& state, platform::Graphics& graphics, int x1, i
   state.deviceHeight = y2 - y1;
 }
 
-WorldWindow MakeWorldWindow(double xMin, double yMin, double xMax, double yMax) { return {xMin, yMin, xMax, yMax}; }
-
-bool UseWorldWindow(Mapping& mapping, const WorldWindow& window) {
-  const double xRange = window.xMax - window.xMin;
-  const double yRange = window.yMax - window.yMin;
-  if (xRange == 0 || yRange == 0 || !std::isfinite(xRange) || !std::isfinite(yRange)) return false;
-  const double xScale = mapping.deviceWidth / xRange;
-  const double yScale = mapping.deviceHeight / yRange;
-  // A range so small that the scale overflows is as unusable as an empty one.
-  if (!std::isfinite(xScale) || !std::isfinite(yScale)) return false;
-  mapping.xMin = window.xMin;
-  mapping.yMin = window.yMin;
-  mapping.xRange = xRange;
-  mapping.yRange = yRange;
-  mapping.xScale = xScale;
-  mapping.yScale = yScale;
-  return true;
-}
-
-Mapping MappingOnto(const Mapping& current, int deviceWidth, int deviceHeight, const WorldWindow& window) {
-  Mapping mapping = current;
-  mapping.deviceWidth = deviceWidth;
-  mapping.deviceHeight = deviceHeight;
-  UseWorldWindow(mapping, window);
-  return mapping;
-}
-
-double ClampCoord(double v, double lo, double hi) {
-  if (v < lo) return lo;
-  if (v > hi) return hi;
-  return v;
-}
-
-double MapX(const Mapping& mapping, double x) {
-  return ClampCoord((x - mapping.xMin) * mapping.xScale, -kDeviceLimit, kDeviceLimit);
-}
-double MapY(const Mapping& mapping, double y) {
-  return ClampCoord((y - mapping.yMin) * mapping.yScale, -kDeviceLimit, kDeviceLimit);
-}
-double ScaleX(const Mapping& mapping, double dx) {
-  return ClampCoord(dx * mapping.xScale, -kDeviceLimit, kDeviceLimit);
-}
-double ScaleY(const Mapping& mapping, double dy) {
-  return ClampCoord(dy * mapping.yScale, -kDeviceLimit, kDeviceLimit);
-}
-
-int ToPixel(double v) {
-  if (std::isnan(v)) return 0;
-  v = std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
-  const double below = std::floor(v);
-  const double fraction = v - below;
-  double rounded = below;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0)) rounded = below + 1;
-  return static_cast<int>(std::min(rounded, static_cast<double>(INT_MAX)));
-}
-
 void MoveToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
-  graphics.MoveTo(ToPixel(x), Row(mapping, y));
+  graphics.MoveTo(ToPixel(x), RowOf(mapping.deviceHeight, y));
 }
 
 void LineToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
-  graphics.LineTo(ToPixel(x), Row(mapping, y));
+  graphics.LineTo(ToPixel(x), RowOf(mapping.deviceHeight, y));
 }
 
 void MoveRelDevice(platform::Graphics& graphics, double dx, double dy) {
@@ -113,16 +43,12 @@ void LineRelDevice(platform::Graphics& graphics, double dx, double dy) {
 }
 
 void DrawBar(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
-  graphics.Bar(ToPixel(x1), Row(mapping, y1), ToPixel(x2), Row(mapping, y2));
+  graphics.Bar(ToPixel(x1), RowOf(mapping.deviceHeight, y1), ToPixel(x2), RowOf(mapping.deviceHeight, y2));
   DrawRectangle(mapping, graphics, x1, y1, x2, y2);
 }
 
 void DrawRectangle(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
-  graphics.Rectangle(ToPixel(x1), Row(mapping, y1), ToPixel(x2), Row(mapping, y2));
-}
-
-ViewportPixel WorldToViewport(const Mapping& mapping, double x, double y) {
-  return {ToPixel(MapX(mapping, x)), Row(mapping, MapY(mapping, y))};
+  graphics.Rectangle(ToPixel(x1), RowOf(mapping.deviceHeight, y1), ToPixel(x2), RowOf(mapping.deviceHeight, y2));
 }
 
 void MoveToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "draw/draw_state.h"
+#include "draw/mapping.h"
 #include "platform/raster/graphics.h"
 
 namespace draw {
@@ -19,8 +20,6 @@ namespace draw {
 // The plot composition's working curve arrays and marker step lists hold this many values.
 constexpr int kPolylineCapacity = 1025;
 constexpr int kShapeCapacity = 7;
-// World points are mapped no further than this many device pixels from the origin.
-constexpr double kDeviceLimit = 1000.0;
 constexpr int kMaxTextLength = 255;
 
 struct ScreenMax {
@@ -42,24 +41,6 @@ ScreenMax GetScreenMax(const platform::Graphics& graphics);
 // (the next UseWorldWindow picks the new size up).
 void SetDeviceViewport(DrawState& state, platform::Graphics& graphics, int x1, int y1, int x2, int y2);
 
-WorldWindow MakeWorldWindow(double xMin, double yMin, double xMax, double yMax);
-// Makes the window current over the mapping's device size. A window with an empty X or Y
-// range (xMax == xMin or yMax == yMin), or whose ranges or scales are not finite numbers, is
-// refused: the mapping's world window stays exactly as it was and the result is false.
-bool UseWorldWindow(Mapping& mapping, const WorldWindow& window);
-// The window over a viewport of deviceWidth x deviceHeight, as UseWorldWindow would make it
-// current there after `current`: a refused window keeps current's world scales.
-Mapping MappingOnto(const Mapping& current, int deviceWidth, int deviceHeight, const WorldWindow& window);
-
-double ClampCoord(double v, double lo, double hi);
-// World to device, each clamped to +/-kDeviceLimit.
-double MapX(const Mapping& mapping, double x);
-double MapY(const Mapping& mapping, double y);
-double ScaleX(const Mapping& mapping, double dx);
-double ScaleY(const Mapping& mapping, double dy);
-// Nearest integer, halves to even; NaN gives 0 and values beyond the int range its ends.
-int ToPixel(double v);
-
 void MoveToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y);
 void LineToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y);
 void MoveRelDevice(platform::Graphics& graphics, double dx, double dy);
@@ -67,14 +48,6 @@ void LineRelDevice(platform::Graphics& graphics, double dx, double dy);
 // Filled in the current fill style, then outlined in the current colour and line style.
 void DrawBar(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2);
 void DrawRectangle(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2);
-
-// The graphics library's viewport pixel of a world point: where MoveToWorld puts the current
-// position.
-struct ViewportPixel {
-  int x = 0;
-  int y = 0;
-};
-ViewportPixel WorldToViewport(const Mapping& mapping, double x, double y);
 
 void MoveToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y);
 void LineToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y);

@@ -4,14 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "draw/drawing.h"
+#include "draw/mapping.h"
 #include "format/number_format.h"
-#include "platform/raster/graphics_state_saver.h"
 #include "plot/axis_steps.h"
 
 namespace plot {
-
-namespace text_style = platform::text_style;
 
 namespace {
 
@@ -43,26 +40,32 @@ constexpr AxisLook kVerticalLook{0.01, 0.015, 0.02};
 
 const AxisLook& LookOf(Orientation o) { return o == Orientation::Horizontal ? kHorizontalLook : kVerticalLook; }
 
-// One axis being drawn: the graphics, the full-window mapping, the axis and the other one.
+// One axis being drawn: the surface, the window's region and full-window mapping, the axis
+// and the other one, and the screen colour of its lines, ticks and labels.
 struct AxisPen {
-  platform::Graphics& graphics;
+  Canvas& surface;
+  LayoutRect region;
   draw::Mapping mapping;
   Orientation orientation;
   Axis& along;
   const Axis& across;
+  int colour;
 
   WorldPoint At(double a, double b) const { return PointAt(orientation, a, b); }
-  void Line(WorldPoint from, WorldPoint to) const { DrawWorldLine(graphics, mapping, from, to); }
+  void Line(WorldPoint from, WorldPoint to, ColourRole role) const {
+    surface.DrawLine(region, RegionPointOf(mapping, from), RegionPointOf(mapping, to), Stroke{Colour{role, colour}});
+  }
   // A tick across the axis at `a`, from `b` on the other axis by length towards its low end;
   // drawn only when `a` lies within the axis's limits.
   void Tick(double a, double b, double length) const {
     if (a < along.min || a > along.max) return;
-    Line(At(a, b), At(a, b - length));
+    Line(At(a, b), At(a, b - length), ColourRole::Tick);
   }
 };
 
-AxisPen PenFor(PlotCanvas& c, Orientation o) {
-  return {c.graphics, FullWindowMapping(c), o, AxisAlong(c.window, o), AxisAcross(c.window, o)};
+AxisPen PenFor(PlotCanvas& c, Orientation o, int colour) {
+  return {c.surface, WindowRegion(c.window), FullWindowMapping(c), o, AxisAlong(c.window, o),
+          AxisAcross(c.window, o), colour};
 }
 
 // Smallest and largest of the first n values; on a logarithmic axis of those it can show.
@@ -94,7 +97,7 @@ std::string ShortScientificText(double value) { return format::FormatScientific(
 void DrawLinearAxis(const AxisPen& p, double step, double length) {
   Axis& a = p.along;
   const double at = p.across.cross;
-  p.Line(p.At(a.min, at), p.At(a.max, at));
+  p.Line(p.At(a.min, at), p.At(a.max, at), ColourRole::Axis);
   step = ReachableStep(step, a.max - a.min, PlotPixels(a));
   a.tickCount = step > 0 ? ToCount((a.max - a.min) / step) : 0;
   a.tickStep = step;
@@ -118,7 +121,7 @@ void DecadeTicks(double low, double decadeWidth, int decades, int pixels, double
 void DrawLogAxis(const AxisPen& p, double shortLength) {
   Axis& a = p.along;
   const double at = p.across.min;
-  p.Line(p.At(a.min, at), p.At(a.max, at));
+  p.Line(p.At(a.min, at), p.At(a.max, at), ColourRole::Axis);
   const int decades = std::max(a.highExponent - a.lowExponent, 1);
   a.tickCount = static_cast<int16_t>(std::min(decades, 32767));
   a.tickStep = (a.max - a.min) / decades;
@@ -127,12 +130,16 @@ void DrawLogAxis(const AxisPen& p, double shortLength) {
 }
 
 // Horizontally centred under (over) the X axis, right (left) of the Y axis.
-void SetLabelJustify(platform::Graphics& g, Orientation o, int side) {
+TextStyle LabelStyle(Orientation o, int side, int colour) {
+  TextStyle style{.colour = Colour{ColourRole::Label, colour}, .font = FontRole::Label};
   if (o == Orientation::Horizontal) {
-    draw::SetTextJustify(g, text_style::kCentre, side == kLowSide ? text_style::kTop : text_style::kBottom);
+    style.horizontal = HorizontalAlign::Centre;
+    style.vertical = side == kLowSide ? VerticalAlign::Top : VerticalAlign::Bottom;
   } else {
-    draw::SetTextJustify(g, side == kLowSide ? text_style::kRight : text_style::kLeft, text_style::kCentre);
+    style.horizontal = side == kLowSide ? HorizontalAlign::Right : HorizontalAlign::Left;
+    style.vertical = VerticalAlign::Centre;
   }
+  return style;
 }
 
 // One label with its long tick at `a` on the axis, `b` on the other one, the text formatted
@@ -145,17 +152,13 @@ void PutLabel(const AxisPen& p, double a, double b, double value, bool isLog, in
   const AxisLook& look = LookOf(p.orientation);
   p.Tick(a, b, extent * look.labelTick * SideSign(side));
   const WorldPoint at = p.At(a, b - extent * look.labelGap * SideSign(side));
-  draw::MoveToWorld(p.mapping, p.graphics, at.x, at.y);
-  draw::DrawText(p.graphics, text);
+  p.surface.DrawText(p.region, RegionPointOf(p.mapping, at), TextRun{text}, LabelStyle(p.orientation, side, p.colour));
 }
 
-// A title in the given direction, in the font and size in use, which stay as they were.
-void DrawTitle(PlotCanvas& c, std::string_view text, int direction, double x, double y, int horizontal,
-               int vertical) {
-  const platform::GraphicsStateSaver saved(c.graphics);
-  const platform::TextSettings current = c.graphics.TextStyle();
-  c.graphics.SetTextStyle(current.font, direction, current.size);
-  PutTitleText(c, x, y, text, horizontal, vertical);
+void DrawTitle(PlotCanvas& c, std::string_view text, TextDirection direction, double x, double y,
+               HorizontalAlign horizontal, VerticalAlign vertical, int colour) {
+  PutTitleText(c, x, y, text,
+               TextStyle{Colour{ColourRole::Title, colour}, FontRole::Title, horizontal, vertical, direction});
 }
 
 }  // namespace
@@ -177,7 +180,7 @@ AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys
   return a;
 }
 
-void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n) {
+void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour) {
   PlotWindow& w = c.window;
   const AutoScale a = AutoScaleLimits(xs, ys, n, w.x.log, w.y.log);
   w.x.log = a.logX;
@@ -185,16 +188,16 @@ void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const do
   const AxisCrossing cross = AutoAxisCrossing(a.x, a.y, w.x.log, w.y.log);
   SetPlotScale(w, a.x.low, a.y.low, a.x.high, a.y.high);
   CrossAxesAt(w, cross);
-  DrawAxis(c, Orientation::Vertical, a.yStep, cross.ySide);
-  DrawAxis(c, Orientation::Horizontal, a.xStep, cross.xSide);
+  DrawAxis(c, Orientation::Vertical, a.yStep, cross.ySide, colour);
+  DrawAxis(c, Orientation::Horizontal, a.xStep, cross.xSide, colour);
   const int nX = PlotPixels(w.x) > 400 ? 10 : 20;
   const int nY = PlotPixels(w.y) >= 75 ? 10 : 20;
-  LabelAxis(c, Orientation::Vertical, nY, cross.ySide);
-  LabelAxis(c, Orientation::Horizontal, nX, cross.xSide);
+  LabelAxis(c, Orientation::Vertical, nY, cross.ySide, colour);
+  LabelAxis(c, Orientation::Horizontal, nX, cross.xSide, colour);
 }
 
-void DrawAxis(PlotCanvas& c, Orientation orientation, double step, int side) {
-  const AxisPen p = PenFor(c, orientation);
+void DrawAxis(PlotCanvas& c, Orientation orientation, double step, int side, int colour) {
+  const AxisPen p = PenFor(c, orientation, colour);
   const double length = (p.across.max - p.across.min) * LookOf(orientation).tick * SideSign(side);
   if (p.along.log) {
     DrawLogAxis(p, length);
@@ -203,12 +206,10 @@ void DrawAxis(PlotCanvas& c, Orientation orientation, double step, int side) {
   }
 }
 
-void LabelAxis(PlotCanvas& c, Orientation orientation, int n, int side) {
-  const AxisPen p = PenFor(c, orientation);
+void LabelAxis(PlotCanvas& c, Orientation orientation, int n, int side, int colour) {
+  const AxisPen p = PenFor(c, orientation, colour);
   Axis& a = p.along;
   const Axis& b = p.across;
-  const platform::GraphicsStateSaver saved(c.graphics);
-  SetLabelJustify(c.graphics, orientation, side);
   if (a.log) {
     a.labelStep = a.tickStep;
     for (int i = 0; i <= a.tickCount; ++i) {
@@ -240,23 +241,20 @@ std::string FormatAxisNumber(double value, double low, double high, double label
   return d >= 0 && m < kExactDigits ? FixedText(value, d) : ShortScientificText(value);
 }
 
-void PutTitleText(PlotCanvas& c, double x, double y, std::string_view text, int horizontal, int vertical) {
+void PutTitleText(PlotCanvas& c, double x, double y, std::string_view text, const TextStyle& style) {
   const draw::Mapping square = WindowMapping(c, draw::MakeWorldWindow(0, 0, 1000, 1000));
-  const platform::GraphicsStateSaver saved(c.graphics);
-  draw::SetTextJustify(c.graphics, horizontal, vertical);
-  draw::MoveToWorld(square, c.graphics, x, y);
-  draw::DrawText(c.graphics, text);
+  c.surface.DrawText(WindowRegion(c.window), RegionPointOf(square, {x, y}), TextRun{text}, style);
 }
 
-void DrawPlotTitle(PlotCanvas& c, std::string_view text) {
-  DrawTitle(c, text, text_style::kHorizontal, 500, 980, text_style::kCentre, text_style::kTop);
+void DrawPlotTitle(PlotCanvas& c, std::string_view text, int colour) {
+  DrawTitle(c, text, TextDirection::Horizontal, 500, 980, HorizontalAlign::Centre, VerticalAlign::Top, colour);
 }
 
-void DrawAxisTitle(PlotCanvas& c, Orientation orientation, std::string_view text) {
+void DrawAxisTitle(PlotCanvas& c, Orientation orientation, std::string_view text, int colour) {
   if (orientation == Orientation::Horizontal) {
-    DrawTitle(c, text, text_style::kHorizontal, 500, 15, text_style::kCentre, text_style::kBottom);
+    DrawTitle(c, text, TextDirection::Horizontal, 500, 15, HorizontalAlign::Centre, VerticalAlign::Bottom, colour);
   } else {
-    DrawTitle(c, text, text_style::kVertical, 35, 500, text_style::kCentre, text_style::kCentre);
+    DrawTitle(c, text, TextDirection::Upwards, 35, 500, HorizontalAlign::Centre, VerticalAlign::Centre, colour);
   }
 }
 

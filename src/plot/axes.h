@@ -2,8 +2,9 @@
 // The two axes with their ticks, the numbers at every n-th tick, the three titles, and the
 // automatic scale that derives limits, crossing and label spacing from the data.
 //
-// Everything here draws through the full-window mapping in the drawing colour the caller set,
-// and works alike on either axis: "along" is the axis being drawn, "across" the other one.
+// Everything here draws through the full-window mapping in the screen colour given (axis lines,
+// ticks and labels in the one colour, each with its own colour role), and works alike on
+// either axis: "along" is the axis being drawn, "across" the other one.
 // Side: 0 is the low side (ticks and labels below the X axis, left of the Y axis), any other
 // value the high side.
 
@@ -33,27 +34,26 @@ AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys
 
 // Scales the plot to the first n points (AutoScaleLimits), sets the crossing and draws both
 // axes with labels.
-void AutoScaleAxes(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n);
+void AutoScaleAxes(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour);
 
 // The axis of that orientation: a linear one with ticks every step from the crossing, or a
 // logarithmic one with ten ticks per decade (step ignored), standing where the other axis is
 // crossed (at the other axis's lower limit, on a logarithmic axis). Writes the tick count and
 // tick step.
-void DrawAxis(PlotCanvas& canvas, Orientation orientation, double step, int side);
+void DrawAxis(PlotCanvas& canvas, Orientation orientation, double step, int side, int colour);
 
 // Labels every n-th tick (every decade on a logarithmic axis), each with its long tick, and
-// writes the label step. The text justification is put back afterwards.
-void LabelAxis(PlotCanvas& canvas, Orientation orientation, int n, int side);
+// writes the label step.
+void LabelAxis(PlotCanvas& canvas, Orientation orientation, int n, int side, int colour);
 
 // A label's text: fixed point with as many decimals as the label step needs, thousands,
 // millions and billions shortened with "k", "m" and "b".
 std::string FormatAxisNumber(double value, double low, double high, double labelStep, bool isLog);
 
-// Text on a 0..1000 square over the whole window, justified as given; the justification is put
-// back afterwards.
-void PutTitleText(PlotCanvas& canvas, double x, double y, std::string_view text, int horizontal, int vertical);
-void DrawPlotTitle(PlotCanvas& canvas, std::string_view text);  // centred at the top
+// Text at (x, y) on a 0..1000 square over the whole window, in the style given.
+void PutTitleText(PlotCanvas& canvas, double x, double y, std::string_view text, const TextStyle& style);
+void DrawPlotTitle(PlotCanvas& canvas, std::string_view text, int colour);  // centred at the top
 // The X axis's title centred at the bottom, the Y axis's upwards at the left.
-void DrawAxisTitle(PlotCanvas& canvas, Orientation orientation, std::string_view text);
+void DrawAxisTitle(PlotCanvas& canvas, Orientation orientation, std::string_view text, int colour);
 
 }  // namespace plot

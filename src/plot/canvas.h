@@ -106,8 +106,8 @@ enum class HorizontalAlign { Left, Centre, Right };
 enum class VerticalAlign { Bottom, Centre, Top };
 enum class TextDirection { Horizontal, Upwards };  // Upwards: turned a quarter left
 
-// Where the anchor lies on the text: Left puts the text's start on it, Bottom its foot, and
-// so on. For upward text the alignments are those of the text as it reads.
+// Where the anchor lies on the text's box as the layout shows it, whatever the direction: Left
+// puts the box's left edge on the anchor, Centre its middle, Top its top edge, and so on.
 struct TextStyle {
   Colour colour;
   FontRole font = FontRole::Label;

@@ -26,8 +26,6 @@ struct GraphContext {
   const config::PlotSettings& plot;
   PlotScales& scales;
   PlotWindow& window;
-
-  PlotCanvas Canvas() { return PlotCanvas{graphics, draw, window}; }
 };
 
 }  // namespace plot

@@ -6,13 +6,12 @@
 #include "format/number_format.h"
 #include "numeric/fit_evaluation.h"
 #include "numeric/statistics.h"
+#include "platform/text/key_codes.h"
 
 namespace plot {
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
 constexpr int kSmallStep = 1;
 constexpr int kLargeStep = 15;
 // Rows and columns this far off the screen are as good as any further: the sprite is clipped.
@@ -35,12 +34,12 @@ double HighestLogX(const PlotScales& scales, const PlotWindow& window) {
 
 // Blinks the cursor at (px, py) until a key moves or ends it; without a row, F(x) has no
 // place on this axis and there is no cursor to show.
-CursorKey WaitForCursorKey(GraphContext& context, const CursorSprite& sprite, int px, std::optional<int> py) {
+CursorKey WaitForCursorKey(GraphContext& context, Canvas& canvas, int px, std::optional<int> py) {
   platform::Console& console = context.console;
   for (;;) {
     if (py) {
       do {
-        BlinkCursor(context.graphics, console, sprite, px, *py);
+        BlinkCursor(canvas, console, px, *py);
       } while (!console.KeyPressed());
     } else {
       console.WaitForKey();
@@ -58,42 +57,17 @@ CursorKey CursorKeyFor(uint8_t ch) {
     case 't': return {kLargeStep, false};
     case 'K': return {-kSmallStep, false};
     case 's': return {-kLargeStep, false};
-    case kEnter:
-    case kEsc:
+    case platform::keys::kEnterChar:
+    case platform::keys::kEscChar:
     case 'Q': return {0, true};
     default: return {0, false};
   }
 }
 
-CursorSprite CreateCursorSprite(platform::Graphics& graphics) {
-  CursorSprite sprite;
-  const int cx = graphics.MaxX() / 2;
-  const int cy = graphics.MaxY() / 2;
-  const int left = cx - sprite.halfWidth, right = cx + sprite.halfWidth;
-  const int top = cy - sprite.halfHeight, bottom = cy + sprite.halfHeight;
-  sprite.imageSize = graphics.ImageSize(left, top, right, bottom);
-  // Put back as it was, not cleared to colour 0: on a coloured plot background a cleared
-  // block would stay in the picture, as nothing later draws over the screen centre.
-  const platform::Image underneath = graphics.GetImage(left, top, right, bottom);
-  graphics.Line(left, bottom, right, top);
-  graphics.Line(left, top, right, bottom);
-  sprite.image = graphics.GetImage(left, top, right, bottom);
-  graphics.PutImage(left, top, underneath, platform::PutMode::Copy);
-  return sprite;
-}
-
-void BlinkCursor(platform::Graphics& graphics, platform::Console& console, const CursorSprite& sprite, int px,
-                 int py) {
-  const int left = px - sprite.halfWidth;
-  const int top = py - sprite.halfHeight;
-  graphics.PutImage(left, top, sprite.image, platform::PutMode::Xor);
+void BlinkCursor(Canvas& canvas, platform::Console& console, int px, int py) {
+  canvas.ToggleCursor(px, py);
   console.Delay(kBlinkMs);
-  graphics.PutImage(left, top, sprite.image, platform::PutMode::Xor);
-}
-
-void FreeCursorSprite(CursorSprite& sprite) {
-  sprite.image = platform::Image{};
-  sprite.imageSize = 0;
+  canvas.ToggleCursor(px, py);
 }
 
 double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int px) {
@@ -132,10 +106,8 @@ std::string CursorReadout(double x, double y) {
   return " X = " + format::Sci23(x) + "  F(x) = " + format::Sci23(y);
 }
 
-void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {
+void RunInterpolationCursor(GraphContext& context, Canvas& canvas) {
   const PlotScales& scales = context.scales;
-  platform::Console& console = context.console;
-  context.graphics.SetViewport(0, 0, context.graphics.MaxX(), context.graphics.MaxY(), true);
 
   double x = Midpoint(scales.minX, scales.maxX);
   int px = CursorColumnOf(scales, context.window, x);
@@ -143,10 +115,9 @@ void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite) {
   for (;;) {
     const double y = numeric::EvaluateFit(context.fit, x);
     const std::optional<int> py = CursorRowOf(scales, context.window, y);
-    console.GotoXY(kReadoutColumn, kReadoutRow);
-    console.Write(CursorReadout(x, y));
+    canvas.ShowReadout(CursorReadout(x, y), Colour{ColourRole::Readout, context.plot.colorAxis});
 
-    const CursorKey key = WaitForCursorKey(context, sprite, px, py);
+    const CursorKey key = WaitForCursorKey(context, canvas, px, py);
     if (key.ends) return;
 
     px = numeric::ClampInt(px + key.step, scales.pxMinX, scales.pxMaxX);

@@ -5,22 +5,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "plot/canvas.h"
 #include "plot/graph_context.h"
 
 namespace plot {
 
-// The 13 x 13 cursor image: two diagonals over the plot background, put with exclusive-or.
-struct CursorSprite {
-  uint8_t halfWidth = 6;
-  uint8_t halfHeight = 6;
-  std::size_t imageSize = 0;  // bytes of the capture, as the graphics library counts them
-  platform::Image image;
-};
-
+// How long one blink shows the cursor.
 inline constexpr int kBlinkMs = 20;
-// The read-out starts here on the screen's text grid.
-inline constexpr int kReadoutColumn = 10;
-inline constexpr int kReadoutRow = 2;
 
 // What a key does to the cursor: a step in pixels, the end of the cursor, or nothing.
 struct CursorKey {
@@ -31,13 +22,8 @@ struct CursorKey {
 // typed); Enter, Esc and upper-case Q end the cursor; every other character does nothing.
 CursorKey CursorKeyFor(uint8_t ch);
 
-// Draws the diagonals at the screen centre in the current colour and captures them over what
-// the screen showed there; then puts the block back as it was before the diagonals.
-CursorSprite CreateCursorSprite(platform::Graphics& graphics);
 // The cursor centred on (px, py) for one blink, then the screen as it was.
-void BlinkCursor(platform::Graphics& graphics, platform::Console& console, const CursorSprite& sprite, int px,
-                 int py);
-void FreeCursorSprite(CursorSprite& sprite);
+void BlinkCursor(Canvas& canvas, platform::Console& console, int px, int py);
 
 // The cursor's column range and the X of each column: evenly spaced in data units between the
 // X limits, or logarithmically on a logarithmic X axis, so that the cursor stays on the curve.
@@ -51,7 +37,8 @@ std::optional<int> CursorRowOf(const PlotScales& scales, const PlotWindow& windo
 // " X = " and x, "  F(x) = " and y, each in the 23-character scientific form.
 std::string CursorReadout(double x, double y);
 
-// Runs until Enter, Esc or Q; the cursor starts at the column of the middle of the X limits.
-void RunInterpolationCursor(GraphContext& context, const CursorSprite& sprite);
+// Runs until Enter, Esc or Q on the canvas, whose cursor is prepared; the cursor starts at the
+// column of the middle of the X limits.
+void RunInterpolationCursor(GraphContext& context, Canvas& canvas);
 
 }  // namespace plot

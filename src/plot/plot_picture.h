@@ -4,12 +4,12 @@
 // titles and the one overlay (the fitted curve, the tolerance band or the moving averages).
 // The layout is the screen's, in layout units; a surface maps it to its own size.
 
-#include "config/plot_settings.h"
-#include "data/data_set.h"
+#include "model/plot_settings.h"
+#include "model/data_set.h"
 #include "draw/draw_state.h"
-#include "numeric/fit_model.h"
+#include "model/fit_model.h"
 #include "plot/canvas.h"
-#include "plot/graph_options.h"
+#include "model/graph_options.h"
 #include "plot/plot_window.h"
 
 namespace plot {
@@ -38,5 +38,15 @@ struct PictureState {
 // Draws the picture over layout. With options.graphicalInterpolation the canvas prepares its
 // cursor once the plot area is filled, before the axes are drawn.
 void DrawPlotPicture(Canvas& canvas, const PictureInput& input, const LayoutRect& layout, PictureState& state);
+
+// The X and F(X) limits of the data (all 0 without points): what the automatic scale and the
+// fitted curve start from.
+void TakeDataLimits(const data::DataSet& data, PlotScales& scales);
+
+// Whether the automatic scale of the data can be drawn over layout with the axis types of
+// the settings: data near the largest doubles leave a linear axis no room for its margins,
+// and a logarithmic axis ends at 1E308. The X axis is tested first.
+enum class AutoScaleCheck { Fits, XTooLarge, YTooLarge };
+AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSettings& plot, const LayoutRect& layout);
 
 }  // namespace plot

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
-#include "draw/drawing.h"
+#include "draw/mapping.h"
 #include "numeric/fit_evaluation.h"
 #include "numeric/smoothing.h"
-#include "platform/raster/graphics_state_saver.h"
 #include "plot/axis_steps.h"
 
 namespace plot {
@@ -27,34 +27,28 @@ std::size_t UsedCount(std::span<const double> xs, std::span<const double> ys, in
   return std::min({static_cast<std::size_t>(std::max(n, 0)), xs.size(), ys.size()});
 }
 
-// Switches to the plot-area viewport and gives its mapping; a saver made before puts the
-// viewport back.
-draw::Mapping EnterPlotArea(PlotCanvas& c) {
-  const PlotWindow& w = c.window;
-  c.graphics.SetViewport(w.x.plotLow, w.y.plotHigh, w.x.plotHigh, w.y.plotLow, true);
-  return PlotAreaMapping(c);
-}
-
-// The first n points joined in array order in the plot area, broken at a point the axes
-// cannot show; the graphics settings are put back afterwards.
-void DrawJoinedSamples(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
-                       int style) {
-  const platform::GraphicsStateSaver saved(c.graphics);
-  draw::SetDrawColor(c.graphics, colour);
-  draw::SetLineStyle(c.graphics, style, 0, platform::line_style::kNormalWidth);
-  const draw::Mapping area = EnterPlotArea(c);
-  bool joined = false;  // the previous sample was drawn, so the next one joins it
+// The first n points joined in array order in the plot area, one polyline per run of points
+// the axes can show.
+void DrawJoinedSamples(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n,
+                       const Stroke& stroke, CurveKind kind) {
+  const LayoutRect region = PlotAreaRegion(c.window);
+  const draw::Mapping area = PlotAreaMapping(c);
+  std::vector<RegionPoint> run;
+  const auto flush = [&] {
+    if (!run.empty()) c.surface.DrawPolyline(region, run, stroke, kind);
+    run.clear();
+  };
   const std::size_t count = UsedCount(xs, ys, n);
+  run.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<WorldPoint> p = AreaPoint(c.window, xs[i], ys[i]);
-    if (!p) {
-      joined = false;
-      continue;
+    if (p) {
+      run.push_back(RegionPointOf(area, *p));
+    } else {
+      flush();
     }
-    if (!joined) draw::MoveToWorld(area, c.graphics, p->x, p->y);
-    draw::LineToWorld(area, c.graphics, p->x, p->y);
-    joined = true;
   }
+  flush();
 }
 
 // Grid positions: every s from the crossing on a linear axis; on a logarithmic one the
@@ -75,65 +69,61 @@ void GridPositions(bool isLog, double cross, double s, double lo, double hi, int
 
 }  // namespace
 
-const MarkerShape& MarkerShapeFor(int marker) {
-  return kMarkerShapes[marker >= 0 && marker < kMarkerShapeCount ? static_cast<std::size_t>(marker) : 0];
-}
+const MarkerShape& MarkerShapeFor(int marker) { return MarkerShapeOf(MarkerKindOf(marker)); }
 
 void DrawWindowBorder(PlotCanvas& c, int colour) {
-  draw::SetDrawColor(c.graphics, colour);
   const PlotWindow& w = c.window;
-  draw::DrawRectangle(c.draw, c.graphics, 1, 1, w.x.winHigh - w.x.winLow - 1, w.y.winLow - w.y.winHigh - 1);
+  const RegionPoint inner{static_cast<double>(w.x.winHigh - w.x.winLow - 1),
+                          static_cast<double>(w.y.winLow - w.y.winHigh - 1)};
+  c.surface.DrawRectangle(WindowRegion(w), {1, 1}, inner, Stroke{Colour{ColourRole::Border, colour}});
 }
 
-void FillPlotArea(PlotCanvas& c, int colour) {
-  draw::SetFillStyle(c.graphics, platform::fill_style::kSolid, colour);
-  const platform::GraphicsStateSaver saved(c.graphics);
-  const draw::Mapping area = EnterPlotArea(c);
-  draw::DrawBar(area, c.graphics, 0, 0, area.deviceWidth, area.deviceHeight);
+void FillPlotArea(PlotCanvas& c, int colour, int frameColour) {
+  const LayoutRect region = PlotAreaRegion(c.window);
+  const draw::Mapping area = PlotAreaMapping(c);
+  const RegionPoint far{static_cast<double>(area.deviceWidth), static_cast<double>(area.deviceHeight)};
+  c.surface.FillRectangle(region, {0, 0}, far, Fill{Colour{ColourRole::PlotGround, colour}});
+  c.surface.DrawRectangle(region, {0, 0}, far, Stroke{Colour{ColourRole::Frame, frameColour}});
 }
 
-void DrawGrid(PlotCanvas& c, Orientation orientation, int n) {
+void DrawGrid(PlotCanvas& c, Orientation orientation, int n, int colour, int lineStyle) {
   if (n < 1) return;
+  const LayoutRect region = WindowRegion(c.window);
   const draw::Mapping full = FullWindowMapping(c);
+  const Stroke stroke{Colour{ColourRole::Grid, colour}, LineStyleOf(lineStyle)};
   Axis& a = AxisAlong(c.window, orientation);
   const Axis& b = AxisAcross(c.window, orientation);
   a.labelStep = n * a.tickStep;
   GridPositions(a.log, a.cross, a.labelStep, a.min, a.max, a.tickCount, [&](double v) {
-    DrawWorldLine(c.graphics, full, PointAt(orientation, v, b.min), PointAt(orientation, v, b.max));
+    c.surface.DrawLine(region, RegionPointOf(full, PointAt(orientation, v, b.min)),
+                       RegionPointOf(full, PointAt(orientation, v, b.max)), stroke);
   });
 }
 
-void PlotCurve(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
-               int style) {
-  DrawJoinedSamples(c, xs, ys, n, colour, style);
-  draw::SetLineStyle(c.graphics, platform::line_style::kSolid, 0, platform::line_style::kNormalWidth);
+void PlotCurve(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, const Stroke& stroke,
+               CurveKind kind) {
+  DrawJoinedSamples(c, xs, ys, n, stroke, kind);
 }
 
 void PlotMarkers(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
                  int marker) {
-  const platform::GraphicsStateSaver saved(c.graphics);
-  draw::SetDrawColor(c.graphics, colour);
-  const draw::Mapping area = EnterPlotArea(c);
+  const draw::Mapping area = PlotAreaMapping(c);
   const draw::WorldWindow limits = PlotAreaLimits(c.window);
-  const double width = 0.02 * (limits.xMax - limits.xMin);
-  const double height = 0.02 * (limits.yMax - limits.yMin);
-  const MarkerShape& shape = MarkerShapeFor(marker);
-  MarkerShape scaled;
-  for (std::size_t k = 0; k < shape.dx.size(); ++k) {
-    scaled.dx[k] = shape.dx[k] * width;
-    scaled.dy[k] = shape.dy[k] * height;
-  }
+  // A fiftieth of the plot area's world range, in the units the mapping puts it in.
+  const MarkerSize size{0.02 * (limits.xMax - limits.xMin) * area.xScale,
+                        0.02 * (limits.yMax - limits.yMin) * area.yScale};
+  std::vector<RegionPoint> centres;
   const std::size_t count = UsedCount(xs, ys, n);
+  centres.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<WorldPoint> p = AreaPoint(c.window, xs[i], ys[i]);
-    if (!p) continue;
-    draw::MoveToWorld(area, c.graphics, p->x, p->y);
-    draw::DrawShape(area, c.graphics, scaled.dx, scaled.dy, static_cast<int>(scaled.dx.size()));
+    if (p) centres.push_back(RegionPointOf(area, *p));
   }
+  c.surface.DrawMarkers(PlotAreaRegion(c.window), centres, MarkerKindOf(marker), size,
+                        Stroke{Colour{ColourRole::Data, colour}});
 }
 
 void DrawFittedCurve(PlotCanvas& c, const numeric::FitModel& fit, double minX, double maxX, int colour) {
-  draw::SetDrawColor(c.graphics, colour);
   CurveArray xs{}, ys{};
   const double step = (maxX - minX) / (kFitSamples - 1);
   for (int j = 0; j < kFitSamples; ++j) {
@@ -141,19 +131,19 @@ void DrawFittedCurve(PlotCanvas& c, const numeric::FitModel& fit, double minX, d
     xs[k] = j == kFitSamples - 1 ? maxX : minX + j * step;
     ys[k] = numeric::EvaluateFit(fit, xs[k]);
   }
-  PlotCurve(c, xs, ys, kFitSamples, colour, platform::line_style::kSolid);
+  PlotCurve(c, xs, ys, kFitSamples, Stroke{Colour{ColourRole::Fit, colour}}, CurveKind::Smooth);
 }
 
 void DrawToleranceBand(PlotCanvas& c, std::span<const double> xs, std::span<const double> fs, int n,
                        double bandFactor, int colour) {
   if (!(bandFactor > 0)) return;
-  draw::SetDrawColor(c.graphics, colour);
+  const Stroke stroke{Colour{ColourRole::Band, colour}, LineStyle::Centre};
   const std::size_t count = std::min(UsedCount(xs, fs, n), std::size_t{kCurveCapacity});
   CurveArray ys{};
   for (std::size_t i = 0; i < count; ++i) ys[i] = fs[i] * bandFactor;
-  PlotCurve(c, xs, ys, static_cast<int>(count), colour, platform::line_style::kCentre);
+  PlotCurve(c, xs, ys, static_cast<int>(count), stroke);
   for (std::size_t i = 0; i < count; ++i) ys[i] = fs[i] / bandFactor;
-  PlotCurve(c, xs, ys, static_cast<int>(count), colour, platform::line_style::kCentre);
+  PlotCurve(c, xs, ys, static_cast<int>(count), stroke);
 }
 
 int SecondAverageStyle(int movAvg1, int movAvg2, const config::PlotSettings& settings) {
@@ -165,12 +155,14 @@ void DrawMovingAverages(PlotCanvas& c, const data::DataSet& data, const config::
   const int count = data::UsedPointCount(data);
   const std::span<const double> xs = std::span<const double>(data.x).subspan(1, static_cast<std::size_t>(count));
   CurveArray ys{};
-  const auto curve = [&](int points, int colour, int style) {
+  const auto curve = [&](int points, ColourRole role, int colour, int style) {
     for (int i = 1; i <= count; ++i) ys[static_cast<std::size_t>(i - 1)] = numeric::MovingAverageAt(data, i, points);
-    PlotCurve(c, xs, ys, count, colour, style);
+    PlotCurve(c, xs, ys, count, Stroke{Colour{role, colour}, LineStyleOf(style)});
   };
-  if (movAvg1 > 0) curve(movAvg1, settings.colorAverage1, settings.bandStyle1);
-  if (movAvg2 > 0) curve(movAvg2, settings.colorAverage2, SecondAverageStyle(movAvg1, movAvg2, settings));
+  if (movAvg1 > 0) curve(movAvg1, ColourRole::MovingAverage1, settings.colorAverage1, settings.bandStyle1);
+  if (movAvg2 > 0) {
+    curve(movAvg2, ColourRole::MovingAverage2, settings.colorAverage2, SecondAverageStyle(movAvg1, movAvg2, settings));
+  }
 }
 
 }  // namespace plot

@@ -14,6 +14,7 @@
 #include "model/plot_settings.h"
 #include "model/data_set.h"
 #include "model/fit_model.h"
+#include "plot/marker_shapes.h"
 #include "plot/plot_window.h"
 
 namespace plot {
@@ -22,36 +23,25 @@ namespace plot {
 inline constexpr int kCurveCapacity = 1025;
 inline constexpr int kFitSamples = 1025;
 
-// A marker outline: a start move and four lines, in marker widths and heights, Y upwards.
-struct MarkerShape {
-  std::array<double, 5> dx{};
-  std::array<double, 5> dy{};
-};
-inline constexpr int kMarkerShapeCount = 3;  // 0 square, 1 triangle apex up, 2 diamond
-inline constexpr std::array<MarkerShape, kMarkerShapeCount> kMarkerShapes = {{
-    {{-0.5, 0, 1, 0, -1}, {-0.5, 1, 0, -1, 0}},
-    {{-0.5, 0.5, 0.5, -1, 0}, {-0.5, 1, -1, 0, 0}},
-    {{0, -0.5, 0.5, 0.5, -0.5}, {-0.5, 0.5, 0.5, -0.5, -0.5}},
-}};
 // The shape a marker number draws: any number without a shape of its own draws the square.
 const MarkerShape& MarkerShapeFor(int marker);
 
-// Sets the drawing colour and draws a frame one pixel inside the window edge.
+// A frame one pixel inside the window edge.
 void DrawWindowBorder(PlotCanvas& canvas, int colour);
-// Fills the plot area with colour and outlines it in the current drawing colour.
-void FillPlotArea(PlotCanvas& canvas, int colour);
+// Fills the plot area with colour and outlines it in the frame colour.
+void FillPlotArea(PlotCanvas& canvas, int colour, int frameColour);
 
 // Grid lines at every n-th tick of the axis of that orientation (across it: vertical lines for
-// the X axis, horizontal ones for the Y axis), in the caller's colour and line style; none at
-// the crossing, where the axis stands. Writes the label step (n ticks). On a logarithmic axis
-// every n decades, up to the upper limit.
-void DrawGrid(PlotCanvas& canvas, Orientation orientation, int n);
+// the X axis, horizontal ones for the Y axis), in the colour and line style (a settings
+// number) given; none at the crossing, where the axis stands. Writes the label step (n ticks).
+// On a logarithmic axis every n decades, up to the upper limit.
+void DrawGrid(PlotCanvas& canvas, Orientation orientation, int n, int colour, int lineStyle);
 
-// A polyline through the first n points in array order, in colour and line style (the
-// drawing colour is restored afterwards, the line style left solid).
-void PlotCurve(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour,
-               int style);
-// One marker at each of the first n points; the drawing colour is restored afterwards.
+// A polyline through the first n points in array order, broken where an axis cannot show a
+// point.
+void PlotCurve(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n,
+               const Stroke& stroke, CurveKind kind = CurveKind::Joined);
+// One marker at each of the first n points.
 void PlotMarkers(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour,
                  int marker);
 

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "draw/drawing.h"
+#include "draw/mapping.h"
 
 namespace plot {
 
@@ -299,12 +299,17 @@ void SetWindowRectangle(PlotWindow& w, int left, int top, int right, int bottom)
 
 void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom) {
   SetWindowRectangle(canvas.window, left, top, right, bottom);
-  draw::SetDeviceViewport(canvas.draw, canvas.graphics, left, top, right, bottom);
+  canvas.mapping.deviceWidth = right - left;
+  canvas.mapping.deviceHeight = bottom - top;
 }
+
+LayoutRect WindowRegion(const PlotWindow& w) { return {w.x.winLow, w.y.winHigh, w.x.winHigh, w.y.winLow}; }
+
+LayoutRect PlotAreaRegion(const PlotWindow& w) { return {w.x.plotLow, w.y.plotHigh, w.x.plotHigh, w.y.plotLow}; }
 
 draw::Mapping WindowMapping(const PlotCanvas& canvas, const draw::WorldWindow& world) {
   const PlotWindow& w = canvas.window;
-  return draw::MappingOnto(canvas.draw, w.x.winHigh - w.x.winLow, w.y.winLow - w.y.winHigh, world);
+  return draw::MappingOnto(canvas.mapping, w.x.winHigh - w.x.winLow, w.y.winLow - w.y.winHigh, world);
 }
 
 draw::Mapping FullWindowMapping(const PlotCanvas& canvas) {
@@ -317,13 +322,10 @@ draw::Mapping PlotAreaMapping(const PlotCanvas& canvas) {
                            PlotAreaLimits(w));
 }
 
-void SelectFullWindowMapping(PlotCanvas& canvas) {
-  static_cast<draw::Mapping&>(canvas.draw) = FullWindowMapping(canvas);
-}
+void SelectFullWindowMapping(PlotCanvas& canvas) { canvas.mapping = FullWindowMapping(canvas); }
 
-void DrawWorldLine(platform::Graphics& graphics, const draw::Mapping& mapping, WorldPoint from, WorldPoint to) {
-  draw::MoveToWorld(mapping, graphics, from.x, from.y);
-  draw::LineToWorld(mapping, graphics, to.x, to.y);
+RegionPoint RegionPointOf(const draw::Mapping& mapping, WorldPoint point) {
+  return {draw::MapX(mapping, point.x), draw::MapY(mapping, point.y)};
 }
 
 }  // namespace plot

@@ -16,7 +16,7 @@
 #include <span>
 
 #include "draw/draw_state.h"
-#include "platform/raster/graphics.h"
+#include "plot/canvas.h"
 
 namespace plot {
 
@@ -90,11 +90,11 @@ struct PlotScales {
   double xPerPixel = 0, yPerPixel = 0;  // data units per pixel
 };
 
-// What every drawing piece of the plot works on: the raster library, the drawing layer's
-// state and the plot window.
+// What every drawing piece of the plot works on: the surface it draws on, the mapping in force
+// (whose scales a world window the drawing layer refuses keeps) and the plot window.
 struct PlotCanvas {
-  platform::Graphics& graphics;
-  draw::DrawState& draw;
+  Canvas& surface;
+  draw::Mapping& mapping;
   PlotWindow& window;
 };
 
@@ -205,8 +205,11 @@ double DataAt(const Axis& axis, double pixel);
 
 // ---- On the canvas ---------------------------------------------------------------------
 
-// SetWindowRectangle, and the drawing layer's viewport set to the window.
+// SetWindowRectangle, and the mapping's device size set to the window's.
 void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom);
+// The window and the plot area as regions of the canvas.
+LayoutRect WindowRegion(const PlotWindow& window);
+LayoutRect PlotAreaRegion(const PlotWindow& window);
 // A world window over the plot window; one the drawing layer refuses keeps the scales of the
 // mapping in force.
 draw::Mapping WindowMapping(const PlotCanvas& canvas, const draw::WorldWindow& world);
@@ -214,9 +217,9 @@ draw::Mapping WindowMapping(const PlotCanvas& canvas, const draw::WorldWindow& w
 // refused plot-area window keeps the full-window scales).
 draw::Mapping FullWindowMapping(const PlotCanvas& canvas);
 draw::Mapping PlotAreaMapping(const PlotCanvas& canvas);
-// Makes the full-window mapping the drawing layer's mapping in force.
+// Makes the full-window mapping the mapping in force.
 void SelectFullWindowMapping(PlotCanvas& canvas);
-// A line between two world points through the mapping.
-void DrawWorldLine(platform::Graphics& graphics, const draw::Mapping& mapping, WorldPoint from, WorldPoint to);
+// Where the mapping puts a world point in its region, not rounded.
+RegionPoint RegionPointOf(const draw::Mapping& mapping, WorldPoint point);
 
 }  // namespace plot

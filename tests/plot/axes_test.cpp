@@ -74,7 +74,7 @@ TEST(AutoScaleAxes, DataUpTo87GetAnAxisTo100WithTicksEvery2AndLabelsEvery20) {
   TestCanvas t;
   const std::vector<double> xs = Range(1, 20, 20);
   const std::vector<double> ys = Range(0, 87, 20);
-  AutoScaleAxes(t.canvas, xs, ys, 20);
+  AutoScaleAxes(t.canvas, xs, ys, 20, kTestInk);
   EXPECT_DOUBLE_EQ(t.window.y.min, 0);
   EXPECT_DOUBLE_EQ(t.window.y.max, 100);
   EXPECT_DOUBLE_EQ(t.window.y.tickStep, 2);
@@ -90,7 +90,7 @@ TEST(AutoScaleAxes, AllXAtOrBelowZeroPutTheYAxisOnTheRightWithItsLabelsOutside) 
   TestCanvas t;
   const std::vector<double> xs = Range(-20, -2, 10);
   const std::vector<double> ys = Range(3, 40, 10);
-  AutoScaleAxes(t.canvas, xs, ys, 10);
+  AutoScaleAxes(t.canvas, xs, ys, 10, kTestInk);
   EXPECT_DOUBLE_EQ(t.window.x.cross, t.window.x.max);
   // The Y axis stands on the plot area's right edge; its ticks and labels lie to the right of
   // it, and nothing of it to the left inside the plot area.
@@ -102,7 +102,7 @@ TEST(AutoScaleAxes, InteriorCrossingIsNotLabelled) {
   TestCanvas t;
   const std::vector<double> xs = Range(-3, 7, 11);
   const std::vector<double> ys = Range(-1, 1, 11);
-  AutoScaleAxes(t.canvas, xs, ys, 11);
+  AutoScaleAxes(t.canvas, xs, ys, 11, kTestInk);
   ASSERT_DOUBLE_EQ(t.window.x.cross, 0);
   ASSERT_DOUBLE_EQ(t.window.y.cross, 0);
   // No "0.0" under the crossing (the Y axis's ticks point left, the X axis's short ones
@@ -118,7 +118,7 @@ TEST(AutoScaleAxes, ALogAxisWithoutPositiveValuesIsDrawnLinear) {
   SetAxisTypes(t.window, 1, 1);
   const std::vector<double> xs = {-5, -3, 0};
   const std::vector<double> ys = {2, 20, 200};
-  AutoScaleAxes(t.canvas, xs, ys, 3);
+  AutoScaleAxes(t.canvas, xs, ys, 3, kTestInk);
   EXPECT_FALSE(t.window.x.log);
   EXPECT_TRUE(t.window.y.log);
   EXPECT_DOUBLE_EQ(t.window.y.min, 0.1);
@@ -130,7 +130,7 @@ TEST(AutoScaleAxes, ALogAxisIsScaledOnTheValuesItCanShow) {
   SetAxisTypes(t.window, 1, 0);
   const std::vector<double> xs = {-300, 0, 20, 5000};
   const std::vector<double> ys = {1, 2, 3, 4};
-  AutoScaleAxes(t.canvas, xs, ys, 4);
+  AutoScaleAxes(t.canvas, xs, ys, 4, kTestInk);
   EXPECT_DOUBLE_EQ(t.window.x.min, 10);
   EXPECT_DOUBLE_EQ(t.window.x.max, 10000);
   EXPECT_EQ(t.window.x.tickCount, 3);
@@ -162,7 +162,7 @@ TEST(AutoScaleAxes, DegenerateAndExtremeDataFinishWithUsableLimits) {
     TestCanvas t;
     SetAxisTypes(t.window, c.xType, c.yType);
     const auto start = std::chrono::steady_clock::now();
-    AutoScaleAxes(t.canvas, c.xs, c.ys, static_cast<int>(c.xs.size()));
+    AutoScaleAxes(t.canvas, c.xs, c.ys, static_cast<int>(c.xs.size()), kTestInk);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_FALSE(std::isnan(t.window.x.min) || std::isnan(t.window.x.max));
     EXPECT_FALSE(std::isnan(t.window.y.min) || std::isnan(t.window.y.max));
@@ -177,13 +177,13 @@ TEST(DrawAxis, AStepFinerThanAPixelIsCoarsenedAndAZeroStepDrawsNoTicks) {
   TestCanvas t;
   SetPlotScale(t.window, 1e9, 0, 1e9 + 1, 1);
   SetAxisCrossing(t.window, 1e9, 0);
-  DrawAxis(t.canvas, Orientation::Horizontal, 1e-8, kLowSide);  // below the spacing of doubles near 1E9
+  DrawAxis(t.canvas, Orientation::Horizontal, 1e-8, kLowSide, kTestInk);  // below the spacing of doubles near 1E9
   EXPECT_GT(t.window.x.tickStep, 1e-8);
   EXPECT_LE(t.window.x.tickCount, 511);
-  DrawAxis(t.canvas, Orientation::Vertical, 0, kLowSide);
+  DrawAxis(t.canvas, Orientation::Vertical, 0, kLowSide, kTestInk);
   EXPECT_EQ(t.window.y.tickCount, 0);
-  LabelAxis(t.canvas, Orientation::Vertical, 10, kLowSide);
-  LabelAxis(t.canvas, Orientation::Horizontal, 10, kLowSide);
+  LabelAxis(t.canvas, Orientation::Vertical, 10, kLowSide, kTestInk);
+  LabelAxis(t.canvas, Orientation::Horizontal, 10, kLowSide, kTestInk);
 }
 
 TEST(DrawAxis, ALogarithmicAxisHasTenTicksPerDecadeAndOneLabelPerDecade) {
@@ -191,10 +191,10 @@ TEST(DrawAxis, ALogarithmicAxisHasTenTicksPerDecadeAndOneLabelPerDecade) {
   SetAxisTypes(t.window, 1, 0);
   SetPlotScale(t.window, 1, 0, 100, 10);  // 0.1 .. 100
   SetAxisCrossing(t.window, t.window.x.min, 0);
-  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide);
+  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide, kTestInk);
   EXPECT_EQ(t.window.x.tickCount, 3);
   EXPECT_DOUBLE_EQ(t.window.x.tickStep, (100 - 0.1) / 3);
-  LabelAxis(t.canvas, Orientation::Horizontal, 10, kLowSide);
+  LabelAxis(t.canvas, Orientation::Horizontal, 10, kLowSide, kTestInk);
   EXPECT_DOUBLE_EQ(t.window.x.labelStep, t.window.x.tickStep);
   // Ticks below the axis row: a long one at each of the four decade boundaries.
   int longTicks = 0;
@@ -207,7 +207,7 @@ TEST(DrawAxis, DecadesTooNarrowForTenTicksGetOnlyTheirBoundaries) {
   SetAxisTypes(t.window, 1, 0);
   SetPlotScale(t.window, 1e-10, 0, 1e150, 10);  // 160 decades on 511 columns
   SetAxisCrossing(t.window, t.window.x.min, 0);
-  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide);
+  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide, kTestInk);
   EXPECT_EQ(t.window.x.tickCount, 160);
   // Short ticks reach 5 rows below the axis, long ones 11: the rows show the same ticks.
   EXPECT_EQ(t.CountColour(15, 90, 425, 612, 425), t.CountColour(15, 90, 430, 612, 430));

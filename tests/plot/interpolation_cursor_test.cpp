@@ -8,6 +8,7 @@
 #include "draw/drawing.h"
 #include "plot/interpolation_cursor.h"
 #include "plot/plot_window.h"
+#include "plot/raster_canvas.h"
 #include "platform/text/scripted_backend.h"
 #include "support/graphics_screen.h"
 
@@ -138,8 +139,9 @@ TEST(CursorSprite, TheBlinkShowsTheCursorForTwentyMillisecondsAndRestoresTheScre
   graphics.SetFillStyle(platform::fill_style::kSolid, 2);
   graphics.Bar(0, 0, 639, 479);  // a coloured plot background
   const platform::Framebuffer background = fb;
-  graphics.SetColor(15);
-  CursorSprite sprite = CreateCursorSprite(graphics);
+  RasterCanvas canvas(graphics, &console);
+  canvas.PrepareCursor(Colour{ColourRole::Cursor, 15});
+  const CursorSprite& sprite = canvas.Cursor();
   EXPECT_EQ(sprite.image.width, 13);
   EXPECT_EQ(sprite.image.height, 13);
   EXPECT_EQ(sprite.image.pixels[0], 15);       // a corner of the diagonals
@@ -150,11 +152,15 @@ TEST(CursorSprite, TheBlinkShowsTheCursorForTwentyMillisecondsAndRestoresTheScre
   graphics.SetFillStyle(platform::fill_style::kSolid, 1);
   graphics.Bar(0, 0, 639, 479);
   const platform::Framebuffer before = fb;
-  BlinkCursor(graphics, console, sprite, 100, 100);
+  canvas.ToggleCursor(100, 100);
+  EXPECT_FALSE(fb == before);  // on
+  canvas.ToggleCursor(100, 100);
+  EXPECT_TRUE(fb == before);  // and off again
+  BlinkCursor(canvas, console, 100, 100);
   EXPECT_EQ(backend.NowMilliseconds(), kBlinkMs);
   EXPECT_TRUE(fb == before);
-  FreeCursorSprite(sprite);
-  EXPECT_TRUE(sprite.image.pixels.empty());
+  canvas.ReleaseCursor();
+  EXPECT_TRUE(canvas.Cursor().image.pixels.empty());
 }
 
 }  // namespace

@@ -56,27 +56,24 @@ class PlotGolden : public ::testing::Test {
   // The frame of one display: window, border, background, axis colour and axis types.
   void Begin(int left, int top, int right, int bottom, int xType = 0, int yType = 0) {
     t_.DefineWindow(left, top, right, bottom);
-    draw::SetLineStyle(t_.graphics, line_style::kSolid, 0, line_style::kNormalWidth);
     DrawWindowBorder(t_.canvas, settings_.colorBorder);
-    FillPlotArea(t_.canvas, settings_.colorBackground);
-    draw::SetDrawColor(t_.graphics, settings_.colorAxis);
+    FillPlotArea(t_.canvas, settings_.colorBackground, settings_.colorBorder);
     SetAxisTypes(t_.window, xType, yType);
   }
+  void Axes(const Points& p) {
+    AutoScaleAxes(t_.canvas, p.x, p.f, static_cast<int>(p.x.size()), settings_.colorAxis);
+  }
   void Grid(int n, int lineType) {
-    draw::SetDrawColor(t_.graphics, settings_.colorGrid);
-    draw::SetLineStyle(t_.graphics, lineType, 0, line_style::kNormalWidth);
-    DrawGrid(t_.canvas, Orientation::Horizontal, n);
-    DrawGrid(t_.canvas, Orientation::Vertical, n);
-    draw::SetLineStyle(t_.graphics, line_style::kSolid, 0, line_style::kNormalWidth);
+    DrawGrid(t_.canvas, Orientation::Horizontal, n, settings_.colorGrid, lineType);
+    DrawGrid(t_.canvas, Orientation::Vertical, n, settings_.colorGrid, lineType);
   }
   void Markers(const Points& p, int marker) {
     PlotMarkers(t_.canvas, p.x, p.f, static_cast<int>(p.x.size()), settings_.colorPoint, marker);
   }
   void Titles(const std::string& plot, const std::string& x, const std::string& y) {
-    draw::SetDrawColor(t_.graphics, settings_.colorTitle);
-    DrawPlotTitle(t_.canvas, plot);
-    DrawAxisTitle(t_.canvas, Orientation::Horizontal, x);
-    DrawAxisTitle(t_.canvas, Orientation::Vertical, y);
+    DrawPlotTitle(t_.canvas, plot, settings_.colorTitle);
+    DrawAxisTitle(t_.canvas, Orientation::Horizontal, x, settings_.colorTitle);
+    DrawAxisTitle(t_.canvas, Orientation::Vertical, y, settings_.colorTitle);
   }
 
   TestCanvas t_;
@@ -86,7 +83,7 @@ class PlotGolden : public ::testing::Test {
 TEST_F(PlotGolden, LinearAxesWithACubicFit) {
   const Points p = CubicPoints();
   Begin(0, 0, 639, 479);
-  AutoScaleAxes(t_.canvas, p.x, p.f, 20);
+  Axes(p);
   Markers(p, settings_.marker);
   Titles("Cubic fit of 20 points", "Independent Variable X", "Dependent Variable F(X)");
   DrawFittedCurve(t_.canvas, CubicFit(), 1, 20, settings_.colorFit);
@@ -100,7 +97,7 @@ TEST_F(PlotGolden, LogLogAxesWithDecadeGrid) {
     p.f.push_back(3 * std::pow(x, 1.5));
   }
   Begin(0, 0, 639, 479, 1, 1);
-  AutoScaleAxes(t_.canvas, p.x, p.f, static_cast<int>(p.x.size()));
+  Axes(p);
   Grid(1, line_style::kDotted);
   Markers(p, 0);
   Titles("F = 3 X^1.5 on log-log axes", "X (10 .. 10000)", "F(X)");
@@ -120,7 +117,7 @@ TEST_F(PlotGolden, EveryMarker) {
     }
   }
   Begin(0, 0, 639, 479);
-  AutoScaleAxes(t_.canvas, all.x, all.f, static_cast<int>(all.x.size()));
+  Axes(all);
   for (int row = 0; row < 5; ++row) {
     Points one;
     for (int i = 4; i <= 9; ++i) {
@@ -128,9 +125,10 @@ TEST_F(PlotGolden, EveryMarker) {
       one.f.push_back(5 - row);
     }
     Markers(one, markers[row]);
-    draw::SetDrawColor(t_.graphics, settings_.colorAxis);
-    draw::MoveToWorld(FullWindowMapping(t_.canvas), t_.graphics, 1, 5 - row);
-    draw::DrawText(t_.graphics, names[row]);
+    const TextStyle style{Colour{ColourRole::Label, settings_.colorAxis}, FontRole::Label, HorizontalAlign::Left,
+                          VerticalAlign::Centre};
+    t_.raster.DrawText(WindowRegion(t_.window), RegionPointOf(FullWindowMapping(t_.canvas), {1, 5.0 - row}),
+                       TextRun{names[row]}, style);
   }
   Titles("Markers", "X", "Marker number");
   golden::ExpectMatchesGolden(t_.framebuffer, "plot_markers");
@@ -147,7 +145,7 @@ class GridGolden : public PlotGolden {
       const int left = 320 * (type % 2);
       const int top = 240 * (type / 2);
       Begin(left, top, left + 319, top + 239);
-      AutoScaleAxes(t_.canvas, p.x, p.f, 20);
+      Axes(p);
       Grid(n, type);
       Markers(p, settings_.marker);
       Titles("GridLineType " + std::to_string(type) + ": " + styles[type], "X", "F(X)");
@@ -168,7 +166,7 @@ TEST_F(GridGolden, SparseGridInEachLineType) {
 TEST_F(PlotGolden, ToleranceBandAndTwoMovingAverages) {
   const Points lifted = PositiveCubicPoints();
   Begin(0, 0, 639, 239);
-  AutoScaleAxes(t_.canvas, lifted.x, lifted.f, 20);
+  Axes(lifted);
   Markers(lifted, settings_.marker);
   Titles("Band of 20 percent", "X", "F(X)");
   DrawToleranceBand(t_.canvas, lifted.x, lifted.f, 20, 0.8, settings_.colorBand);
@@ -177,7 +175,7 @@ TEST_F(PlotGolden, ToleranceBandAndTwoMovingAverages) {
   data::DataSet data;
   scenario::SetPoints(data, p.x, p.f);
   Begin(0, 240, 639, 479);
-  AutoScaleAxes(t_.canvas, p.x, p.f, 20);
+  Axes(p);
   Markers(p, settings_.marker);
   Titles("Moving averages of 5 and 3 points", "X", "F(X)");
   DrawMovingAverages(t_.canvas, data, settings_, 5, 3);

@@ -45,14 +45,15 @@ TEST(PlotCurve, ACurveIsBrokenAtSamplesWithoutALogarithm) {
   // 20 .. 100, then a sample at -1 that has no logarithm, then 1000 .. 5000.
   const std::vector<double> xs = {20, 100, -1, 1000, 5000};
   const std::vector<double> ys = {5, 5, 5, 5, 5};
-  PlotCurve(t.canvas, xs, ys, 5, kInk, platform::line_style::kSolid);
+  PlotCurve(t.canvas, xs, ys, 5, Stroke{Colour{ColourRole::Data, kInk}});
   const int row = draw::ToPixel(*ScreenOf(t.window.y, 5));
   EXPECT_EQ(t.framebuffer.Pixel(Column(t.window, 50), row), kInk);
   EXPECT_EQ(t.framebuffer.Pixel(Column(t.window, 300), row), 0);  // the gap
   EXPECT_EQ(t.framebuffer.Pixel(Column(t.window, 2000), row), kInk);
-  // The colour in use before is back, the line style solid.
-  EXPECT_EQ(draw::GetDrawColor(t.graphics), 15);
+  // The screen's settings are as they were before.
+  EXPECT_EQ(draw::GetDrawColor(t.graphics), kTestInk);
   EXPECT_EQ(t.graphics.LineStyle().style, platform::line_style::kSolid);
+  EXPECT_EQ(t.graphics.Viewport(), (platform::ViewportSettings{0, 0, 639, 479, true}));
 }
 
 TEST(PlotCurve, AFittedCurveThatOverflowsDrawsOnlyItsFiniteSamples) {
@@ -68,9 +69,8 @@ TEST(PlotCurve, AFittedCurveThatOverflowsDrawsOnlyItsFiniteSamples) {
 TEST(Grids, ALogGridStopsAtTheUpperLimitAndNoneStandsAtTheCrossing) {
   TestCanvas t;
   LogXScale(t);
-  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide);
-  draw::SetDrawColor(t.graphics, kInk);
-  DrawGrid(t.canvas, Orientation::Horizontal, 2);  // every second decade: 1000 only; 100000 lies beyond the axis
+  DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide, kTestInk);
+  DrawGrid(t.canvas, Orientation::Horizontal, 2, kInk, platform::line_style::kSolid);  // every second decade: 1000 only; 100000 lies beyond the axis
   EXPECT_DOUBLE_EQ(t.window.x.labelStep, 2 * t.window.x.tickStep);
   int lines = 0;
   for (int x = 0; x < 640; ++x) lines += t.framebuffer.Pixel(x, 240) == kInk ? 1 : 0;
@@ -81,15 +81,14 @@ TEST(Grids, ALinearGridHasALineAtEveryNthTickButNotAtTheCrossing) {
   TestCanvas t;
   SetPlotScale(t.window, 0, 0, 10, 10);
   SetAxisCrossing(t.window, 0, 0);
-  DrawAxis(t.canvas, Orientation::Vertical, 0.5, kLowSide);
-  DrawAxis(t.canvas, Orientation::Horizontal, 0.5, kLowSide);
-  draw::SetDrawColor(t.graphics, kInk);
-  DrawGrid(t.canvas, Orientation::Horizontal, 4);  // every 2 units: 2, 4, 6, 8, 10
+  DrawAxis(t.canvas, Orientation::Vertical, 0.5, kLowSide, kTestInk);
+  DrawAxis(t.canvas, Orientation::Horizontal, 0.5, kLowSide, kTestInk);
+  DrawGrid(t.canvas, Orientation::Horizontal, 4, kInk, platform::line_style::kSolid);  // every 2 units: 2, 4, 6, 8, 10
   int lines = 0;
   for (int x = 0; x < 640; ++x) lines += t.framebuffer.Pixel(x, 240) == kInk ? 1 : 0;
   EXPECT_EQ(lines, 5);
   const int before = t.CountColour(kInk, 0, 0, 639, 479);
-  DrawGrid(t.canvas, Orientation::Vertical, 0);  // 0: no grid on that axis
+  DrawGrid(t.canvas, Orientation::Vertical, 0, kInk, platform::line_style::kSolid);  // 0: no grid on that axis
   EXPECT_EQ(t.CountColour(kInk, 0, 0, 639, 479), before);
 }
 

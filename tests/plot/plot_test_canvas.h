@@ -3,9 +3,13 @@
 
 #include "draw/drawing.h"
 #include "plot/plot_window.h"
+#include "plot/raster_canvas.h"
 #include "support/graphics_screen.h"
 
 namespace plot {
+
+// The colour the screen draws in once graphics are started.
+inline constexpr int kTestInk = 15;
 
 struct TestCanvas {
   TestCanvas() {
@@ -30,7 +34,8 @@ struct TestCanvas {
   platform::Graphics& graphics = screen.graphics;
   draw::DrawState state;
   PlotWindow window;
-  PlotCanvas canvas{graphics, state, window};
+  RasterCanvas raster{graphics};
+  PlotCanvas canvas{raster, state, window};
 };
 
 }  // namespace plot

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/drawing.h"
+#include "plot/raster_canvas.h"
 #include "support/graphics_screen.h"
 
 namespace plot {
@@ -129,7 +130,8 @@ TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
   draw::DrawState state;
   ASSERT_EQ(draw::OpenGraphics(state, graphics, ""), platform::GraphicsResult::Ok);
   PlotWindow window;
-  PlotCanvas canvas{graphics, state, window};
+  RasterCanvas raster(graphics);
+  PlotCanvas canvas{raster, state, window};
   SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetAxisTypes(window, 1, 1);
   DefinePlotWindow(canvas, 0, 0, 639, 479);

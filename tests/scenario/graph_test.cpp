@@ -18,6 +18,7 @@
 #include "platform/text/key_codes.h"
 #include "plot/graph_display.h"
 #include "plot/interpolation_cursor.h"
+#include "plot/raster_canvas.h"
 #include "support/golden_image.h"
 #include "scenario/scenario_harness.h"
 
