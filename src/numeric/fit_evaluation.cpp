@@ -1,7 +1,6 @@
 #include "numeric/fit_evaluation.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "numeric/quad.h"
 
@@ -9,52 +8,40 @@ namespace numeric {
 
 namespace {
 
-// The fitted value in scaled units, worked in binary128 like the fit itself: an X far from the
-// data (a chosen plot limit, a typed value) can make x / xScale or its powers overflow a double
-// although F(X) is a double, and a term with a zero coefficient then gave 0 x infinity, NaN.
-// A zero coefficient adds nothing.
-Quad ScaledValue(const FitModel& fit, double x) {
-  const Quad xs = static_cast<Quad>(x) / fit.xScale;
-  Quad sum = fit.coef[1];
-  Quad p = 1;
-  for (int j = 2; j <= fit.termCount; ++j) {
-    p = p * xs;
-    if (fit.coef[j] != 0) sum = sum + p * fit.coef[j];
+// The centred curve at X, in binary128 by Horner's rule. t may lie far beyond -1..1 (a chosen
+// plot limit, a typed value) and its powers beyond the doubles although F(X) is a double; a
+// zero coefficient adds nothing (not 0 x infinity).
+Quad CentredValue(const FitModel& fit, double x) {
+  const Quad t = (static_cast<Quad>(x) - fit.centre) / fit.halfWidth;
+  Quad sum = 0;
+  for (int j = fit.termCount; j >= 1; --j) {
+    const Quad c = static_cast<Quad>(fit.coef[static_cast<size_t>(j)]) + fit.coefLow[static_cast<size_t>(j)];
+    sum = sum == 0 ? c : sum * t + c;
   }
   return sum;
 }
 
-// coef element k+1 times fScale / xScale^k, worked in binary128 so that no intermediate
-// power overflows or underflows; only a result outside the double range is not finite.
-double ToUserUnits(double scaled, const FitModel& fit, int k) {
-  Quad value = static_cast<Quad>(scaled) * fit.fScale;
-  for (int i = 0; i < k; ++i) value /= fit.xScale;
-  return static_cast<double>(value);
-}
-
 }  // namespace
 
-double EvaluateFit(const FitModel& fit, double x) { return static_cast<double>(ScaledValue(fit, x) * fit.fScale); }
+double EvaluateFit(const FitModel& fit, double x) { return static_cast<double>(CentredValue(fit, x)); }
 
 void UpdatePointValues(FitModel& fit, std::span<const double> x, std::span<const double> f) {
   const size_t n = std::min({x.size(), f.size(), static_cast<size_t>(data::kMaxPoints)});
   for (size_t i = 0; i < n; ++i) {
-    const Quad calc = ScaledValue(fit, x[i]);
+    const Quad calc = CentredValue(fit, x[i]);
     fit.calc[i + 1] = static_cast<double>(calc);
-    fit.residual[i + 1] = static_cast<double>(calc - static_cast<Quad>(f[i]) / fit.fScale);
+    fit.residual[i + 1] = static_cast<double>(calc - f[i]);
   }
 }
 
-double UserCoefficient(const FitModel& fit, int k) { return ToUserUnits(fit.coef[k + 1], fit, k); }
+double UserCoefficient(const FitModel& fit, int k) { return fit.powerCoef[static_cast<size_t>(k)]; }
 
-double UserCoefficientError(const FitModel& fit, int k) {
-  return std::fabs(ToUserUnits(fit.coefError[k + 1], fit, k));
-}
+double UserCoefficientError(const FitModel& fit, int k) { return fit.powerError[static_cast<size_t>(k)]; }
 
-double CalculatedValue(const FitModel& fit, int i) { return fit.calc[i] * fit.fScale; }
+double CalculatedValue(const FitModel& fit, int i) { return fit.calc[static_cast<size_t>(i)]; }
 
 double ErrorPercent(const FitModel& fit, int i, double measured) {
-  return 100.0 * fit.residual[i] * fit.fScale / measured;
+  return 100.0 * fit.residual[static_cast<size_t>(i)] / measured;
 }
 
 }  // namespace numeric

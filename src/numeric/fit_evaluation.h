@@ -7,8 +7,9 @@
 
 namespace numeric {
 
-// The fitted F(X) at X in user units. Not finite when F(X) lies beyond the doubles (or its
-// terms beyond even binary128).
+// The fitted F(X) at X in user units, worked in binary128 on the centred curve: the one
+// evaluation the plot, the cursor, interpolation and the point values all use. Not finite
+// when F(X) lies beyond the doubles (or its terms beyond even binary128).
 double EvaluateFit(const FitModel& fit, double x);
 
 // Recomputes the per-point calculated values and residuals of an existing fit for the points

@@ -198,7 +198,7 @@ TEST_F(FitPolynomialOnConsole, ASingularFitKeepsTheEarlierFitButTakesTheNewMeans
   EXPECT_EQ(fit.termCount, 2);
   EXPECT_EQ(fit.coef, before.coef);
   EXPECT_EQ(fit.correlation, before.correlation);
-  EXPECT_EQ(fit.xScale, before.xScale);
+  EXPECT_EQ(fit.powerCoef, before.powerCoef);
   EXPECT_EQ(fit.Xavg, 5.0);
   EXPECT_EQ(fit.Favg, 2.0);
   EXPECT_DOUBLE_EQ(EvaluateFit(fit, 3.0), EvaluateFit(before, 3.0));

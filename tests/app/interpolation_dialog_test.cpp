@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,12 @@ TEST_F(Interpolation, EnterAndOtherKeysAskAgainEscEnds) {
   EXPECT_THAT(Screen(), HasSubstr("F(X) =  3.00000000000000E+0000"));
 }
 
-TEST_F(Interpolation, AtTheMeanOfXTheValueIsFavgTimesTheSumOfCoefficients) {
+TEST_F(Interpolation, TheValueIsThatOfTheReportedCoefficients) {
   Fit({1, 2, 3, 4}, {1, 3, 2, 5}, 3);
-  double sum = 0;
-  for (int j = 1; j <= fit.termCount; ++j) sum += fit.coef[static_cast<size_t>(j)];
-  EXPECT_DOUBLE_EQ(EvaluateFit(fit, fit.Xavg), fit.Favg * sum);
+  for (double x : {fit.Xavg, -3.0, 10.0}) {
+    const double power = UserCoefficient(fit, 0) + UserCoefficient(fit, 1) * x + UserCoefficient(fit, 2) * x * x;
+    EXPECT_NEAR(EvaluateFit(fit, x), power, 1e-13 * std::fabs(power)) << x;
+  }
 }
 
 TEST_F(Interpolation, TheCurveKeepsTheScalesOfItsFitWhenTheMeansChangeLater) {

@@ -157,6 +157,8 @@ std::vector<Message> NumericMessages() {
   for (int j = 1; j <= fit.termCount; ++j) {
     fit.coef[j] = -1.7e308;
     fit.coefError[j] = 1.7e308;
+    fit.powerCoef[static_cast<size_t>(j - 1)] = -1.7e308;
+    fit.powerError[static_cast<size_t>(j - 1)] = 1.7e308;
   }
   fit.Xavg = fit.Favg = -1.7e308;
   fit.correlation = -1.0;

@@ -70,7 +70,6 @@ struct ExactCase {
   std::vector<double> x;
   std::vector<double> a;  // A0, A1, ...
   double expectXavg;
-  double expectXScale;
 };
 
 class ExactFit : public ::testing::TestWithParam<ExactCase> {};
@@ -81,7 +80,6 @@ TEST_P(ExactFit, ReproducesThePolynomial) {
   const FitResult r = SolveFit(c.x, f, static_cast<int>(c.a.size()));
   ASSERT_EQ(r.status, FitStatus::kFitted);
   EXPECT_DOUBLE_EQ(r.model.Xavg, c.expectXavg);
-  EXPECT_EQ(r.model.xScale, c.expectXScale);
   for (size_t k = 0; k < c.a.size(); ++k)
     EXPECT_NEAR(UserCoefficient(r.model, static_cast<int>(k)), c.a[k], 1e-13 * (1 + std::fabs(c.a[k]))) << "A" << k;
   EXPECT_NEAR(r.model.correlation, 1.0, 1e-15);
@@ -93,36 +91,32 @@ TEST_P(ExactFit, ReproducesThePolynomial) {
 
 INSTANTIATE_TEST_SUITE_P(
     Data, ExactFit,
-    ::testing::Values(ExactCase{"Cubic", {1, 2, 3, 4, 5, 6, 7, 8}, {2, -1, 0.5, 0.25}, 4.5, 4.5},
-                      ExactCase{"NegativeMeanOfX", {-1, -2, -3, -4, -5, -6}, {3, 2, -1}, -3.5, -3.5},
-                      // Centred X: the mean is 0, so X is scaled by 1; the true mean is still kept.
-                      ExactCase{"CentredX", {-2, -1, 0, 1, 2}, {1, 1, 1}, 0.0, 1.0},
+    ::testing::Values(ExactCase{"Cubic", {1, 2, 3, 4, 5, 6, 7, 8}, {2, -1, 0.5, 0.25}, 4.5},
+                      ExactCase{"NegativeMeanOfX", {-1, -2, -3, -4, -5, -6}, {3, 2, -1}, -3.5},
+                      ExactCase{"CentredX", {-2, -1, 0, 1, 2}, {1, 1, 1}, 0.0},
                       ExactCase{"CentredXOrderEleven",
                                 {-6, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6},
                                 {1, -1, 0.5, 0.25, -0.125, 1, 0.5, -0.25, 0.125, 1, -1, 0.5},
-                                0.0,
-                                1.0}),
+                                0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SolveFit, NearlyCentredXScaledByItsTinyMeanStillFits) {
-  // The mean is a rounding remainder of about 4E-18; the scaled powers are large but in range.
+TEST(SolveFit, NearlyCentredXWithATinyMeanStillFits) {
+  // The mean is a rounding remainder of about 4E-18.
   const std::vector<double> x = {-1, 0.1, 0.9, -0.3, 0.3, -0.7, 0.7};
   const std::vector<double> f = Polynomial(x, {2, -1, 0.5, 0.25});
   const FitResult r = SolveFit(x, f, 4);
   ASSERT_EQ(r.status, FitStatus::kFitted);
-  EXPECT_NE(r.model.xScale, 1.0);
-  EXPECT_LT(std::fabs(r.model.xScale), 1e-15);
+  EXPECT_LT(std::fabs(r.model.Xavg), 1e-15);
   EXPECT_NEAR(EvaluateFit(r.model, 0.5), 1.65625, 1e-14);
   EXPECT_NEAR(UserCoefficient(r.model, 3), 0.25, 1e-13);
 }
 
-TEST(SolveFit, FOfXWithMeanZeroIsScaledByOne) {
+TEST(SolveFit, FOfXWithMeanZeroFits) {
   // A sine sampled over whole periods: the mean of F(X) is exactly zero.
   const std::vector<double> x = {1, 2, 3, 4, 5, 6, 7, 8}, f = {1, -1, 1, -1, 1, -1, 1, -1};
   const FitResult r = SolveFit(x, f, 2);
   ASSERT_EQ(r.status, FitStatus::kFitted);
   EXPECT_EQ(r.model.Favg, 0.0);
-  EXPECT_EQ(r.model.fScale, 1.0);
   // The least-squares line: slope = Sxf / Sxx = -4 / 42, through the means (4.5, 0).
   const double slope = -4.0 / 42.0;
   EXPECT_NEAR(UserCoefficient(r.model, 1), slope, 1e-15);
@@ -159,19 +153,19 @@ TEST(SolveFit, ErrorsAreMagnitudesWhenTheMeansAreNegative) {
   }
 }
 
-TEST(SolveFit, ResidualsAreCalculatedMinusMeasuredInScaledUnits) {
+TEST(SolveFit, ResidualsAreCalculatedMinusMeasured) {
   const std::vector<double> x = {1, 2, 3, 4}, f = {1, 3, 2, 4};
   const FitResult r = SolveFit(x, f, 2);  // the line 0.5 + 0.8 X
   ASSERT_EQ(r.status, FitStatus::kFitted);
   const double line[] = {1.3, 2.1, 2.9, 3.7};
   for (int i = 1; i <= 4; ++i) {
     EXPECT_NEAR(CalculatedValue(r.model, i), line[i - 1], 1e-14);
-    EXPECT_NEAR(r.model.residual[static_cast<size_t>(i)] * r.model.fScale, line[i - 1] - f[static_cast<size_t>(i - 1)],
+    EXPECT_NEAR(r.model.residual[static_cast<size_t>(i)], line[i - 1] - f[static_cast<size_t>(i - 1)],
                 1e-14);
     EXPECT_NEAR(ErrorPercent(r.model, i, f[static_cast<size_t>(i - 1)]),
                 100 * (line[i - 1] - f[static_cast<size_t>(i - 1)]) / f[static_cast<size_t>(i - 1)], 1e-12);
   }
-  // SSE = 1.8 and SST = 5, also in scaled units.
+  // SSE = 1.8 and SST = 5.
   EXPECT_NEAR(r.model.correlation, 0.8, 1e-15);
   // s = sqrt(1.8 / 2); the error of the slope is s / sqrt(Sxx) with Sxx = 5.
   EXPECT_NEAR(UserCoefficientError(r.model, 1), std::sqrt(0.9 / 5), 1e-15);
@@ -198,9 +192,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EqualXOrderOneFailsInTheLastPass", {2.5, 2.5, 2.5}, {1, 2, 3}, 2, FitStatus::kSingularLastPass},
         FailureCase{"EqualXOrderTwoFailsBeforeTheLastPass", {0.1, 0.1, 0.1, 0.1}, {1, 2, 3, 4}, 3,
                     FitStatus::kSingular},
-        // X far from its mean: the powers leave even the binary128 range.
-        FailureCase{"HugeScaledPowers", {1e308, -1e308, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12, FitStatus::kOverflow},
+        // Two different X values carry a line and no more, whatever rounding would make of
+        // the third pivot.
+        FailureCase{"TwoXValuesOrderTwoFailInTheLastPass", {0.1, 0.7, 0.1, 0.7}, {1, 2, 3, 4}, 3,
+                    FitStatus::kSingularLastPass},
+        FailureCase{"TwoXValuesOrderThreeFailBeforeTheLastPass", {0.1, 0.7, 0.1, 0.7, 0.7}, {1, 2, 3, 4, 5}, 4,
+                    FitStatus::kSingular},
+        // Ten X values within 1E-307 of the centre of a span of 2E308: their powers cannot be
+        // told apart from zero, and the matrix is singular.
+        FailureCase{"PointsTooCloseForTheirSpan", {1e308, -1e308, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12, FitStatus::kSingular},
         // A tiny measured value with a huge residual: the error in percent exceeds a double.
         FailureCase{"ErrorPercentBeyondDouble", {1, 2, 3, 4}, {1e300, 1e-30, -1e300, 5}, 2, FitStatus::kOverflow},
         FailureCase{"MoreTermsThanPoints", {1, 2}, {1, 2}, 3, FitStatus::kInvalidRequest},
