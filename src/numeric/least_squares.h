@@ -1,9 +1,9 @@
 #pragma once
 // The least-squares polynomial fit: normal equations in the centred variable
 // t = (X - centre) / halfWidth, which puts the data on -1..1, solved by Gauss-Jordan elimination
-// with full pivoting. The working storage is binary128, and the coefficients of powers of X
-// are derived from the centred ones in binary128 too, so that fits of data far from zero keep
-// their digits; the results are rounded into FitModel once.
+// with full pivoting. The sums over the points are double-double, the elimination binary128,
+// and the coefficients of powers of X are derived from the centred ones in binary128 too, so
+// that fits of data far from zero keep their digits; the results are rounded into FitModel once.
 
 #include <span>
 #include <vector>

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "format/number_format.h"
+#include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
 
 namespace numeric {
