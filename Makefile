@@ -11,7 +11,7 @@ DESTDIR    ?=
 # what `make run`, `make install` and `make deb` build.
 PROGRAM_ONLY := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
 
-.PHONY: all run program install deb test deps deps-run deps-package build asan bench clean
+.PHONY: all run program install uninstall deb package-test test deps deps-run deps-package build asan bench clean
 
 all: build
 
@@ -58,11 +58,21 @@ install: deps-run $(RUN_BUILD)/build.ninja
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target quorvel
 	DESTDIR="$(DESTDIR)" cmake --install $(RUN_BUILD) --strip
 
-# quorvel_VERSION_ARCH.deb in this directory, installed under /usr.
+# Takes out again what `make install` with the same PREFIX and DESTDIR put in, and nothing else.
+uninstall: deps-run $(RUN_BUILD)/build.ninja
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	./scripts/uninstall.sh $(RUN_BUILD) "$(PREFIX)" "$(DESTDIR)"
+
+# quorvel_VERSION_ARCH.deb in this directory, built by dpkg-buildpackage with debhelper from a
+# copy of the tree (debian/), installed under /usr.
 deb: deps-package
-	cmake -S . -B $(DEB_BUILD) $(PROGRAM_ONLY) -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build $(DEB_BUILD) -j $(JOBS) --target quorvel
-	./scripts/build-deb.sh $(DEB_BUILD) .
+	./scripts/build-deb.sh .
+
+# The package installed with apt into a fresh Debian 12 root made by debootstrap (as root, with
+# the Debian archive reachable; a few minutes), run there, and purged without a file left.
+package-test: deb
+	@./scripts/install-deps.sh chroot
+	./scripts/package-test.sh quorvel_*.deb
 
 # Every test, once in the normal build and once under AddressSanitizer and UBSan. The tests in
 # real terminal emulators run side by side (each has its own virtual display, tmux socket and

@@ -1,52 +1,48 @@
 #!/usr/bin/env bash
-# Builds the Debian package quorvel_VERSION_ARCH.deb from the installation of a configured and
-# built tree: the program (stripped), its manual and samples, the man page and the licences,
-# under /usr. The version is the program's own; Depends comes from the libraries it links.
-#   build-deb.sh BUILD_DIR [OUTPUT_DIR]    prints the package's path
+# Builds the Debian package quorvel_VERSION_ARCH.deb with debhelper (debian/) from a copy of the
+# source tree, so the tree itself gets no build directory and its parent no build products.
+#   build-deb.sh [OUTPUT_DIR [WORK_DIR]]    prints the package's path
+# WORK_DIR (default: a new temporary directory, removed at the end) is where the copy is built.
 set -euo pipefail
 umask 022
 
-build=$(readlink -f "$1")
-output=$(readlink -f "${2:-.}")
 source=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/quorvel-deb-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-root="$work/root"
+mkdir -p "${1:-.}"
+output=$(readlink -f "${1:-.}")
+if [ -n "${2:-}" ]; then
+  mkdir -p "$2"
+  work=$(readlink -f "$2")
+else
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-deb-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+fi
+tree="$work/quorvel"
+rm -rf "$tree"
+mkdir -p "$tree"
 
-DESTDIR="$root" cmake --install "$build" --prefix /usr --strip > /dev/null
-chmod 755 "$root"
-gzip -9n "$root/usr/share/man/man1/quorvel.1"
-cp "$source/LICENSE" "$root/usr/share/doc/quorvel/copyright"
+# The files of the tree as git knows them (tracked, and new ones not ignored); a tree that is
+# not a git checkout is copied without its build directories.
+copy_tree() {
+  if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+      while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+      tar --null -T - -cf -) | tar -C "$tree" -xf -
+  else
+    (cd "$source" && tar --exclude='./build*' --exclude='./run' --exclude='./obj-*' -cf - .) |
+      tar -C "$tree" -xf -
+  fi
+}
+copy_tree
 
-version=$("$root/usr/bin/quorvel" --version | sed -n 's/^Quorvel //p')
-[ -n "$version" ] || { echo "build-deb.sh: the program did not name its version" >&2; exit 1; }
-architecture=$(dpkg --print-architecture)
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc 2>/dev/null || echo 2)}"
+log="$work/dpkg-buildpackage.log"
+if ! (cd "$tree" && dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "build-deb.sh: dpkg-buildpackage failed (log: $log)" >&2
+  exit 1
+fi
 
-# dpkg-shlibdeps wants a source package around the binary it looks at.
-mkdir -p "$work/source/debian"
-printf 'Source: quorvel\n\nPackage: quorvel\nArchitecture: any\n' > "$work/source/debian/control"
-depends=$(cd "$work/source" && dpkg-shlibdeps -O "$root/usr/bin/quorvel" 2> /dev/null | sed -n 's/^shlibs:Depends=//p')
-[ -n "$depends" ] || { echo "build-deb.sh: dpkg-shlibdeps found no libraries" >&2; exit 1; }
-
-mkdir "$root/DEBIAN"
-cat > "$root/DEBIAN/control" <<CONTROL
-Package: quorvel
-Version: $version
-Architecture: $architecture
-Maintainer: The Quorvel founders <quorvel@localhost>
-Installed-Size: $(du -sk "$root/usr" | cut -f1)
-Depends: $depends
-Section: science
-Priority: optional
-Description: analyse and plot measured point pairs in a terminal
- Quorvel analyses and plots a table of up to 512 measured points (X, F(X))
- on an 80x25 text screen, one key per command: keyboard or file entry,
- editing, statistics, least-squares polynomial fits of order 1 to 11,
- interpolation, smoothing, moving averages, plots on linear or logarithmic
- axes, and printing to Epson and HP printers. Plots can also be written as
- PNG pictures and fit reports to standard output, without a terminal.
-CONTROL
-
-package="$output/quorvel_${version}_${architecture}.deb"
-dpkg-deb --root-owner-group --build "$root" "$package" > /dev/null
-echo "$package"
+version=$(cd "$tree" && dpkg-parsechangelog -S Version)
+package="quorvel_${version}_$(dpkg --print-architecture).deb"
+mv "$work/$package" "$output/$package"
+echo "$output/$package"

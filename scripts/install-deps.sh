@@ -2,6 +2,7 @@
 # Installs the Debian packages that are missing for one purpose:
 #   run      building and running the program (make run, make install)
 #   package  that, and building its Debian package (make deb)
+#   chroot   that, and trying the package in a fresh Debian root (make package-test)
 #   test     all of that, and every test and benchmark (make test)
 # Runs apt-get directly as root, through sudo otherwise.
 set -euo pipefail
@@ -14,7 +15,7 @@ run_packages=(
   console-setup-linux
 )
 package_packages=(
-  dpkg-dev
+  dpkg-dev debhelper git libcairo2-dev libpango1.0-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -22,14 +23,16 @@ test_packages=(
   xvfb xauth x11-utils xfonts-base xterm kitty konsole mlterm foot weston cage imagemagick xdotool
   libgl1-mesa-dri fonts-dejavu-core cups
   ncurses-term kitty-terminfo foot-terminfo
+  lintian
 )
 
 case "$mode" in
   run) packages=("${run_packages[@]}") ;;
   package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  chroot) packages=("${run_packages[@]}" "${package_packages[@]}" debootstrap) ;;
   *)
-    echo "usage: $0 run|package|test" >&2
+    echo "usage: $0 run|package|test|chroot" >&2
     exit 2
     ;;
 esac

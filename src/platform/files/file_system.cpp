@@ -306,8 +306,12 @@ fs::path HelpPathFor(const fs::path& executablePath) {
     if (fs::is_regular_file(besideProgram, ec)) return besideProgram.lexically_normal();
   }
   const fs::path installed(QUORVEL_HELP_INSTALL_PATH);
+#ifdef QUORVEL_HELP_SOURCE_PATH
   if (fs::is_regular_file(installed, ec)) return installed;
   return fs::path(QUORVEL_HELP_SOURCE_PATH);
+#else
+  return installed;
+#endif
 }
 
 fs::path InstalledHelpPath() {
