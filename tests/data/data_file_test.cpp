@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "format/number_format.h"
-#include "platform/text/key_codes.h"
-#include "platform/text/scripted_backend.h"
 #include "support/data_file_samples.h"
 #include "support/temporary_directory.h"
 
