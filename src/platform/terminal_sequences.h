@@ -19,7 +19,7 @@ inline constexpr char kKittyGraphics[] = "\x1b_G";
 inline constexpr char kSixelStart[] = "\x1bP0;1;0q";
 
 // The start-up probe's questions: the kitty graphics query (a one-pixel image that is never
-// stored), xterm's sixel colour registers and geometry, the text area and cell sizes in
+// stored), the terminal's name and version, xterm's sixel colour registers and geometry, the text area and cell sizes in
 // pixels and the screen in cells, and last the primary device attributes, which every
 // terminal answers.
 inline std::string KittyQuery(int imageId) {
@@ -28,6 +28,9 @@ inline std::string KittyQuery(int imageId) {
 inline constexpr char kQueryColourRegisters[] = "\x1b[?1;1;0S";
 inline constexpr char kQuerySixelGeometry[] = "\x1b[?2;1;0S";
 inline constexpr char kQuerySizes[] = "\x1b[14t\x1b[16t\x1b[18t";
+// The terminal's name and version (XTVERSION), and its type and version number (DA2).
+inline constexpr char kQueryTerminalVersion[] = "\x1b[>q";
+inline constexpr char kQuerySecondaryAttributes[] = "\x1b[>c";
 inline constexpr char kQueryDeviceAttributes[] = "\x1b[c";
 // Colours off.
 inline constexpr char kResetColours[] = "\x1b[0m";

@@ -26,6 +26,24 @@ std::vector<int> Parameters(std::string_view text) {
   return values;
 }
 
+// XTVERSION's reply: DCS > | name ST.
+constexpr std::string_view kVersionReply = "\x1bP>|";
+constexpr std::size_t kLongestVersion = 64;
+
+// The name and version in an XTVERSION reply, printable characters only, at most
+// kLongestVersion of them.
+std::string VersionOf(std::string_view reply) {
+  reply.remove_prefix(kVersionReply.size());
+  if (reply.ends_with(sequence::kStringTerminator)) reply.remove_suffix(2);
+  if (reply.ends_with('\a')) reply.remove_suffix(1);
+  std::string version;
+  for (const char ch : reply) {
+    if (version.size() == kLongestVersion) break;
+    if (ch >= 0x20 && ch < 0x7F) version += ch;
+  }
+  return version;
+}
+
 bool Lower(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
@@ -39,9 +57,13 @@ bool ProbeReplies::Sixel() const {
   return attribute && colourRegisters.value_or(16) >= 16;
 }
 
-std::string ProbeQueries(bool withKittyQuery) {
+std::string ProbeQueries(bool withKittyQuery, bool withVersionQueries) {
   std::string queries;
   if (withKittyQuery) queries += sequence::KittyQuery(kKittyImageId);
+  if (withVersionQueries) {
+    queries += sequence::kQueryTerminalVersion;
+    queries += sequence::kQuerySecondaryAttributes;
+  }
   queries += sequence::kQueryColourRegisters;
   queries += sequence::kQuerySixelGeometry;
   queries += sequence::kQuerySizes;
@@ -63,7 +85,7 @@ bool ReadCsiReply(std::string_view sequence, ProbeReplies& replies) {
     replies.answeredDa1 = true;
     replies.da1Attributes = p;
   } else if (secondary && final == 'c') {
-    // DA2: a reply, nothing we use
+    if (!replies.answeredDa1) replies.da2Attributes = p;
   } else if (privateReply && final == 'S') {
     // Graphics attributes; a failure ("?1;3S", plain xterm) is a reply too.
     if (p.size() >= 3 && p[0] == 1 && p[1] == 0) replies.colourRegisters = p[2];
@@ -95,6 +117,7 @@ void ProbeReplyParser::Interpret() {
       // A kitty graphics reply counts only before DA1: a terminal answers in order. Every
       // string is some terminal's reply: none reaches the keys.
       if (piece.bytes.starts_with(sequence::kKittyGraphics) && !replies_.answeredDa1) replies_.kittyGraphics = true;
+      if (piece.bytes.starts_with(kVersionReply) && !replies_.answeredDa1) replies_.version = VersionOf(piece.bytes);
       continue;
     }
     other_ += piece.bytes;
@@ -147,8 +170,11 @@ TextScreenSize TextScreenSizeOf(const WindowSize& window, std::string_view lines
 }
 
 DisplayChoice ChooseDisplay(const ProbeReplies& replies, const TerminalGeometry& geometry, std::string_view term,
-                            bool multiplexer, std::string_view override) {
+                            bool multiplexer, std::string_view override, const TerminalEnvironment& environment) {
   DisplayChoice choice;
+  if (const KnownTerminal* known = IdentifyTerminal(replies.version, environment, multiplexer)) {
+    choice.kittyPatches = known->kittyPatches;
+  }
   const bool linuxConsole = term == "linux" || term.starts_with("linux-");
   if (!replies.answeredDa1) choice.glyphs = BlockGlyphs::HalfBlocks;
   if (linuxConsole) choice.glyphs = BlockGlyphs::ConsoleHalfBlocks;

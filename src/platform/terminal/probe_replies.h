@@ -10,6 +10,7 @@
 
 #include "platform/display/picture_layout.h"
 #include "platform/terminal/input_tokenizer.h"
+#include "platform/terminal/terminal_probe_table.h"
 
 namespace platform {
 
@@ -23,6 +24,8 @@ struct ProbeReplies {
   bool kittyGraphics = false;     // answered the kitty query before DA1
   bool answeredDa1 = false;       // the last query: every terminal answers it
   std::vector<int> da1Attributes;  // the DA1 reply's parameters (the first is the model)
+  std::vector<int> da2Attributes;  // DA2's: the terminal's type, its version, ...
+  std::string version;             // XTVERSION's name and version ("kitty(0.26.5)"), "" unanswered
   std::optional<int> colourRegisters;
   std::optional<PixelSize> sixelGeometry;   // largest sixel image
   std::optional<PixelSize> textAreaPixels;  // 14t
@@ -34,8 +37,9 @@ struct ProbeReplies {
   bool operator==(const ProbeReplies&) const = default;
 };
 
-// The queries, DA1 last. The kitty query is left out where it would show as text.
-std::string ProbeQueries(bool withKittyQuery);
+// The queries, DA1 last. The kitty query is left out where it would show as text, the
+// terminal's name and version (XTVERSION, DA2) where the terminal is known not to know them.
+std::string ProbeQueries(bool withKittyQuery, bool withVersionQueries = true);
 
 // A whole CSI sequence read as one of the probe's replies; false where it is none.
 bool ReadCsiReply(std::string_view sequence, ProbeReplies& replies);
@@ -86,15 +90,19 @@ TextScreenSize TextScreenSizeOf(const WindowSize& window, std::string_view lines
 struct DisplayChoice {
   PresenterKind kind = PresenterKind::Blocks;
   BlockGlyphs glyphs = BlockGlyphs::Quadrants;
+  KittyPatches kittyPatches = KittyPatches::FrameEdits;
   bool operator==(const DisplayChoice&) const = default;
 };
 
 // What the picture is shown with: kitty graphics (answered, not inside a multiplexer), then
 // sixel, then blocks; pixel protocols only with a known cell size. Half blocks on the Linux
 // console and where the terminal answered nothing (its font is unknown). `override` is the
-// user's kitty, sixel or blocks, which wins; anything else is ignored.
+// user's kitty, sixel or blocks, which wins; anything else is ignored. A terminal of the
+// known terminals' table (by its XTVERSION name, else its environment) changes how kitty
+// pictures are patched on it.
 DisplayChoice ChooseDisplay(const ProbeReplies& replies, const TerminalGeometry& geometry, std::string_view term,
-                            bool multiplexer, std::string_view override);
+                            bool multiplexer, std::string_view override,
+                            const TerminalEnvironment& environment = {});
 
 // An xterm-compatible terminal (it answered DA1) whose terminfo entry offers fewer than 16
 // colours (Debian's TERM=xterm has 8) shows the bright eight as bold; its 256-colour sibling

@@ -196,7 +196,7 @@ TerminalBackend::TerminalBackend(const TerminalProbe& probe)
   typeahead(-1);  // the keys are read here, not by curses: it must not stop drawing for them
 
   const TerminalGeometry geometry = GeometryOf(replies_, probedWindow_);
-  choice_ = ChooseDisplay(replies_, geometry, probe.term, probe.multiplexer, probe.override);
+  choice_ = ChooseDisplay(replies_, geometry, probe.term, probe.multiplexer, probe.override, probe.environment);
   active_ = true;
   // Raw: flow control (Ctrl-S, Ctrl-Q), quit (Ctrl-backslash) and suspend (Ctrl-Z) reach the program
   // as keys, as on the PC; Ctrl-C arrives as a byte and becomes the break below.
@@ -537,7 +537,7 @@ void TerminalBackend::StartPicture() {
   erase();
   refresh();
   curs_set(0);
-  presenter_.emplace(PresenterSettings{choice_.kind, choice_.glyphs}, CurrentGeometry(), pictureText_);
+  presenter_.emplace(PresenterSettings{.kind = choice_.kind, .glyphs = choice_.glyphs, .kittyPatches = choice_.kittyPatches}, CurrentGeometry(), pictureText_);
   SetPictureCrashBytes(presenter_->CrashBytes());
   WritePicture(presenter_->Begin(*picture_, NowMilliseconds()));
 }

@@ -24,6 +24,10 @@ TerminalProbe ProbeTerminal(int timeoutMs) {
   TerminalProbe probe;
   probe.term = Environment("TERM");
   probe.override = Environment("QUORVEL_GRAPHICS");
+  probe.environment.termProgram = Environment("TERM_PROGRAM");
+  for (const std::string_view marker : kTerminalMarkers) {
+    if (std::getenv(std::string(marker).c_str()) != nullptr) probe.environment.markers.emplace_back(marker);
+  }
   probe.multiplexer = !Environment("TMUX").empty() || !Environment("STY").empty() ||
                       probe.term.starts_with("screen") || probe.term.starts_with("tmux");
   if (tcgetpgrp(STDIN_FILENO) != getpgrp()) return probe;
@@ -46,14 +50,14 @@ TerminalProbe ProbeTerminal(int timeoutMs) {
   }
 
   // The kitty query shows as text on the Linux console; tmux and screen take it for the
-  // pane's title.
+  // pane's title. The Linux console knows neither XTVERSION nor DA2 and has one name.
   const bool linuxConsole = probe.term == "linux" || probe.term.starts_with("linux-");
   const bool kittyQuery = !linuxConsole && !probe.multiplexer;
   const auto start = std::chrono::steady_clock::now();
   const auto deadline = start + std::chrono::milliseconds(timeoutMs);
   const auto graceDeadline = deadline + std::chrono::milliseconds(kReplyGraceMs);
   ProbeReplyParser parser;
-  if (WriteWithin(STDOUT_FILENO, ProbeQueries(kittyQuery), timeoutMs)) {
+  if (WriteWithin(STDOUT_FILENO, ProbeQueries(kittyQuery, !linuxConsole), timeoutMs)) {
     probe.probed = true;
     while (!parser.Replies().answeredDa1) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -17,6 +17,7 @@ struct TerminalProbe {
   std::string term;       // TERM
   bool multiplexer = false;  // inside tmux or screen
   std::string override;   // QUORVEL_GRAPHICS
+  TerminalEnvironment environment;  // TERM_PROGRAM and the variables that name a terminal
 };
 
 // Waits at most this long for the answers. Local terminals answer in a few milliseconds;
