@@ -75,6 +75,12 @@ inline std::string MoveTo(int column, int row) {
   return kCsi + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
 }
 
+// Asks the terminal to make its text area this many rows and columns (xterm's window
+// operation 8; terminals that do not allow it ignore it).
+inline std::string ResizeTextArea(int height, int width) {
+  return kCsi + ("8;" + std::to_string(height)) + ';' + std::to_string(width) + 't';
+}
+
 // Select graphic rendition with these parameters ("1;31").
 inline std::string Sgr(const std::string& parameters) { return kCsi + parameters + 'm'; }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A pane too small for 80x25 gets a clear message and the screen comes back when it grows;
+# A pane too small for 80x24 gets a clear message and the screen comes back when it grows;
 # SIGTERM ends the program as Ctrl-Break does, through the exit handler.
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
 
@@ -8,7 +8,7 @@ wait_for "HIT RETURN FOR COMMAND MENU"
 keys Enter
 wait_for "KbdInput  FileInput"
 tmx resize-window -t "$SESSION" -x 60 -y 20
-wait_for "at least 80 x 25 characters"
+wait_for "at least 80 x 24 characters"
 tmx resize-window -t "$SESSION" -x 80 -y 25
 wait_for "KbdInput  FileInput"
 pane | grep -qF "Quorvel Ver: 2.51" || fail "main screen not redrawn after the resize"

@@ -21,13 +21,13 @@ fail() {
   exit 1
 }
 
-# Starts the binary in a fresh directory, in an 80x25 pane, with the arguments given (each
-# quoted for the pane's shell); the pane records the terminal modes before, and after the
+# Starts the binary in a fresh directory, in an 80x25 pane (PANE_ROWS rows if set), with the
+# arguments given (each quoted for the pane's shell); the pane records the terminal modes before, and after the
 # program ends its exit code and the modes it left behind.
 start_program() {
   local arguments=""
   for argument in "$@"; do arguments+=" $(printf '%q' "$argument")"; done
-  tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+  tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y "${PANE_ROWS:-25}" \
     "cd '$WORK' && stty -a > '$WORK/stty.before' && '$BINARY'$arguments; echo EXITED:\$?; stty -a > '$WORK/stty.after'; sleep 600"
 }
 

@@ -25,6 +25,7 @@
 #include "platform/terminal_sequences.h"
 #include "platform/halt.h"
 #include "platform/terminal/terminfo_keys.h"
+#include "platform/terminal/text_view.h"
 
 namespace platform {
 
@@ -184,6 +185,7 @@ TerminalBackend::TerminalBackend(const TerminalProbe& probe)
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   probedWindow_ = WindowSizeNow();
+  AskForTheWholeScreen();
   const std::string type = TerminalType(probe);
   // Curses writes into a pipe, where it cannot ask the window's size: it finds it (bounded,
   // however large the window or the inherited LINES and COLUMNS) in LINES and COLUMNS.
@@ -229,9 +231,29 @@ TerminalBackend::~TerminalBackend() {
   g_outputFd = STDOUT_FILENO;
 }
 
+void TerminalBackend::AskForTheWholeScreen() {
+  // Structured: term.h makes macros of the fields' names.
+  const auto [width, height, pixelWidth, pixelHeight] = probedWindow_;
+  if (width <= 0 || height <= 0) return;
+  if (height >= TextScreen::kRows && width >= TextScreen::kColumns) return;
+  resizeAsked_ = ResizeAsked{{width, height}, {std::max(width, TextScreen::kColumns), std::max(height, TextScreen::kRows)}};
+  output_->Write(sequence::ResizeTextArea(resizeAsked_->to.height, resizeAsked_->to.width));
+}
+
+void TerminalBackend::GiveBackTheWindowSize() {
+  if (!resizeAsked_) return;
+  const auto [width, height, pixelWidth, pixelHeight] = WindowSizeNow();
+  // Only a window the terminal did grow, and that the user has not sized since.
+  if (width == resizeAsked_->to.width && height == resizeAsked_->to.height) {
+    output_->Write(sequence::ResizeTextArea(resizeAsked_->from.height, resizeAsked_->from.width));
+  }
+  resizeAsked_.reset();
+}
+
 void TerminalBackend::EndCurses() {
   endwin();
   Flush();
+  GiveBackTheWindowSize();
   if (g_termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
   active_ = false;
 }
@@ -264,11 +286,11 @@ void TerminalBackend::ApplyScreenSize() {
   if (height != LINES || width != COLS) resizeterm(height, width);
 }
 
-bool TerminalBackend::TooSmall() const { return LINES < TextScreen::kRows || COLS < TextScreen::kColumns; }
+bool TerminalBackend::TooSmall() const { return LINES < kFewestTerminalRows || COLS < TextScreen::kColumns; }
 
 void TerminalBackend::ShowTooSmallMessage() {
   erase();
-  mvaddstr(0, 0, "Quorvel needs a terminal of at least 80 x 25 characters.");
+  mvaddstr(0, 0, "Quorvel needs a terminal of at least 80 x 24 characters.");
   mvaddstr(1, 0, "Please enlarge this window.");
   refresh();
   Flush();
@@ -343,10 +365,14 @@ void TerminalBackend::Show(const TextScreen& screen) {
     return;
   }
   if (showingTooSmall_) HandleResize();
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
+  // Each terminal cell is compared with what it shows: a view moved by a row redraws only
+  // the cells that differ.
+  view_ = ChooseTextView(screen, LINES, view_);
+  for (int terminalRow = 1; terminalRow <= std::min(LINES, TextScreen::kRows); ++terminalRow) {
+    const int row = view_.ScreenRowAt(terminalRow);
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       const Cell& cell = screen.At(column, row);
-      Shown& shown = shown_[(row - 1) * TextScreen::kColumns + (column - 1)];
+      Shown& shown = shown_[(terminalRow - 1) * TextScreen::kColumns + (column - 1)];
       if (shown.valid && shown.ch == cell.ch && shown.attr == cell.attr) continue;
       shown = {cell.ch, cell.attr, true};
       wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), 0};
@@ -361,10 +387,11 @@ void TerminalBackend::Show(const TextScreen& screen) {
       if (cell.attr & 0x80) attributes |= A_BLINK;
       cchar_t glyph;
       setcchar(&glyph, text, attributes, pair, nullptr);
-      mvadd_wch(row - 1, column - 1, &glyph);
+      mvadd_wch(terminalRow - 1, column - 1, &glyph);
     }
   }
-  move(screen.CursorScreenRow() - 1, screen.CursorScreenColumn() - 1);
+  // The view always holds the cursor's row.
+  move(view_.TerminalRowOf(screen.CursorScreenRow()).value_or(1) - 1, screen.CursorScreenColumn() - 1);
   refresh();
   Flush();
 }

@@ -21,6 +21,7 @@
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/terminal_probe.h"
+#include "platform/terminal/text_view.h"
 #include "platform/text/console_backend.h"
 
 namespace platform {
@@ -94,6 +95,10 @@ class TerminalBackend : public ConsoleBackend {
   void StopHere();
   void ApplyScreenSize();
   void EndCurses();
+  // A window smaller than the screen is asked to grow to it (xterm and others do so); at the
+  // end it is asked back to the size it had.
+  void AskForTheWholeScreen();
+  void GiveBackTheWindowSize();
   // What curses drew, on to the terminal.
   void Flush();
   bool TooSmall() const;
@@ -112,6 +117,16 @@ class TerminalBackend : public ConsoleBackend {
   std::array<Shown, 80 * 25> shown_{};
   std::map<int, short> pairs_;
   bool showingTooSmall_ = false;
+  TextView view_;  // the screen's rows on a terminal of 24
+  struct CellSize {
+    int width = 0;
+    int height = 0;
+  };
+  struct ResizeAsked {
+    CellSize from;
+    CellSize to;
+  };
+  std::optional<ResizeAsked> resizeAsked_;
   const TextScreen* lastScreen_ = nullptr;  // redrawn after a resize
 
   ProbeReplies replies_;
