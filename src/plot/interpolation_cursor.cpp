@@ -40,7 +40,7 @@ CursorKey WaitForCursorKey(GraphContext& context, Canvas& canvas, int px, std::o
     if (py) {
       do {
         BlinkCursor(canvas, console, px, *py);
-      } while (!console.KeyPressed());
+      } while (!console.KeyWaiting() && !console.KeyPressed());
     } else {
       console.WaitForKey();
     }
@@ -112,15 +112,23 @@ void RunInterpolationCursor(GraphContext& context, Canvas& canvas) {
   double x = Midpoint(scales.minX, scales.maxX);
   int px = CursorColumnOf(scales, context.window, x);
   if (context.window.x.log && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
+  bool ended = false;
   for (;;) {
     const double y = numeric::EvaluateFit(context.fit, x);
     const std::optional<int> py = CursorRowOf(scales, context.window, y);
     canvas.ShowReadout(CursorReadout(x, y), Colour{ColourRole::Readout, context.plot.colorAxis});
+    if (ended) return;
 
-    const CursorKey key = WaitForCursorKey(context, canvas, px, py);
+    CursorKey key = WaitForCursorKey(context, canvas, px, py);
     if (key.ends) return;
-
-    px = numeric::ClampInt(px + key.step, scales.pxMinX, scales.pxMaxX);
+    // Keys typed meanwhile are taken before anything is drawn: the cursor goes where they lead.
+    while (!key.ends) {
+      px = numeric::ClampInt(px + key.step, scales.pxMinX, scales.pxMaxX);
+      const std::optional<uint8_t> waiting = context.console.ReadWaitingKey();
+      if (!waiting) break;
+      key = CursorKeyFor(*waiting);
+    }
+    ended = key.ends;
     x = CursorXAtColumn(scales, context.window, px);
   }
 }
