@@ -58,7 +58,8 @@ int RunOnTerminal(const app::CommandLine& commandLine) {
   app::Program program(console);
   if (archive) program.keepFinishedPlot = [&archive](const platform::Framebuffer& plot) { archive->Keep(plot); };
   terminal.ShowPicturesOf(program.framebuffer, &program.graphics.Text());
-  const app::RunEnd end = app::RunQuorvel(program, options);
+  app::Session session;
+  const app::RunEnd end = app::RunQuorvel(program, session, options);
   terminal.Shutdown(console.Screen());
   if (archive && !archive->FirstFailure().empty()) std::fprintf(stderr, "quorvel: %s\n", archive->FirstFailure().c_str());
   if (!end.failure.empty()) std::fprintf(stderr, "quorvel: %s\n", platform::Cp437ToUtf8(end.failure).c_str());

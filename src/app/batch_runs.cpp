@@ -59,10 +59,10 @@ std::string ErrorOnScreen(const platform::TextScreen& screen) {
 }
 
 // The plot on a graphics screen no one sees; the reason when it cannot be drawn.
-std::optional<std::string> DrawPlot(Program& program) {
+std::optional<std::string> DrawPlot(Program& program, Session& session) {
   try {
     RegisterGraphicsDrivers(program);
-    plot::GraphContext context = GraphContextOf(program);
+    plot::GraphContext context = GraphContextOf(program, session);
     plot::InitPlotGraphics(context);
     // As for a display: the text screen takes a refusal, the picture comes up for the plot.
     program.graphics.RestoreTextMode();
@@ -104,16 +104,16 @@ BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
   Program program(console);
   bool missing = false;
   if (const auto failure = config::ReadConfigurationFile(program.settings, missing)) return Failure(failure->cause);
-  program.data = *start.table;
+  Session session;
+  session.Load(*start.table);
   BatchOutcome outcome{kProgramEnded, "", CautionLine(start)};
   std::string reason;
   if (commandLine.order > 0) {
-    const std::optional<numeric::FitModel> fit = FitOrder(program.data, commandLine, outcome.errors, reason);
+    const std::optional<numeric::FitModel> fit = FitOrder(session.Data(), commandLine, outcome.errors, reason);
     if (!fit) return Failure(reason);
-    program.fit = *fit;
-    program.overlay.fitValid = true;
+    session.RecordFit(*fit, true);
   }
-  if (const auto notDrawn = DrawPlot(program)) return Failure(FileName(commandLine) + ": " + *notDrawn);
+  if (const auto notDrawn = DrawPlot(program, session)) return Failure(FileName(commandLine) + ": " + *notDrawn);
 
   const std::optional<std::string> png = platform::EncodePng(program.framebuffer, commandLine.scale, reason);
   if (!png) return Failure("cannot make the picture: " + reason);

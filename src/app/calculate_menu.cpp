@@ -13,7 +13,6 @@
 #include "app/statistics_report.h"
 #include "console/prompted_input.h"
 #include "format/number_format.h"
-#include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
 #include "platform/text/key_codes.h"
 
@@ -23,13 +22,10 @@ namespace {
 
 namespace keys = platform::keys;
 
-size_t PointCount(const Program& program) {
-  return static_cast<size_t>(data::UsedPointCount(program.data));
-}
-
-std::span<double> Column(Program& program, bool fColumn) {
-  auto& column = fColumn ? program.data.f : program.data.x;
-  return std::span(column).subspan(1, PointCount(program));
+// The first n values of a column, n the number of points.
+std::span<double> Column(data::DataSet& data, bool fColumn) {
+  auto& column = fColumn ? data.f : data.x;
+  return std::span(column).subspan(1, static_cast<size_t>(data::UsedPointCount(data)));
 }
 
 // Writes the key as typed, then ends the line.
@@ -39,9 +35,11 @@ void Echo(platform::Console& console, uint8_t key) {
   console.WriteLine();
 }
 
-void StatisticsAction(Program& program) {
+void StatisticsAction(Program& program, Session& session) {
   ShowWorkScreen(program);
-  if (program.data.count >= 2) ShowStatistics(program.console, program.data, program.fit);
+  if (session.Data().count >= 2) {
+    session.Sort([&](data::DataSet& data, numeric::FitModel& fit) { ShowStatistics(program.console, data, fit); });
+  }
   ShowStatusLine(program);
 }
 
@@ -57,14 +55,14 @@ int AskFitOrder(Program& program, int maxOrder) {
   }
 }
 
-void FitAction(Program& program) {
+void FitAction(Program& program, Session& session) {
   ShowWorkScreen(program);
-  const int order = AskFitOrder(program, MaxFitOrder(program.data.count));
+  const int order = AskFitOrder(program, MaxFitOrder(session.Data().count));
   if (order >= 1) {
-    if (FitPolynomial(program.console, program.data, order + 1, program.fit) == numeric::FitStatus::kFitted) {
-      ShowFitReport(program.console, program.data, program.fit);
-      program.overlay.fitValid = true;
-    }
+    numeric::FitModel fit = session.Fit();
+    const bool fitted = FitPolynomial(program.console, session.Data(), order + 1, fit) == numeric::FitStatus::kFitted;
+    session.RecordFit(fit, fitted);
+    if (fitted) ShowFitReport(program.console, session.Data(), session.Fit());
   }
   ShowStatusLine(program);
 }
@@ -80,48 +78,45 @@ uint8_t AskSmoothingColumns(platform::Console& c) {
   }
 }
 
-void SmoothingAction(Program& program) {
+void SmoothingAction(Program& program, Session& session) {
   auto& c = program.console;
   ShowWorkScreen(program);
   const uint8_t answer = AskSmoothingColumns(c);
   c.WriteLine();
-  const data::DataSet unsmoothed = program.data;
-  if (answer == 'F' || answer == 'B') {
-    c.WriteLine("Smoothing F(x)");
-    SmoothArray(c, Column(program, true));
-  }
-  if (answer == 'X' || answer == 'B') {
-    c.WriteLine("Smoothing X");
-    SmoothArray(c, Column(program, false));
-  }
+  session.Smooth([&](data::DataSet& data) {
+    if (answer == 'F' || answer == 'B') {
+      c.WriteLine("Smoothing F(x)");
+      SmoothArray(c, Column(data, true));
+    }
+    if (answer == 'X' || answer == 'B') {
+      c.WriteLine("Smoothing X");
+      SmoothArray(c, Column(data, false));
+    }
+  });
   if (answer != 'N') c.WriteLine("Smoothing Complete!");
-  // The fit stays in force over the smoothed points; what it says about each point follows them.
-  const bool smoothed = program.data.x != unsmoothed.x || program.data.f != unsmoothed.f;
-  if (program.overlay.fitValid && smoothed)
-    numeric::UpdatePointValues(program.fit, Column(program, false), Column(program, true));
   ShowStatusLine(program);
 }
 
-int16_t AskMovingAverage(Program& program, std::string_view prompt) {
+int16_t AskMovingAverage(Program& program, int count, std::string_view prompt) {
   auto& c = program.console;
   for (;;) {
     const int16_t points = console::PromptInteger(c, 1, 1, prompt, console::LineEnd::End);
-    if (points >= 0 && points <= program.data.count) return points;
+    if (points >= 0 && points <= count) return points;
     console::ClearLineAndBeep(c, 1, 1);
     c.DeleteLine();
   }
 }
 
-void MovingAverageAction(Program& program) {
+void MovingAverageAction(Program& program, Session& session) {
   ShowMenuLineScreen(program);
-  program.overlay.movAvgPoints1 = AskMovingAverage(program, "How many points for 1st moving average, or 0? ");
-  program.overlay.movAvgPoints2 = AskMovingAverage(program, "How many points for 2nd moving average, or 0? ");
-  program.overlay.fitValid = false;
-  program.overlay.bandFactor = 0.0;
+  const int count = session.Data().count;
+  const int16_t first = AskMovingAverage(program, count, "How many points for 1st moving average, or 0? ");
+  const int16_t second = AskMovingAverage(program, count, "How many points for 2nd moving average, or 0? ");
+  session.SetMovingAverages(first, second);
   ShowMainScreen(program);
 }
 
-void InterpolateByHand(Program& program) { InterpolateManually(program.console, program.fit); }
+void InterpolateByHand(Program& program, const Session& session) { InterpolateManually(program.console, session.Fit()); }
 
 // Until the answer is Enter, Esc, G, M or Q.
 uint8_t AskInterpolationMode(Program& program) {
@@ -135,32 +130,32 @@ uint8_t AskInterpolationMode(Program& program) {
   }
 }
 
-AfterCommand InterpolateGraphically(Program& program) {
+AfterCommand InterpolateGraphically(Program& program, Session& session) {
   if (!program.showInterpolationGraph) {
-    InterpolateByHand(program);
+    InterpolateByHand(program, session);
     return AfterCommand::kNextCommand;
   }
   program.settings.plot.plotName = " ";
   program.graphOptions.graphicalInterpolation = true;
-  const plot::GraphOutcome outcome = program.showInterpolationGraph(program);
+  const plot::GraphOutcome outcome = program.showInterpolationGraph(program, session);
   return outcome.quitAsked ? AfterCommand::kEndProgram : AfterCommand::kNextCommand;
 }
 
 // Q at the mode prompt, or at a question of the graph display, ends the program afterwards.
-AfterCommand InterpolationAction(Program& program) {
-  if (!program.overlay.fitValid) {
+AfterCommand InterpolationAction(Program& program, Session& session) {
+  if (!session.FitValid()) {
     program.console.Write("ERROR: You must first run the LsqFit option");
     return AfterCommand::kNextCommand;
   }
   ShowWorkScreen(program);
   AfterCommand after = AfterCommand::kNextCommand;
   if (!program.preferences.colorDisplay) {
-    InterpolateByHand(program);
+    InterpolateByHand(program, session);
   } else {
     program.graphOptions.graphicalInterpolation = false;
     const uint8_t answer = AskInterpolationMode(program);
-    if (answer == 'M') InterpolateByHand(program);
-    if (answer == keys::kEnterChar || answer == 'G') after = InterpolateGraphically(program);
+    if (answer == 'M') InterpolateByHand(program, session);
+    if (answer == keys::kEnterChar || answer == 'G') after = InterpolateGraphically(program, session);
     if (answer == 'Q') after = AfterCommand::kEndProgram;
   }
   ShowStatusLine(program);
@@ -168,18 +163,18 @@ AfterCommand InterpolationAction(Program& program) {
 }
 
 // Runs the action of a menu key; nothing for a key that only redraws the menu line.
-std::optional<AfterCommand> RunMenuKey(Program& program, uint8_t key) {
+std::optional<AfterCommand> RunMenuKey(Program& program, Session& session, uint8_t key) {
   const bool needsData = key == 'S' || key == 'L' || key == 'M' || key == 'A';
-  if (needsData && !program.data.present) {
+  if (needsData && !session.Data().present) {
     ReportNoData(program);
     return AfterCommand::kNextCommand;
   }
   switch (key) {
-    case 'S': StatisticsAction(program); return AfterCommand::kNextCommand;
-    case 'L': FitAction(program); return AfterCommand::kNextCommand;
-    case 'M': SmoothingAction(program); return AfterCommand::kNextCommand;
-    case 'A': MovingAverageAction(program); return AfterCommand::kNextCommand;
-    case 'I': return InterpolationAction(program);
+    case 'S': StatisticsAction(program, session); return AfterCommand::kNextCommand;
+    case 'L': FitAction(program, session); return AfterCommand::kNextCommand;
+    case 'M': SmoothingAction(program, session); return AfterCommand::kNextCommand;
+    case 'A': MovingAverageAction(program, session); return AfterCommand::kNextCommand;
+    case 'I': return InterpolationAction(program, session);
     case 'Q':
     case keys::kEnterChar:
     case keys::kEscChar: return AfterCommand::kNextCommand;
@@ -193,14 +188,14 @@ std::optional<AfterCommand> RunMenuKey(Program& program, uint8_t key) {
 // Esc at the entry mode prompt.
 int MaxFitOrder(int count) { return std::clamp(count - 1, 0, kMaxFitOrder); }
 
-AfterCommand RunCalculateMenu(Program& program) {
+AfterCommand RunCalculateMenu(Program& program, Session& session) {
   auto& c = program.console;
   ShowMenuLineScreen(program);
   c.ClearToEndOfLine();
   for (;;) {
     const uint8_t key = ReadMenuKey(program, kCalculateMenu);
     c.GotoXY(1, 1);
-    if (const std::optional<AfterCommand> after = RunMenuKey(program, key)) return *after;
+    if (const std::optional<AfterCommand> after = RunMenuKey(program, session, key)) return *after;
   }
 }
 

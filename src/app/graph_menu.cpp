@@ -37,13 +37,10 @@ void Confirm(Program& program, std::string_view message) {
   program.console.Delay(kMessagePauseMs);
 }
 
-void AskBand(Program& program) {
+void AskBand(Program& program, Session& session) {
   const double percent =
       console::PromptReal(program.console, 1, 1, "Enter Plot Band 0->100% : ", console::LineEnd::End);
-  program.overlay.bandFactor = BandFactorFromPercent(percent);
-  program.overlay.fitValid = false;
-  program.overlay.movAvgPoints1 = 0;
-  program.overlay.movAvgPoints2 = 0;
+  session.SetBand(BandFactorFromPercent(percent));
 }
 
 void ResetTitles(Program& program) {
@@ -83,7 +80,7 @@ void SetUpPrinter(Program& program) {
   ShowMenuLineScreen(program);
 }
 
-void RunOption(Program& program, uint8_t key) {
+void RunOption(Program& program, Session& session, uint8_t key) {
   switch (key) {
     case 'H': SetGrids(program, std::max<int16_t>(AskGridInterval(program, kHorzGridPrompt), 0), 0); break;
     case 'V': SetGrids(program, 0, std::max<int16_t>(AskGridInterval(program, kVertGridPrompt), 0)); break;
@@ -96,7 +93,7 @@ void RunOption(Program& program, uint8_t key) {
     case 'N': SetGrids(program, 0, 0); Confirm(program, "No Grids Selected"); break;
     case 'D': SetGrids(program, 1, 1); Confirm(program, "Dense Grid Selected"); break;
     case 'S': SetGrids(program, 5, 5); Confirm(program, "Sparse Grid Selected"); break;
-    case 'B': AskBand(program); break;
+    case 'B': AskBand(program, session); break;
     case 'P':
       program.graphOptions.printAfterDisplay = true;
       Confirm(program, "PRINTER graph generated after display");
@@ -112,28 +109,28 @@ void PrintPlot(Program& program) {
   printer::DumpScreen(dump, program.settings.printer);
 }
 
-plot::GraphOutcome Plot(Program& program) {
+plot::GraphOutcome Plot(Program& program, Session& session) {
   ShowWorkScreen(program);
   program.graphOptions.graphicalInterpolation = false;
-  const plot::GraphOutcome outcome = RunGraphDisplay(program);
+  const plot::GraphOutcome outcome = RunGraphDisplay(program, session);
   program.graphOptions.printAfterDisplay = false;
   return outcome;
 }
 
 }  // namespace
 
-plot::GraphContext GraphContextOf(Program& program) {
+plot::GraphContext GraphContextOf(Program& program, Session& session) {
   return plot::GraphContext{
       .console = program.console,
       .graphics = program.graphics,
       .draw = program.draw,
       .options = program.graphOptions,
-      .overlay = program.overlay,
+      .overlay = session.Overlay(),
       .colorDisplay = program.preferences.colorDisplay,
-      .data = program.data,
-      .fit = program.fit,
+      .data = session.Data(),
+      .fit = session.Fit(),
       .plot = program.settings.plot,
-      .scales = program.plotScales,
+      .scales = session.Scales(),
       .window = program.plotWindow,
   };
 }
@@ -143,8 +140,8 @@ double BandFactorFromPercent(double percent) {
   return factor >= 1.0 || factor <= 0.0 ? -1.0 : factor;
 }
 
-plot::GraphOutcome RunGraphDisplay(Program& program) {
-  plot::GraphContext context = GraphContextOf(program);
+plot::GraphOutcome RunGraphDisplay(Program& program, Session& session) {
+  plot::GraphContext context = GraphContextOf(program, session);
   plot::InitPlotGraphics(context);
   const plot::GraphOutcome outcome = plot::ShowGraph(context);
   if (outcome.drawn && program.keepFinishedPlot) program.keepFinishedPlot(program.framebuffer);
@@ -155,17 +152,17 @@ plot::GraphOutcome RunGraphDisplay(Program& program) {
   return outcome;
 }
 
-AfterCommand RunGraphOptionsMenu(Program& program) {
+AfterCommand RunGraphOptionsMenu(Program& program, Session& session) {
   ShowMenuLineScreen(program);
   AfterCommand after = AfterCommand::kNextCommand;
   for (;;) {
     const uint8_t key = ReadMenuKey(program, kGraphMenu);
     if (key == 'G' || key == keys::kEnterChar) {
-      if (Plot(program).quitAsked) after = AfterCommand::kEndProgram;
+      if (Plot(program, session).quitAsked) after = AfterCommand::kEndProgram;
       break;
     }
     if (key == 'Q' || key == keys::kEscChar) break;
-    RunOption(program, key);
+    RunOption(program, session, key);
   }
   ShowMainScreen(program);
   return after;

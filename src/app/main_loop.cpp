@@ -28,62 +28,47 @@ namespace app {
 
 namespace {
 
-// Clears what new data makes stale: the band and the moving averages. The fit is marked
-// invalid once the command is done.
-void ForgetDerivedResults(Program& program) {
-  program.overlay.bandFactor = 0.0;
-  program.overlay.movAvgPoints1 = 0;
-  program.overlay.movAvgPoints2 = 0;
-}
-
 // After a valid fit, the lines the data file and the printed listing take from the fit report.
-std::optional<data::FitLines> FitLinesFor(const Program& program, CoefficientNaming naming) {
-  if (!program.overlay.fitValid) return std::nullopt;
+std::optional<data::FitLines> FitLinesFor(const Session& session, CoefficientNaming naming) {
+  if (!session.FitValid()) return std::nullopt;
   data::FitLines lines;
-  for (int i = 1; i <= program.data.count; ++i) {
-    lines.pointLines.push_back(FitPointLine(program.data, program.fit, i));
+  for (int i = 1; i <= session.Data().count; ++i) {
+    lines.pointLines.push_back(FitPointLine(session.Data(), session.Fit(), i));
   }
-  lines.coefficientLines = FitCoefficientLines(program.fit, naming);
+  lines.coefficientLines = FitCoefficientLines(session.Fit(), naming);
   return lines;
 }
 
-void KbdInputCommand(Program& program) {
-  ForgetDerivedResults(program);
+void KbdInputCommand(Program& program, Session& session) {
   ShowWorkScreen(program);
-  data::ClearData(program.data);
-  dialogs::KeyboardEntry(program.console, program.data);
-  program.overlay.fitValid = false;
+  session.Enter([&](data::DataSet& data) { dialogs::KeyboardEntry(program.console, data); });
   ShowStatusLine(program);
 }
 
 // The table and what was worked out from it stay until a file has been read without error.
-void FileInputCommand(Program& program) {
+void FileInputCommand(Program& program, Session& session) {
   ShowWorkScreen(program);
-  if (dialogs::LoadDataFile(program.console, program.data)) {
-    ForgetDerivedResults(program);
-    program.overlay.fitValid = false;
-  }
+  data::DataSet table = session.Data();
+  if (dialogs::LoadDataFile(program.console, table)) session.Load(table);
   ShowStatusLine(program);
 }
 
-void EditCommand(Program& program) {
-  ForgetDerivedResults(program);
+void EditCommand(Program& program, Session& session) {
   ShowWorkScreen(program);
-  dialogs::EditData(program.console, program.data);
-  program.overlay.fitValid = false;
+  session.Edit([&](data::DataSet& data) { dialogs::EditData(program.console, data); });
   ShowStatusLine(program);
 }
 
-void SaveCommand(Program& program) {
+void SaveCommand(Program& program, Session& session) {
   ShowWorkScreen(program);
-  const auto fit = FitLinesFor(program, CoefficientNaming::kWithoutEquals);
-  dialogs::SaveDataFile(program.console, program.data, fit ? &*fit : nullptr);
+  const auto fit = FitLinesFor(session, CoefficientNaming::kWithoutEquals);
+  dialogs::SaveDataFile(program.console, session.Data(), fit ? &*fit : nullptr);
   ShowStatusLine(program);
 }
 
-void PrintCommand(Program& program) {
-  const auto fit = FitLinesFor(program, CoefficientNaming::kWithEquals);
-  dialogs::PrintDataListing(program.console, program.data, fit ? &*fit : nullptr, program.printerPorts);
+void PrintCommand(Program& program, Session& session) {
+  const auto fit = FitLinesFor(session, CoefficientNaming::kWithEquals);
+  dialogs::PrintDataListing(program.console, session.Data(), fit ? &*fit : nullptr, program.printerPorts);
   ShowMainScreen(program);
 }
 
@@ -124,12 +109,19 @@ void QuitCommand(Program& program) {
 struct Command {
   char key;
   bool needsData;
-  AfterCommand (*run)(Program&);
+  AfterCommand (*run)(Program&, Session&);
 };
 
-// A command that never ends the program from one of its questions.
+// A command that never ends the program from one of its questions, and works on the session.
+template <void (*command)(Program&, Session&)>
+AfterCommand OnSession(Program& program, Session& session) {
+  command(program, session);
+  return AfterCommand::kNextCommand;
+}
+
+// Likewise, and the session is none of its business.
 template <void (*command)(Program&)>
-AfterCommand Plain(Program& program) {
+AfterCommand Plain(Program& program, Session&) {
   command(program);
   return AfterCommand::kNextCommand;
 }
@@ -137,13 +129,13 @@ AfterCommand Plain(Program& program) {
 constexpr std::array<Command, 13> kCommands = {{
     {platform::keys::kEnterChar, false, Plain<ShowMainScreen>},
     {platform::keys::kEscChar, false, Plain<ShowMainScreen>},
-    {'K', false, Plain<KbdInputCommand>},
-    {'F', false, Plain<FileInputCommand>},
-    {'E', true, Plain<EditCommand>},
+    {'K', false, OnSession<KbdInputCommand>},
+    {'F', false, OnSession<FileInputCommand>},
+    {'E', true, OnSession<EditCommand>},
     {'C', true, RunCalculateMenu},
     {'G', true, RunGraphOptionsMenu},
-    {'S', true, Plain<SaveCommand>},
-    {'P', true, Plain<PrintCommand>},
+    {'S', true, OnSession<SaveCommand>},
+    {'P', true, OnSession<PrintCommand>},
     {'H', false, Plain<HelpCommand>},
     {'D', false, Plain<DirCommand>},
     {'B', false, Plain<BellCommand>},
@@ -170,24 +162,20 @@ void RegisterGraphicsDrivers(Program& program) {
 
 namespace {
 
-void StartUp(Program& program) {
+void StartUp(Program& program, Session& session) {
   platform::Console& c = program.console;
   c.SetBreakChecking(false);
   RegisterGraphicsDrivers(program);
   program.preferences.enhancedKeyboard = console::SelectKeyboardService();
 
   dialogs::LoadConfiguration(c, program.settings);
-  program.data.present = false;
-  program.overlay.fitValid = false;
+  session = Session{};
   c.SetBell(true);
   program.graphOptions.printAfterDisplay = false;
   program.graphOptions.horzGridEvery = 0;
   program.graphOptions.vertGridEvery = 0;
-  program.overlay.bandFactor = 0.0;
 
   program.draw = draw::DrawState{};
-  program.overlay.movAvgPoints1 = 0;
-  program.overlay.movAvgPoints2 = 0;
   c.SetBreakChecking(true);
   program.preferences.helpFileName = "QUORVEL.HLP";
   program.preferences.colorDisplay = console::DetectDisplay(c);
@@ -206,37 +194,37 @@ RunEnd EndAfter(Program& program, const platform::Halt& halt, bool handlerInstal
   return {};
 }
 
-void MainLoop(Program& program) {
+void MainLoop(Program& program, Session& session) {
   for (;;) {
     const auto key = static_cast<char>(std::toupper(program.console.ReadKey()));
-    if (DispatchCommand(program, key) == AfterCommand::kEndProgram) return;
+    if (DispatchCommand(program, session, key) == AfterCommand::kEndProgram) return;
   }
 }
 
 }  // namespace
 
-AfterCommand DispatchCommand(Program& program, char key) {
+AfterCommand DispatchCommand(Program& program, Session& session, char key) {
   for (const Command& command : kCommands) {
     if (command.key != key) continue;
-    if (command.needsData && !program.data.present) {
+    if (command.needsData && !session.Data().present) {
       ReportNoData(program);
       return AfterCommand::kNextCommand;
     }
-    return command.run(program);
+    return command.run(program, session);
   }
   program.console.Alert();
   return AfterCommand::kNextCommand;
 }
 
-RunEnd RunQuorvel(Program& program, const StartOptions& options) {
+RunEnd RunQuorvel(Program& program, Session& session, const StartOptions& options) {
   bool handlerInstalled = false;
   try {
-    StartUp(program);
-    if (options.table) program.data = *options.table;
+    StartUp(program, session);
+    if (options.table) session.Load(*options.table);
     handlerInstalled = true;
     ShowTermsScreen(program);
     program.console.WaitForKey();  // the key stays: it is the loop's first command
-    MainLoop(program);
+    MainLoop(program, session);
     RunExitHandler(program, platform::Halt{});
     return {};
   } catch (const platform::Halt& halt) {

@@ -24,13 +24,13 @@ struct RunEnd {
 };
 
 // One whole run: start-up, terms screen, commands until the end, the exit handler.
-RunEnd RunQuorvel(Program& program, const StartOptions& options = {});
+RunEnd RunQuorvel(Program& program, Session& session, const StartOptions& options = {});
 
 // The five adapter families, in the order the library wants them. A failure ends the
 // program before anything else has happened (nothing is saved).
 void RegisterGraphicsDrivers(Program& program);
 
 // Runs the command for one key, already upper-cased.
-AfterCommand DispatchCommand(Program& program, char key);
+AfterCommand DispatchCommand(Program& program, Session& session, char key);
 
 }  // namespace app

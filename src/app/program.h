@@ -1,15 +1,14 @@
 #pragma once
-// Everything one run of the program shares: the display preferences, the data set, the fit
-// and its overlay, the graph options, the settings, and the platform devices. main creates
-// one and passes it by reference.
+// What one run of the program keeps besides its data: the display preferences, the graph
+// options, the settings and the platform devices. main creates one, and a Session for the
+// data and what is worked out from it, and passes both by reference.
 
 #include <functional>
 #include <string>
 
+#include "app/session.h"
 #include "config/configuration_file.h"
-#include "model/data_set.h"
 #include "draw/draw_state.h"
-#include "model/fit_model.h"
 #include "platform/text/console.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/graphics.h"
@@ -43,18 +42,14 @@ struct Program {
   platform::Graphics graphics;
   draw::DrawState draw;
   Preferences preferences;
-  data::DataSet data;
   config::Settings settings;
-  numeric::FitModel fit;
-  plot::Overlay overlay;  // whether the fit is valid, and the band and moving averages otherwise
   plot::GraphOptions graphOptions;
-  plot::PlotScales plotScales;  // the limits of the last graph display and their pixels
   plot::PlotWindow plotWindow;
   // Graphical interpolation from the Calculate menu: start graphics, show the graph (its
   // cursor runs while graphOptions.graphicalInterpolation is set), sound the bell, wait for a
   // key without taking it, close graphics. Filled by the graph display; while it is empty the
   // Calculate menu interpolates manually instead.
-  std::function<plot::GraphOutcome(Program&)> showInterpolationGraph;
+  std::function<plot::GraphOutcome(Program&, Session&)> showInterpolationGraph;
   // Handed every finished plot, the graphics screen as the display left it; empty: plots are
   // only shown.
   std::function<void(const platform::Framebuffer&)> keepFinishedPlot;

@@ -65,7 +65,7 @@ TEST(WritePlotPictureTest, IsThePlotOfTheScreenPixelForPixel) {
   for (const bool fitted : {false, true}) {
     SCOPED_TRACE(fitted ? "fitted" : "points only");
     ScreenPlot screen(fitted ? kLoadAndFit : "\rFcubic\rn");
-    ASSERT_EQ(screen.session.program.overlay.fitValid, fitted);
+    ASSERT_EQ(screen.session.session.Overlay().fitValid, fitted);
     const BatchOutcome outcome = WritePlotPicture(PngLine("fig.png", fitted ? 3 : 0));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.errors;
     EXPECT_EQ(outcome.errors, "");

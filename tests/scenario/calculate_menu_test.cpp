@@ -46,7 +46,7 @@ TEST(CalculateMenu, EscLeavesWithoutAStatusLine) {
   Scenario s;
   s.Type(EnterPoints({1, 2, 3}) + "C\x1b");
   s.Run();
-  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
   EXPECT_THAT(s.Screen(), Not(HasSubstr(kStatusLine)));
 }
 
@@ -67,8 +67,8 @@ TEST_P(FitOrderLimit, RefusesAnOrderAboveTheLimitAndFitsAtTheLimit) {
   s.Run();
   EXPECT_THAT(s.Transcript(), HasSubstr("\a\aError: max LsqFit poly order = " + std::to_string(c.limit) + "\r\n\r\n"));
   EXPECT_GE(s.keys.BellCount(), 2);
-  EXPECT_TRUE(s.program.overlay.fitValid);
-  EXPECT_EQ(s.program.fit.termCount, c.limit + 1);
+  EXPECT_TRUE(s.session.Overlay().fitValid);
+  EXPECT_EQ(s.session.Fit().termCount, c.limit + 1);
   EXPECT_THAT(s.Screen(), HasSubstr("Correlation coefficient is"));
   EXPECT_EQ(s.Row(25), kStatusLine);
 }
@@ -92,7 +92,7 @@ TEST(FitOrder, ZeroEndsThePromptEvenWithAnEmptyTable) {
   Scenario s;
   s.Type(EnterPoints({1, 4, 9}) + "\rK\x1b" + "CL0\r");
   s.Run();
-  EXPECT_EQ(s.program.data.count, 0);
+  EXPECT_EQ(s.session.Data().count, 0);
   EXPECT_EQ(s.Row(25), kStatusLine);
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Error: max LsqFit poly order")));
   EXPECT_EQ(app::MaxFitOrder(0), 0);
@@ -105,8 +105,8 @@ TEST(FitOrder, ZeroOrNegativeEndsWithoutAFit) {
     Scenario s;
     s.Type(EnterPoints({1, 4, 9}) + "CL" + order + "\r");
     s.Run();
-    EXPECT_FALSE(s.program.overlay.fitValid) << order;
-    EXPECT_EQ(s.program.fit.termCount, 0) << order;
+    EXPECT_FALSE(s.session.Overlay().fitValid) << order;
+    EXPECT_EQ(s.session.Fit().termCount, 0) << order;
     EXPECT_EQ(s.Row(25), kStatusLine) << order;
   }
 }
@@ -116,7 +116,7 @@ TEST(FitOrder, WithOnePointOnlyZeroEndsThePrompt) {
   s.Type(EnterPoints({5}) + "CL1\r0\r");
   s.Run();
   EXPECT_THAT(s.Transcript(), HasSubstr("Error: max LsqFit poly order = 0"));
-  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
   EXPECT_EQ(s.Row(25), kStatusLine);
 }
 
@@ -126,7 +126,7 @@ TEST(FitOrder, ASingularFitShowsItsMessageAndNoReport) {
   s.Run();
   EXPECT_THAT(s.Screen(), HasSubstr("Error: singular matrix....aborting"));
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Display original and calculated data?")));
-  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
   EXPECT_EQ(s.Row(25), kStatusLine);
 }
 
@@ -135,16 +135,16 @@ TEST(FitOrder, OverflowIsAnErrorLineAndTheMenuGoesOn) {
   s.Type(EnterPoints({1e300, 1e-30, -1e300, 5}) + "CL1\r");
   s.Run();
   EXPECT_THAT(s.Screen(), HasSubstr("ERROR: Arithmetic overflow in LsqFit"));
-  EXPECT_FALSE(s.program.overlay.fitValid);
-  EXPECT_EQ(s.program.data.count, 4);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
+  EXPECT_EQ(s.session.Data().count, 4);
   EXPECT_EQ(s.Row(25), kStatusLine);
 
   Scenario next;  // the program goes on: statistics overflow as well, then a moving average
   next.Type(EnterPairs({{3, 1e300}, {1, 1e-30}, {2, -1e300}, {4, 5}}) + "CL1\r\rCS\rCA2\r0\r");
   next.Run();
   EXPECT_THAT(next.Transcript(), HasSubstr("ERROR: Arithmetic overflow in Statistics"));
-  EXPECT_EQ(next.program.data.x[1], 3);  // not sorted
-  EXPECT_EQ(next.program.overlay.movAvgPoints1, 2);
+  EXPECT_EQ(next.session.Data().x[1], 3);  // not sorted
+  EXPECT_EQ(next.session.Overlay().movAvgPoints1, 2);
 }
 
 struct PagingCase {
@@ -160,7 +160,7 @@ TEST_P(FitReportPaging, PausesAsTheTableNeeds) {
   s.Type(EnterPoints(Quadratic(c.points)) + "CL2\rY" + std::string(static_cast<size_t>(c.pauses), '\r'));
   s.Run();
   EXPECT_EQ(Count(s.Transcript(), "HIT RETURN FOR MORE"), c.pauses);
-  EXPECT_TRUE(s.program.overlay.fitValid);
+  EXPECT_TRUE(s.session.Overlay().fitValid);
   EXPECT_EQ(s.Row(25), kStatusLine);  // every pause got its key; nothing waits any more
 }
 
@@ -179,9 +179,9 @@ TEST(Smoothing, BothSmoothsFOfXFirstThenX) {
   ASSERT_NE(x, std::string::npos);
   EXPECT_LT(f, x);
   EXPECT_THAT(s.Screen(), HasSubstr("Smoothing Complete!"));
-  EXPECT_NEAR(s.program.data.f[3], 10.0 / 3, 1e-15);
-  EXPECT_NEAR(s.program.data.f[1], 22.0 / 9, 1e-15);
-  EXPECT_DOUBLE_EQ(s.program.data.x[3], 3.0);  // 2, 3, 4 average to 3
+  EXPECT_NEAR(s.session.Data().f[3], 10.0 / 3, 1e-15);
+  EXPECT_NEAR(s.session.Data().f[1], 22.0 / 9, 1e-15);
+  EXPECT_DOUBLE_EQ(s.session.Data().x[3], 3.0);  // 2, 3, 4 average to 3
   EXPECT_EQ(s.Row(25), kStatusLine);
 }
 
@@ -191,27 +191,27 @@ TEST(Smoothing, ARefusedAnswerBeepsAndAsksAgainAndNoneChangesNothing) {
   s.Run();
   EXPECT_EQ(s.Row(1), "Smooth X, F(X), Both, or None? N");
   EXPECT_THAT(s.Screen(), Not(HasSubstr("Smoothing Complete!")));
-  EXPECT_EQ(s.program.data.f[3], 6.0);
+  EXPECT_EQ(s.session.Data().f[3], 6.0);
 }
 
 TEST(Smoothing, KeepsTheFitValidAndTheCurveItDraws) {
   Scenario s;
   s.Type(EnterPoints({1, 4, 9, 16, 25}) + "CL2\r\r\rCMF3\r\rCS");
   s.Run();
-  EXPECT_TRUE(s.program.overlay.fitValid);
+  EXPECT_TRUE(s.session.Overlay().fitValid);
   // Statistics after smoothing store new means; the fitted curve stays that of the fit.
-  EXPECT_NE(s.program.fit.Favg, 11.0);
-  EXPECT_NEAR(numeric::EvaluateFit(s.program.fit, 3.0), 9.0, 1e-12);
+  EXPECT_NE(s.session.Fit().Favg, 11.0);
+  EXPECT_NEAR(numeric::EvaluateFit(s.session.Fit(), 3.0), 9.0, 1e-12);
 }
 
 TEST(MovingAverages, ChoosingThemClearsTheFitSoInterpolationAsksForOne) {
   Scenario s;
   s.Type(EnterPoints({1, 4, 9, 16, 25}) + "CL2\r\r\rCA9\r5\r0\rCI");
   s.Run();
-  EXPECT_EQ(s.program.overlay.movAvgPoints1, 5);  // 9 was refused, 5 (the point count) accepted
-  EXPECT_EQ(s.program.overlay.movAvgPoints2, 0);
-  EXPECT_FALSE(s.program.overlay.fitValid);
-  EXPECT_EQ(s.program.overlay.bandFactor, 0.0);
+  EXPECT_EQ(s.session.Overlay().movAvgPoints1, 5);  // 9 was refused, 5 (the point count) accepted
+  EXPECT_EQ(s.session.Overlay().movAvgPoints2, 0);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
+  EXPECT_EQ(s.session.Overlay().bandFactor, 0.0);
   EXPECT_EQ(s.Row(1), kNoFit);
   EXPECT_THAT(s.Screen(), Not(HasSubstr(kStatusLine)));
 }
@@ -220,8 +220,8 @@ TEST(MovingAverages, ANegativeCountIsRefused) {
   Scenario s;
   s.Type(EnterPoints({1, 4, 9}) + "CA-1\r2\r3\r");
   s.Run();
-  EXPECT_EQ(s.program.overlay.movAvgPoints1, 2);
-  EXPECT_EQ(s.program.overlay.movAvgPoints2, 3);
+  EXPECT_EQ(s.session.Overlay().movAvgPoints1, 2);
+  EXPECT_EQ(s.session.Overlay().movAvgPoints2, 3);
   EXPECT_EQ(s.Row(12).find("Quorvel Ver:"), 19u);  // the main screen follows
 }
 
@@ -272,7 +272,7 @@ TEST(Interpolation, AMonochromeDisplayGoesStraightToManual) {
 TEST(Interpolation, GraphicalRunsTheGraphHookWithABlankTitle) {
   Scenario s;
   int shown = 0;
-  s.program.showInterpolationGraph = [&shown](app::Program& program) {
+  s.program.showInterpolationGraph = [&shown](app::Program& program, app::Session&) {
     ++shown;
     EXPECT_TRUE(program.graphOptions.graphicalInterpolation);
     return plot::GraphOutcome{};
@@ -285,7 +285,7 @@ TEST(Interpolation, GraphicalRunsTheGraphHookWithABlankTitle) {
   EXPECT_EQ(s.Row(25), kStatusLine);
 
   Scenario enter;  // Enter means graphical as well
-  enter.program.showInterpolationGraph = [&shown](app::Program&) {
+  enter.program.showInterpolationGraph = [&shown](app::Program&, app::Session&) {
     ++shown;
     return plot::GraphOutcome{};
   };
@@ -298,10 +298,10 @@ TEST(Statistics, SortsTheDataAndWithOnePointShowsOnlyTheStatusLine) {
   Scenario s;
   s.Type(EnterPairs({{3, 30}, {1, 10}, {2, 20}}) + "CS");
   s.Run();
-  EXPECT_EQ(s.program.data.x[1], 1);
-  EXPECT_EQ(s.program.data.f[1], 10);
-  EXPECT_EQ(s.program.data.x[3], 3);
-  EXPECT_EQ(s.program.data.f[3], 30);
+  EXPECT_EQ(s.session.Data().x[1], 1);
+  EXPECT_EQ(s.session.Data().f[1], 10);
+  EXPECT_EQ(s.session.Data().x[3], 3);
+  EXPECT_EQ(s.session.Data().f[3], 30);
   EXPECT_THAT(s.Screen(), HasSubstr("Data Array Statistics for X and F(X) with 3 pts"));
 
   Scenario one;

@@ -31,9 +31,9 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // What the fit report writes for the program's current data and fit.
-std::string FitPointLines(const app::Program& program) {
+std::string FitPointLines(const app::Session& session) {
   std::vector<std::string> lines;
-  for (int i = 1; i <= program.data.count; ++i) lines.push_back(app::FitPointLine(program.data, program.fit, i));
+  for (int i = 1; i <= session.Data().count; ++i) lines.push_back(app::FitPointLine(session.Data(), session.Fit(), i));
   return Lines(lines);
 }
 
@@ -48,7 +48,7 @@ TEST(DataFiles, SaveWithoutFitAndLoadBack) {
                 "  1  1.00000000E+0000  2.50000000E+0000\r\n"
                 "  2  2.00000000E+0000  4.75000000E+0000\r\n"
                 "  3  3.50000000E+0000 -3.33333333E-0001\r\n");
-  const data::DataSet& data = s.program.data;
+  const data::DataSet& data = s.session.Data();
   EXPECT_TRUE(data.present);
   ASSERT_EQ(data.count, 3);
   for (int i = 1; i <= 3; ++i) {
@@ -63,10 +63,10 @@ TEST(DataFiles, FileSavedAfterAFitHoldsTheReportAndLoadsAsPlainData) {
   Scenario s;
   s.Type(EnterPairs(kThree) + kFitOrderOne + "Sfitted\r");
   s.Run();
-  ASSERT_TRUE(s.program.overlay.fitValid);
+  ASSERT_TRUE(s.session.Overlay().fitValid);
   const std::string expected =
-      std::string("  3 = Total number of data points\r\n") + kHeader + FitPointLines(s.program) + "\r\n" +
-      Lines(app::FitCoefficientLines(s.program.fit, app::CoefficientNaming::kWithoutEquals));
+      std::string("  3 = Total number of data points\r\n") + kHeader + FitPointLines(s.session) + "\r\n" +
+      Lines(app::FitCoefficientLines(s.session.Fit(), app::CoefficientNaming::kWithoutEquals));
   EXPECT_EQ(s.File("fitted.dat"), expected);
   EXPECT_THAT(s.File("fitted.dat"), HasSubstr("\r\n A1-1.31140350877193E+0000  1.54213295586176E+0000\r\n"));
 
@@ -74,10 +74,10 @@ TEST(DataFiles, FileSavedAfterAFitHoldsTheReportAndLoadsAsPlainData) {
   WriteFileBytes(again.directory.Path() / "FITTED.DAT", expected);
   again.Type("\rFfitted.dat\ry");
   again.Run();
-  EXPECT_EQ(again.program.data.count, 3);
-  EXPECT_TRUE(again.program.data.present);
-  EXPECT_FALSE(again.program.overlay.fitValid);
-  EXPECT_EQ(again.program.data.x[3], 3.5);
+  EXPECT_EQ(again.session.Data().count, 3);
+  EXPECT_TRUE(again.session.Data().present);
+  EXPECT_FALSE(again.session.Overlay().fitValid);
+  EXPECT_EQ(again.session.Data().x[3], 3.5);
   EXPECT_THAT(again.Screen(), HasSubstr("  3   3.50000000E+0000  -3.33333333E-0001"));
 }
 
@@ -89,8 +89,8 @@ TEST(DataFiles, AppendWritesASecondBlockAndALoadReadsTheFirst) {
   EXPECT_EQ(file.find("  3 = Total number of data points"), 0u);
   EXPECT_NE(file.find("  2 = Total number of data points"), std::string::npos);
   EXPECT_THAT(file, HasSubstr("  2  9.00000000E+0000  1.00000000E+0001\r\n"));
-  EXPECT_EQ(s.program.data.count, 3);
-  EXPECT_EQ(s.program.data.x[1], 1.0);
+  EXPECT_EQ(s.session.Data().count, 3);
+  EXPECT_EQ(s.session.Data().x[1], 1.0);
 }
 
 TEST(DataFiles, EnterAtTheOverwriteQuestionLeavesTheFileAsItWas) {
@@ -111,10 +111,10 @@ TEST(DataFiles, ARefusedFileOrEscKeepsTheTableAndItsFit) {
   WriteFileBytes(s.directory.Path() / "BAD.DAT", "600 = Total number of data points\r\n");
   s.Type(EnterPairs(kThree) + kFitOrderOne + "Fbad\rn" + "Fmissing\r\x1b" + "F\x1b" + "S");
   s.Run();
-  EXPECT_TRUE(s.program.data.present);
-  EXPECT_EQ(s.program.data.count, 3);
-  EXPECT_EQ(s.program.data.x[2], 2.0);
-  EXPECT_TRUE(s.program.overlay.fitValid);
+  EXPECT_TRUE(s.session.Data().present);
+  EXPECT_EQ(s.session.Data().count, 3);
+  EXPECT_EQ(s.session.Data().x[2], 2.0);
+  EXPECT_TRUE(s.session.Overlay().fitValid);
   EXPECT_THAT(s.Transcript(), HasSubstr("ERROR: bad.dat line 1: the number of points 600 is outside 0..512"));
   EXPECT_THAT(s.Row(1), HasSubstr("Enter filename (d:xxxxxxxx.xxx)"));  // Save takes the table
 }
@@ -127,8 +127,8 @@ TEST(DataFiles, ATableGivenAtStartIsThereForTheFirstCommand) {
   ASSERT_TRUE(s.options.table);
   s.Type("\rCL3\rn");
   s.Run();
-  EXPECT_EQ(s.program.data.count, 15);
-  EXPECT_TRUE(s.program.overlay.fitValid);
+  EXPECT_EQ(s.session.Data().count, 15);
+  EXPECT_TRUE(s.session.Overlay().fitValid);
   EXPECT_THAT(s.Screen(), HasSubstr("Correlation coefficient is 0.99991"));
 
   struct Case {
@@ -158,9 +158,9 @@ TEST(DataFiles, AColumnFileReplacesTheTableAndClearsTheFit) {
   WriteFileBytes(s.directory.Path() / "scan.csv", "# scan 3\nwavelength,absorbance\n400,0.25\n410,0.5\n420,0.75\n");
   s.Type(EnterPairs(kThree) + kFitOrderOne + "Fscan.csv\rn" + "Sscan\r");
   s.Run();
-  EXPECT_EQ(s.program.data.count, 3);
-  EXPECT_EQ(s.program.data.x[3], 420.0);
-  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_EQ(s.session.Data().count, 3);
+  EXPECT_EQ(s.session.Data().x[3], 420.0);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
   EXPECT_THAT(s.File("scan.dat"), HasSubstr("  3 = Total number of data points\r\n"));
   EXPECT_THAT(s.File("scan.dat"), HasSubstr("  3  4.20000000E+0002  7.50000000E-0001\r\n"));
 }
@@ -171,8 +171,8 @@ TEST(DataFiles, TheLinearSampleLoadsByItsNameInCapitals) {
   WriteFileBytes(s.directory.Path() / "linear.dat", ReadFileBytes(QUORVEL_SOURCE_DIR "/share/samples/linear.dat"));
   s.Type("\rFLINEAR\rn");
   s.Run();
-  EXPECT_TRUE(s.program.data.present);
-  EXPECT_EQ(s.program.data.count, 12);
+  EXPECT_TRUE(s.session.Data().present);
+  EXPECT_EQ(s.session.Data().count, 12);
   EXPECT_THAT(s.Screen(), HasSubstr("Reading data from : LINEAR.dat"));
 }
 
@@ -192,10 +192,10 @@ TEST(ListingPrint, SpoolFileWithAFitEndsWithTheCoefficientsAndAFormFeed) {
   Scenario s;
   s.Type(EnterPairs(kThree) + kFitOrderOne + "P");
   s.Run();
-  ASSERT_TRUE(s.program.overlay.fitValid);
+  ASSERT_TRUE(s.session.Overlay().fitValid);
   EXPECT_EQ(s.File("LPT1.PRN"),
-            std::string("\r\n\r\n") + kHeader + FitPointLines(s.program) + "\r\n" +
-                Lines(app::FitCoefficientLines(s.program.fit, app::CoefficientNaming::kWithEquals)) + "\f\r\n");
+            std::string("\r\n\r\n") + kHeader + FitPointLines(s.session) + "\r\n" +
+                Lines(app::FitCoefficientLines(s.session.Fit(), app::CoefficientNaming::kWithEquals)) + "\f\r\n");
   EXPECT_THAT(s.File("LPT1.PRN"), HasSubstr("\r\n A1 = "));
 }
 

@@ -43,8 +43,8 @@ TEST_F(Dir, ADirectoryPathChangesToItAndTheConfigurationIsSavedThereAtExit) {
   EXPECT_THAT(s.Transcript(), HasSubstr("Enter path name :runs\r\nRUNS            <DIR>\r\n\r\nChanged to new path: runs\r\n"));
   EXPECT_EQ(fs::current_path(), s.directory.Path() / "RUNS");
   // The data file without a path came from the new directory.
-  EXPECT_EQ(s.program.data.count, 1);
-  EXPECT_EQ(s.program.data.f[1], 5.0);
+  EXPECT_EQ(s.session.Data().count, 1);
+  EXPECT_EQ(s.session.Data().f[1], 5.0);
   EXPECT_TRUE(fs::exists(s.directory.Path() / "RUNS" / "Quorvel.CFG"));
 }
 

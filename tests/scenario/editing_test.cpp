@@ -49,10 +49,10 @@ TEST_P(Editing, Session) {
   s.Type(keys + e.keys);
   s.Run();
   EXPECT_TRUE(s.keys.ScriptEmpty());
-  EXPECT_EQ(s.program.data.count, e.count);
-  EXPECT_EQ(s.program.data.present, e.present);
-  EXPECT_EQ(s.program.data.x[1], e.x1);
-  EXPECT_FALSE(s.program.overlay.fitValid);
+  EXPECT_EQ(s.session.Data().count, e.count);
+  EXPECT_EQ(s.session.Data().present, e.present);
+  EXPECT_EQ(s.session.Data().x[1], e.x1);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
   if (!e.shown.empty()) {
     EXPECT_THAT(s.Transcript(), HasSubstr(e.shown));
   }
@@ -91,7 +91,7 @@ TEST(EditingEnds, EnterAtThePromptStillClearsTheFit) {
   s.Type("\rK\r1\r2\ry2\r4\ry3\r7\rn" "CL1\rn" "E\r" "CI");
   s.Run();
   EXPECT_EQ(s.Row(1), "ERROR: You must first run the LsqFit option");
-  EXPECT_EQ(s.program.data.count, 3);
+  EXPECT_EQ(s.session.Data().count, 3);
 }
 
 TEST(EditingEnds, AfterDeletingEverythingTheDataCommandsRefuse) {

@@ -96,9 +96,9 @@ TEST(GraphMenu, GoPlotsAndTheKeyThatDismissesThePlotIsTheNextCommand) {
   EXPECT_THAT(s.Transcript(), HasSubstr(std::string(plot::kScalesQuestion) + "\r"));
   EXPECT_THAT(s.Transcript(), HasSubstr("Bell now OFF"));  // B ran as a command
   EXPECT_FALSE(s.keys.GraphicsMode());
-  EXPECT_FALSE(s.program.plotScales.chosen);
-  EXPECT_EQ(s.program.plotScales.minX, 1);
-  EXPECT_EQ(s.program.plotScales.maxX, 20);
+  EXPECT_FALSE(s.session.Scales().chosen);
+  EXPECT_EQ(s.session.Scales().minX, 1);
+  EXPECT_EQ(s.session.Scales().maxX, 20);
 }
 
 TEST(GraphMenu, QAndEscLeaveWithoutPlottingAndShowTheMainScreen) {
@@ -200,10 +200,10 @@ TEST(GraphMenu, ABandReplacesTheFitAndTheMovingAverages) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "CA3\r2\r" + kFitCubic + "GB10\rQ");
   s.Run();
-  EXPECT_DOUBLE_EQ(s.program.overlay.bandFactor, 0.9);
-  EXPECT_FALSE(s.program.overlay.fitValid);
-  EXPECT_EQ(s.program.overlay.movAvgPoints1, 0);
-  EXPECT_EQ(s.program.overlay.movAvgPoints2, 0);
+  EXPECT_DOUBLE_EQ(s.session.Overlay().bandFactor, 0.9);
+  EXPECT_FALSE(s.session.Overlay().fitValid);
+  EXPECT_EQ(s.session.Overlay().movAvgPoints1, 0);
+  EXPECT_EQ(s.session.Overlay().movAvgPoints2, 0);
   EXPECT_THAT(s.Transcript(), HasSubstr("Enter Plot Band 0->100% : "));
 }
 
@@ -292,9 +292,9 @@ TEST(ChosenLimits, ShowsTheLimitsAndTakesNewOnesOnOneRow) {
   EXPECT_EQ(s.Row(2), xLine);
   EXPECT_EQ(s.Row(3), "Min X: 2  Max X: 8");
   EXPECT_THAT(s.Row(4), HasSubstr("Min Y: "));
-  EXPECT_TRUE(s.program.plotScales.chosen);
-  EXPECT_EQ(s.program.plotScales.minX, 2);
-  EXPECT_EQ(s.program.plotScales.maxX, 8);
+  EXPECT_TRUE(s.session.Scales().chosen);
+  EXPECT_EQ(s.session.Scales().minX, 2);
+  EXPECT_EQ(s.session.Scales().maxX, 8);
   EXPECT_TRUE(s.keys.GraphicsMode());
 }
 
@@ -305,8 +305,8 @@ TEST(ChosenLimits, ALimitOutOfRangeIsAskedAgainWithTwoBells) {
   EXPECT_EQ(Count(s.Transcript(), "Min X: "), 3);  // the review line and two prompts
   EXPECT_EQ(Count(s.Transcript(), "Max X: "), 3);
   EXPECT_EQ(s.Row(3), "Min X: 2  Max X: 8");
-  EXPECT_EQ(s.program.plotScales.minX, 2);
-  EXPECT_EQ(s.program.plotScales.maxX, 8);
+  EXPECT_EQ(s.session.Scales().minX, 2);
+  EXPECT_EQ(s.session.Scales().maxX, 8);
   EXPECT_GE(s.keys.BellCount(), 4);
 }
 
@@ -325,8 +325,8 @@ TEST_P(TypedLimits, AreMadeDrawable) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "G\rN" + c.typed + "N");
   s.Run();
-  EXPECT_DOUBLE_EQ(s.program.plotScales.minX, c.low);
-  EXPECT_DOUBLE_EQ(s.program.plotScales.maxX, c.high);
+  EXPECT_DOUBLE_EQ(s.session.Scales().minX, c.low);
+  EXPECT_DOUBLE_EQ(s.session.Scales().maxX, c.high);
   EXPECT_TRUE(s.keys.GraphicsMode());
   const plot::PlotWindow& w = s.program.plotWindow;
   EXPECT_TRUE(w.x.fullMin < w.x.min && w.x.max < w.x.fullMax);
@@ -394,16 +394,16 @@ TEST(ChosenLimits, ASinglePointGetsRoomAroundIt) {
   Scenario s;
   s.Type(EnterPairs({{4, 10}}) + "G\rNNN");
   s.Run();
-  EXPECT_DOUBLE_EQ(s.program.plotScales.minX, 3);
-  EXPECT_DOUBLE_EQ(s.program.plotScales.maxX, 5);
-  EXPECT_DOUBLE_EQ(s.program.plotScales.minY, 7.5);
-  EXPECT_DOUBLE_EQ(s.program.plotScales.maxY, 12.5);
+  EXPECT_DOUBLE_EQ(s.session.Scales().minX, 3);
+  EXPECT_DOUBLE_EQ(s.session.Scales().maxX, 5);
+  EXPECT_DOUBLE_EQ(s.session.Scales().minY, 7.5);
+  EXPECT_DOUBLE_EQ(s.session.Scales().maxY, 12.5);
 
   Scenario negative;
   negative.Type(EnterPairs({{-4, 10}}) + "G\rNNN");
   negative.Run();
-  EXPECT_DOUBLE_EQ(negative.program.plotScales.minX, -5);
-  EXPECT_DOUBLE_EQ(negative.program.plotScales.maxX, -3);
+  EXPECT_DOUBLE_EQ(negative.session.Scales().minX, -5);
+  EXPECT_DOUBLE_EQ(negative.session.Scales().maxX, -3);
 }
 
 TEST(ChosenLimits, AnyAnswerButNGivesTheAutomaticScale) {
@@ -411,13 +411,13 @@ TEST(ChosenLimits, AnyAnswerButNGivesTheAutomaticScale) {
     Scenario s;
     s.Type(EnterPairs(TwentyPoints()) + "G\r" + answer);
     s.Run();
-    EXPECT_FALSE(s.program.plotScales.chosen) << answer;
+    EXPECT_FALSE(s.session.Scales().chosen) << answer;
     EXPECT_THAT(s.Transcript(), Not(HasSubstr("Min X: ")));
   }
   Scenario lower;
   lower.Type(EnterPairs(TwentyPoints()) + "G\rnNN");
   lower.Run();
-  EXPECT_TRUE(lower.program.plotScales.chosen);
+  EXPECT_TRUE(lower.session.Scales().chosen);
 }
 
 // Q at any of the three questions ends the program once the display is closed.
@@ -454,11 +454,11 @@ TEST(InterpolationCursor, StartsInTheMiddleAndStopsAtTheRightEnd) {
   Repeat(platform::keys::kRight, 300, s);
   s.Type("\r");
   s.Run();
-  const plot::PlotScales& scales = s.program.plotScales;
+  const plot::PlotScales& scales = s.session.Scales();
   EXPECT_EQ(s.program.settings.plot.plotName, " ");
-  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(10.5, s.program.fit)));
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(10.5, s.session.Fit())));
   // At the right end each further step shows the same read-out again.
-  const std::string atEnd = ReadoutAt(scales.maxX, s.program.fit);
+  const std::string atEnd = ReadoutAt(scales.maxX, s.session.Fit());
   const int steps = scales.pxMaxX - plot::CursorColumnOf(scales, s.program.plotWindow, 10.5);
   EXPECT_EQ(Count(s.Transcript(), atEnd), 300 - steps + 1);
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60), atEnd);
@@ -470,9 +470,9 @@ TEST(InterpolationCursor, StartsInTheMiddleOfLimitsNearTheLargestDoubles) {
   Scenario s;
   s.Type(EnterPairs({{8e307, 1}, {9e307, 2}, {1.1e308, 3}}) + "CL1\rN" + kGraphicalInterpolation + "Q");
   s.Run();
-  ASSERT_TRUE(s.program.overlay.fitValid);
-  const plot::PlotScales& scales = s.program.plotScales;
-  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(9.5e307, s.program.fit)));
+  ASSERT_TRUE(s.session.Overlay().fitValid);
+  const plot::PlotScales& scales = s.session.Scales();
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(9.5e307, s.session.Fit())));
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Infinity")));
   EXPECT_NEAR(plot::CursorColumnOf(scales, s.program.plotWindow, 9.5e307), (scales.pxMinX + scales.pxMaxX) / 2, 1);
 }
@@ -485,10 +485,10 @@ TEST(InterpolationCursor, CtrlLeftFifteenPixelsFromTheLeftEndReachesItExactly) {
   s.Press(platform::keys::Grey(platform::keys::scan::kCtrlLeft));
   s.Type("Q\r");
   s.Run();
-  const plot::PlotScales& scales = s.program.plotScales;
-  const std::string fifteenIn = ReadoutAt(scales.minX + 15 * scales.xPerPixel, s.program.fit);
-  const std::string atStart = ReadoutAt(scales.minX, s.program.fit);
-  EXPECT_THAT(s.Transcript(), HasSubstr(fifteenIn + ReadoutAt(scales.minX, s.program.fit)));
+  const plot::PlotScales& scales = s.session.Scales();
+  const std::string fifteenIn = ReadoutAt(scales.minX + 15 * scales.xPerPixel, s.session.Fit());
+  const std::string atStart = ReadoutAt(scales.minX, s.session.Fit());
+  EXPECT_THAT(s.Transcript(), HasSubstr(fifteenIn + ReadoutAt(scales.minX, s.session.Fit())));
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60), atStart);
 }
 
@@ -499,10 +499,10 @@ TEST(InterpolationCursor, RunsBetweenChosenLimitsBeyondTheData) {
   Repeat(platform::keys::kLeft, 600, s);
   s.Type("Q");
   s.Run();
-  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(10, s.program.fit)));  // the middle of -5..25
-  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(25, s.program.fit)));
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(10, s.session.Fit())));  // the middle of -5..25
+  EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(25, s.session.Fit())));
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60),
-            ReadoutAt(-5, s.program.fit));
+            ReadoutAt(-5, s.session.Fit()));
 }
 
 TEST(InterpolationCursor, LowerCaseQAndOtherKeysDoNothingUpperCaseQEnterAndEscEnd) {
@@ -604,7 +604,7 @@ TEST_P(HardData, PlotOnBothPaths) {
     s.Type(EnterPairs(c.points) + "G\r" + path);
     s.Run();
     EXPECT_TRUE(s.keys.GraphicsMode()) << c.name << " " << path;
-    EXPECT_TRUE(AllFinite(s.program.plotScales)) << c.name;
+    EXPECT_TRUE(AllFinite(s.session.Scales())) << c.name;
     EXPECT_THAT(s.Transcript(), Not(HasSubstr("NaN"))) << c.name;
     const auto& w = s.program.plotWindow;
     EXPECT_LT(w.x.min, w.x.max) << c.name;
@@ -648,7 +648,7 @@ TEST(HardData, TheCursorRunsOnAConstantFitAndOnLogAxesWithNegatives) {
     s.Type("Q\r");
     EXPECT_TRUE(s.Run() || s.keys.ScriptEmpty());
     EXPECT_THAT(s.Transcript(), Not(HasSubstr("NaN")));
-    EXPECT_TRUE(AllFinite(s.program.plotScales));
+    EXPECT_TRUE(AllFinite(s.session.Scales()));
   }
 }
 
@@ -747,7 +747,7 @@ TEST(InterpolationCursor, TheLimitsPixelsComeFromTheFullWindowMapping) {
   Scenario s;
   s.Type(EnterPairs(Points{{5, 10}, {30, 22}, {60, 37}, {87, 50}}) + "CL1\rN" + kGraphicalInterpolation + "Q");
   s.Run();
-  const plot::PlotScales& scales = s.program.plotScales;
+  const plot::PlotScales& scales = s.session.Scales();
   const plot::PlotWindow& w = s.program.plotWindow;
   ASSERT_EQ(w.x.min, 0);
   ASSERT_EQ(w.x.max, 100);

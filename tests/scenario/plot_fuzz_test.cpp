@@ -269,7 +269,7 @@ TEST(PlotFuzz, RandomSessionsComeBackWithASaneDisplay) {
     if (!s.keys.GraphicsMode()) continue;  // a limit error, or a session that went elsewhere
     ++plotted;
     const plot::PlotWindow& w = s.program.plotWindow;
-    const plot::PlotScales& sc = s.program.plotScales;
+    const plot::PlotScales& sc = s.session.Scales();
     EXPECT_TRUE(Finite({w.x.min, w.x.max, w.y.min, w.y.max, w.x.fullMin, w.x.fullMax, w.y.fullMin, w.y.fullMax}));
     // The margins are not lost in rounding, and the drawing layer took the last mapping it
     // was given (it refuses one it cannot use and keeps the one before).

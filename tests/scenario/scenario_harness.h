@@ -63,7 +63,7 @@ class Scenario {
   // Runs the program until it ends (true) or the script runs out of keys (false).
   bool Run() {
     try {
-      end = app::RunQuorvel(program, options);
+      end = app::RunQuorvel(program, session, options);
       ended = true;
     } catch (const platform::ScriptExhausted&) {
       ended = false;
@@ -85,6 +85,7 @@ class Scenario {
   platform::ScriptedBackend keys;
   platform::Console console;
   app::Program program;
+  app::Session session;  // the data and what is worked out from it
   app::StartOptions options;  // as the command line gives them
   bool ended = false;
   app::RunEnd end;  // how the run ended, once it has

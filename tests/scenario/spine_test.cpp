@@ -62,7 +62,7 @@ TEST_P(KeyboardEntry, EntersThePoints) {
   Scenario s;
   s.Type(std::string("\rK") + c.keys);
   s.Run();
-  const auto& data = s.program.data;
+  const auto& data = s.session.Data();
   EXPECT_EQ(data.count, c.count);
   EXPECT_EQ(data.present, c.present);
   for (size_t i = 0; i < c.points.size(); ++i) {
@@ -107,8 +107,8 @@ TEST(KeyboardEntryLimit, AutomaticEntryStopsAfterPoint512WhateverTheAnswer) {
   for (int i = 1; i <= 512; ++i) keys += std::to_string(i) + "\r" + std::to_string(2 * i) + "\ry";
   s.Type(keys);
   s.Run();
-  EXPECT_EQ(s.program.data.count, 512);
-  EXPECT_EQ(s.program.data.f[512], 1024.0);
+  EXPECT_EQ(s.session.Data().count, 512);
+  EXPECT_EQ(s.session.Data().f[512], 1024.0);
   EXPECT_THAT(s.Screen(), HasSubstr("Total points entered = 512"));
   EXPECT_THAT(s.Screen(), Not(HasSubstr("Enter More Data")));
 }
@@ -117,9 +117,9 @@ TEST(KeyboardEntryEsc, EscAtTheModePromptLeavesEarlierDataPresentButEmpty) {
   Scenario s;
   s.Type("\rK\r1\r2\rN\rK\x1b");
   s.Run();
-  EXPECT_EQ(s.program.data.count, 0);
-  EXPECT_TRUE(s.program.data.present);
-  EXPECT_EQ(s.program.data.x[1], 0.0);  // cleared before entry began
+  EXPECT_EQ(s.session.Data().count, 0);
+  EXPECT_TRUE(s.session.Data().present);
+  EXPECT_EQ(s.session.Data().x[1], 0.0);  // cleared before entry began
   EXPECT_THAT(s.Screen(), Not(HasSubstr("Total points entered")));
 }
 
@@ -130,7 +130,7 @@ TEST(MainLoop, DataCommandsWithoutDataShowTheNoDataMessage) {
     s.Run();
     EXPECT_EQ(s.Row(1), kNoData) << key;
     EXPECT_THAT(s.Transcript(), HasSubstr(std::string("\a\a") + kNoData + " ")) << key;
-    EXPECT_FALSE(s.program.overlay.fitValid);
+    EXPECT_FALSE(s.session.Overlay().fitValid);
   }
 }
 
@@ -141,8 +141,8 @@ TEST(MainLoop, EnterAndEscOnlyRedrawTheMainScreen) {
     s.Run();
     EXPECT_EQ(s.Row(1), "KbdInput  FileInput  Edit  Calculate  Graph  Save  Print  Help  Dir  Bell Quit");
     EXPECT_THAT(s.Row(12), HasSubstr("Quorvel Ver: 2.51"));
-    EXPECT_EQ(s.program.data.count, 1);
-    EXPECT_TRUE(s.program.data.present);
+    EXPECT_EQ(s.session.Data().count, 1);
+    EXPECT_TRUE(s.session.Data().present);
     EXPECT_EQ(s.keys.BellCount(), 0);
   }
 }

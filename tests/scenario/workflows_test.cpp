@@ -37,7 +37,7 @@ TEST(FitThenStatistics, EachPointKeepsItsOwnCalculatedValueAndError) {
   Scenario s;
   s.Type(EnterPairs(kUnsorted) + "CL2\rn" + "Sbefore\r" + "CS" + "Safter\r" + "P");
   s.Run();
-  ASSERT_TRUE(s.program.overlay.fitValid);
+  ASSERT_TRUE(s.session.Overlay().fitValid);
   const std::vector<std::string> before = LinesOf(s.File("before.dat"), 3);
   const std::vector<std::string> after = LinesOf(s.File("after.dat"), 3);
   const std::vector<int> sortedOrder = {6, 2, 4, 3, 1, 5};  // the points of kUnsorted by X
@@ -62,13 +62,13 @@ TEST_P(FitThenSmoothing, PointLinesCompareTheFitWithTheSmoothedPoints) {
   Scenario s;
   s.Type(EnterPairs(kUnsorted) + "CL2\rn" + "CM" + GetParam() + "Ssmoothed\r" + "P");
   s.Run();
-  ASSERT_TRUE(s.program.overlay.fitValid);
+  ASSERT_TRUE(s.session.Overlay().fitValid);
   const std::vector<std::string> saved = LinesOf(s.File("smoothed.dat"), 3);
   const std::vector<std::string> printed = LinesOf(s.File("LPT1.PRN"), 4);
-  const data::DataSet& data = s.program.data;
+  const data::DataSet& data = s.session.Data();
   for (int i = 1; i <= data.count; ++i) {
     const std::string& line = saved[static_cast<size_t>(i - 1)];
-    const double calculated = numeric::EvaluateFit(s.program.fit, data.x[i]);
+    const double calculated = numeric::EvaluateFit(s.session.Fit(), data.x[i]);
     EXPECT_EQ(line.substr(0, 4 + 18 + 18), format::FormatInteger(i, 3) + " " + format::Sci17(data.x[i]) + " " +
                                               format::Sci17(data.f[i]) + " ") << "point " << i;
     EXPECT_EQ(line.substr(40, 17), format::Sci17(calculated)) << "point " << i;
