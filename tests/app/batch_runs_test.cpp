@@ -53,11 +53,11 @@ int PixelsOf(const platform::Framebuffer& picture, uint8_t colour) {
 
 // The plot that G and Go draw on the screen, with the scales as they are.
 struct ScreenPlot {
-  scenario::Scenario session;
+  scenario::Scenario run;
   explicit ScreenPlot(const std::string& keys) {
     scenario::WriteFileBytes("cubic.dat", scenario::ReadFileBytes(kCubic));
-    session.Type(keys + "G\r\r");
-    session.Run();  // ends waiting for the key that dismisses the plot
+    run.Type(keys + "G\r\r");
+    run.Run();  // ends waiting for the key that dismisses the plot
   }
 };
 
@@ -65,15 +65,15 @@ TEST(WritePlotPictureTest, IsThePlotOfTheScreenPixelForPixel) {
   for (const bool fitted : {false, true}) {
     SCOPED_TRACE(fitted ? "fitted" : "points only");
     ScreenPlot screen(fitted ? kLoadAndFit : "\rFcubic\rn");
-    ASSERT_EQ(screen.session.session.Overlay().fitValid, fitted);
+    ASSERT_EQ(screen.run.session.Overlay().fitValid, fitted);
     const BatchOutcome outcome = WritePlotPicture(PngLine("fig.png", fitted ? 3 : 0));
     ASSERT_EQ(outcome.exitStatus, 0) << outcome.errors;
     EXPECT_EQ(outcome.errors, "");
     const platform::Framebuffer picture = ReadPicture("fig.png");
     EXPECT_EQ(picture.Width(), 640);
     EXPECT_EQ(picture.Height(), 480);
-    EXPECT_TRUE(SamePixels(picture, screen.session.program.framebuffer));
-    const int fitColour = screen.session.program.settings.plot.colorFit;
+    EXPECT_TRUE(SamePixels(picture, screen.run.program.framebuffer));
+    const int fitColour = screen.run.program.settings.plot.colorFit;
     EXPECT_EQ(PixelsOf(picture, static_cast<uint8_t>(fitColour)) > 100, fitted);
   }
 }
@@ -176,15 +176,15 @@ TEST(PlotArchiveTest, EveryFinishedPlotGetsTheNextFreeNumber) {
   ScreenPlot first("\rFcubic\rn");
   scenario::WriteFileBytes("quorvel-002.png", "someone else's");
   PlotArchive archive(".");
-  archive.Keep(first.session.program.framebuffer);
-  archive.Keep(first.session.program.framebuffer);
+  archive.Keep(first.run.program.framebuffer);
+  archive.Keep(first.run.program.framebuffer);
   EXPECT_EQ(archive.FirstFailure(), "");
-  EXPECT_TRUE(SamePixels(ReadPicture("quorvel-001.png"), first.session.program.framebuffer));
+  EXPECT_TRUE(SamePixels(ReadPicture("quorvel-001.png"), first.run.program.framebuffer));
   EXPECT_EQ(scenario::ReadFileBytes("quorvel-002.png"), "someone else's");
   EXPECT_TRUE(fs::exists("quorvel-003.png"));
 
   PlotArchive nowhere("no-such-directory");
-  nowhere.Keep(first.session.program.framebuffer);
+  nowhere.Keep(first.run.program.framebuffer);
   EXPECT_THAT(nowhere.FirstFailure(), HasSubstr("cannot create no-such-directory/quorvel-001.png"));
 }
 
