@@ -24,6 +24,7 @@ test_packages=(
   libgl1-mesa-dri fonts-dejavu-core cups
   ncurses-term kitty-terminfo foot-terminfo
   lintian
+  locales
 )
 
 case "$mode" in

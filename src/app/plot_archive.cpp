@@ -1,8 +1,8 @@
 #include "app/plot_archive.h"
 
-#include <cstdio>
 #include <optional>
 
+#include "format/number_format.h"
 #include "platform/files/file_system.h"
 #include "platform/raster/png_snapshot.h"
 
@@ -14,9 +14,7 @@ constexpr int kLastNumber = 99999;
 
 // quorvel-001.png for n = 1.
 std::string PictureName(int n) {
-  char name[32];
-  std::snprintf(name, sizeof name, "quorvel-%03d.png", n);
-  return name;
+  return "quorvel-" + format::FormatZeroPadded(n, 3) + ".png";
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "config/configuration_file.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <functional>
 #include <variant>
 #include <vector>
 
 #include "format/number_format.h"
+#include "format/number_parsing.h"
 #include "format/text_fitting.h"
 #include "platform/cp437.h"
 #include "platform/files/file_system.h"
@@ -134,29 +134,6 @@ class Reader {
   int lineNumber_ = 1;
 };
 
-std::optional<int64_t> ParseWholeNumber(const std::string& word) {
-  if (word.empty()) return std::nullopt;
-  size_t i = (word[0] == '+' || word[0] == '-') ? 1 : 0;
-  if (i == word.size()) return std::nullopt;
-  for (size_t k = i; k < word.size(); ++k)
-    if (word[k] < '0' || word[k] > '9') return std::nullopt;
-  errno = 0;
-  const long long value = std::strtoll(word.c_str(), nullptr, 10);
-  if (errno == ERANGE) return std::nullopt;
-  return value;
-}
-
-std::optional<double> ParseDecimal(const std::string& word) {
-  if (word.empty()) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(word.c_str(), &end);
-  if (end != word.c_str() + word.size() || errno == ERANGE) return std::nullopt;
-  // Only plain decimals: no hexadecimal, infinity or NaN.
-  if (word.find_first_not_of("+-.0123456789eE") != std::string::npos) return std::nullopt;
-  return value;
-}
-
 struct ValueReader {
   Reader& in;
   Settings& settings;
@@ -179,7 +156,7 @@ struct ValueReader {
     if (in.AtEnd()) return;  // the file ends where the value should be: the value keeps its default
     const int line = in.Line();
     const std::string word = in.TakeWord();
-    if (auto value = ParseDecimal(word)) {
+    if (auto value = format::ParseReal(word)) {
       settings.printer.*field = *value;
     } else {
       error = ConfigurationError{line, word};
@@ -200,7 +177,7 @@ struct ValueReader {
     if (in.AtEnd()) return;
     const int line = in.Line();
     const std::string word = in.TakeWord();
-    if (auto value = ParseWholeNumber(word)) {
+    if (auto value = format::ParseWholeNumber(word, INT64_MIN, INT64_MAX)) {
       target = static_cast<Int>(static_cast<uint16_t>(static_cast<uint64_t>(*value) & 0xFFFF));
     } else {
       error = ConfigurationError{line, word};

@@ -55,7 +55,8 @@ T PromptNumber(platform::Console& console, int column, int row, std::string_view
 }  // namespace
 
 double PromptReal(platform::Console& console, int column, int row, std::string_view prompt, LineEnd end) {
-  return PromptNumber<double>(console, column, row, prompt, end, ParseReal);
+  return PromptNumber<double>(console, column, row, prompt, end,
+                              [](std::string_view text) { return format::ParseReal(text); });
 }
 
 int16_t PromptInteger(platform::Console& console, int column, int row, std::string_view prompt, LineEnd end) {

@@ -1,7 +1,7 @@
 #include "format/number_format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace format {
@@ -14,10 +14,19 @@ constexpr int kExactFractionDigits = 1100;
 // Digits printed past the rounding digit on the fast path.
 constexpr int kGuardDigits = 24;
 
-std::string Print(const char* format, int precision, double value) {
+// The digits of the exact binary value, correctly rounded to `precision` digits after the
+// point, in the given form; never through the C library, whose decimal sign follows the locale.
+std::string Print(std::chars_format form, int precision, double value) {
   std::vector<char> buffer(static_cast<size_t>(precision) + 420);
-  const int n = std::snprintf(buffer.data(), buffer.size(), format, precision, value);
-  return std::string(buffer.data(), static_cast<size_t>(n));
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, form, precision);
+  return std::string(buffer.data(), result.ptr);
+}
+
+int ExponentOf(std::string_view text) {
+  int exponent = 0;
+  const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+  std::from_chars(first, text.data() + text.size(), exponent);
+  return exponent;
 }
 
 bool AllZeros(const std::string& s, size_t from, size_t to) {
@@ -51,10 +60,10 @@ std::string NonFiniteMarker(double value, int width) {
 // the decimal exponent of the first.
 void SignificantDigits(double magnitude, int wanted, std::string& digits, int& exponent) {
   auto split = [&](int precision) {
-    const std::string text = Print("%.*e", precision, magnitude);
+    const std::string text = Print(std::chars_format::scientific, precision, magnitude);
     const size_t e = text.find('e');
     digits = text.substr(0, 1) + text.substr(2, e - 2);
-    exponent = std::stoi(text.substr(e + 1));
+    exponent = ExponentOf(std::string_view(text).substr(e + 1));
   };
   split(wanted + kGuardDigits);
   // A carry from the printer's own rounding can only hide behind a run of zeros.
@@ -96,19 +105,17 @@ std::string FormatScientific(double value, int width) {
   out.append(digits, 1, std::string::npos);
   out += 'E';
   out += exponent < 0 ? '-' : '+';
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "%04d", std::abs(exponent));
-  out += exp;
+  out += FormatZeroPadded(std::abs(exponent), 4);
   return out;
 }
 
 std::string FormatFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) return NonFiniteMarker(value, width);
   const double magnitude = std::fabs(value);
-  std::string text = Print("%.*f", decimals + kGuardDigits, magnitude);
+  std::string text = Print(std::chars_format::fixed, decimals + kGuardDigits, magnitude);
   size_t point = text.find('.');
   if (AllZeros(text, point + 1 + static_cast<size_t>(decimals) + 1, text.size())) {
-    text = Print("%.*f", kExactFractionDigits, magnitude);
+    text = Print(std::chars_format::fixed, kExactFractionDigits, magnitude);
     point = text.find('.');
   }
   std::string digits = text.substr(0, point) + text.substr(point + 1);
@@ -123,7 +130,17 @@ std::string FormatFixed(double value, int width, int decimals) {
   return PadLeft(std::move(out), width);
 }
 
-std::string FormatInteger(int64_t value, int width) { return PadLeft(std::to_string(value), width); }
+std::string FormatInteger(int64_t value, int width) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return PadLeft(std::string(buffer, result.ptr), width);
+}
+
+std::string FormatZeroPadded(int64_t value, int digits) {
+  std::string text = FormatInteger(value);
+  if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+  return text;
+}
 
 std::string HexByte(uint8_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

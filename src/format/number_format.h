@@ -22,6 +22,9 @@ std::string FormatFixed(double value, int width, int decimals);
 // Plain decimal, right-aligned in width (0: no padding).
 std::string FormatInteger(int64_t value, int width = 0);
 
+// A non-negative whole number with leading zeros up to `digits` digits: 7, 3 gives "007".
+std::string FormatZeroPadded(int64_t value, int digits);
+
 // Right-aligns text in width; longer text is kept whole.
 std::string PadLeft(std::string text, int width);
 std::string PadRight(std::string text, int width);

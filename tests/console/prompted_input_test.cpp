@@ -79,26 +79,6 @@ TEST_F(PromptedInput, ACursorKeyIsRefusedWithABellForEachCode) {
   EXPECT_EQ(BellsInTranscript(), 2);
 }
 
-struct ParseCase {
-  const char* text;
-  bool valid;
-  double value;
-};
-
-TEST(ParseReal, FollowsTheDecimalGrammar) {
-  const ParseCase cases[] = {{"1", true, 1},       {"+1", true, 1},       {"-1.5", true, -1.5}, {".5", true, 0.5},
-                             {"5.", true, 5},      {"1e3", true, 1000},   {"1E-3", true, 1e-3}, {"e3", false, 0},
-                             {"1e", false, 0},     {"--1", false, 0},     {"1.2.3", false, 0},  {"", false, 0},
-                             {".", false, 0},      {"1e999", false, 0},   {"1+", false, 0},     {"-.25E+2", true, -25}};
-  for (const auto& c : cases) {
-    const auto parsed = ParseReal(c.text);
-    EXPECT_EQ(parsed.has_value(), c.valid) << c.text;
-    if (parsed && c.valid) {
-      EXPECT_DOUBLE_EQ(*parsed, c.value) << c.text;
-    }
-  }
-}
-
 TEST(ParseInteger, KeepsTheSixteenBitRangeWithoutMinus32768) {
   EXPECT_EQ(ParseInteger("-32767"), -32767);
   EXPECT_EQ(ParseInteger("0032767"), 32767);

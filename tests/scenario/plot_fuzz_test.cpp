@@ -71,12 +71,6 @@ std::vector<double> Column(Dice& dice, int n) {
   return v;
 }
 
-std::string Number(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
-}
-
 // A chosen limit: ordinary, equal to the other, inverted, out of range, at the edge of the
 // range, or one the screen cannot tell from its neighbour.
 std::string Limit(Dice& dice) {
@@ -88,7 +82,7 @@ std::string Limit(Dice& dice) {
     case 4: return "1e300\r3\r";  // refused, then 3
     case 5: return "5e-324\r";
     case 6: return "5.0000000000000009\r";
-    default: return Number(dice.Between(-100, 100)) + "\r";
+    default: return Typed(dice.Between(-100, 100)) + "\r";
   }
 }
 
@@ -109,7 +103,7 @@ std::string GraphOptions(Dice& dice) {
     case 4: keys += "A" + std::to_string(dice.Below(30) - 3) + "\r" + std::to_string(dice.Below(30) - 3) + "\r"; break;
     default: break;
   }
-  if (dice.OneIn(4)) keys += "B" + Number(dice.OneIn(3) ? 99.999 : dice.Between(-10, 110)) + "\r";
+  if (dice.OneIn(4)) keys += "B" + Typed(dice.OneIn(3) ? 99.999 : dice.Between(-10, 110)) + "\r";
   if (dice.OneIn(8)) keys += "P";
   return keys;
 }
@@ -184,7 +178,7 @@ Session RandomSession(uint64_t seed) {
 std::string DataFile(const Session& s) {
   std::string text = std::to_string(s.x.size()) + " = Total number of data points\r\n  I  X  F(X)\r\n";
   for (size_t i = 0; i < s.x.size(); ++i) {
-    text += std::to_string(i + 1) + " " + Number(s.x[i]) + " " + Number(s.f[i]) + "\r\n";
+    text += std::to_string(i + 1) + " " + Typed(s.x[i]) + " " + Typed(s.f[i]) + "\r\n";
   }
   return text;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -22,13 +23,18 @@
 
 namespace scenario {
 
+// A number as a user types it: 17 significant digits, the shortest form (%.17g), whatever
+// the global locale.
+inline std::string Typed(double value) {
+  char text[40];
+  return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr);
+}
+
 // Keys for: Enter at the terms screen, then automatic keyboard entry of the points (X, F(X)).
 inline std::string EnterPairs(const std::vector<std::pair<double, double>>& points) {
   std::string keys = "\rK\r";
   for (size_t i = 0; i < points.size(); ++i) {
-    char point[80];
-    std::snprintf(point, sizeof point, "%.17g\r%.17g\r", points[i].first, points[i].second);
-    keys += point;
+    keys += Typed(points[i].first) + "\r" + Typed(points[i].second) + "\r";
     keys += i + 1 < points.size() ? "y" : "n";
   }
   return keys;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <string>
 
 #include "platform/cp437.h"
@@ -176,9 +177,9 @@ std::optional<uint8_t> PixelRow(std::string_view line, int cellWidth) {
 // "E0 α": the byte, and the character as a check that the byte is the intended one.
 std::optional<uint8_t> GlyphHeading(std::string_view line) {
   if (line.size() < 4 || line[2] != ' ') return std::nullopt;
-  const std::string hex(line.substr(0, 2));
-  if (hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) return std::nullopt;
-  const auto code = static_cast<uint8_t>(std::stoi(hex, nullptr, 16));
+  uint8_t code = 0;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + 2, code, 16);
+  if (error != std::errc() || end != line.data() + 2) return std::nullopt;
   if (line.substr(3) != CharacterName(code).substr(3)) return std::nullopt;
   return code;
 }

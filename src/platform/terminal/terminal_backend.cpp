@@ -181,7 +181,8 @@ TerminalBackend::TerminalBackend(const TerminalProbe& probe)
   g_outputFd = output_->Descriptor();
   InstallSignalHandlers();  // before curses, so that it keeps ours
 
-  std::setlocale(LC_ALL, "");
+  // The terminal's characters only: numbers and messages stay the same under every locale.
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   probedWindow_ = WindowSizeNow();
