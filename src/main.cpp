@@ -36,7 +36,7 @@ int Finish(const app::BatchOutcome& outcome) {
 int RunOnTerminal(const app::CommandLine& commandLine) {
   app::StartOptions options;
   if (!commandLine.file.empty()) {
-    const app::StartTable start = app::ReadStartTable(commandLine.file);
+    const app::StartTable start = app::ReadStartTable(commandLine);
     if (!start.table) return CouldNotStart(start.error);
     if (!start.caution.empty()) std::fprintf(stderr, "quorvel: %s\n", start.caution.c_str());
     options.table = start.table;

@@ -1,5 +1,7 @@
 #include "app/batch_runs.h"
 
+#include <array>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,22 +75,63 @@ std::optional<std::string> DrawPlot(Program& program, Session& session) {
   }
 }
 
-}  // namespace
-
-StartTable ReadStartTable(const std::string& name) {
-  const std::string completed = data::CompleteDataFileName(name);
-  const data::TableFile file = data::ReadTableFileAt(completed);
-  StartTable start;
-  if (file.openFailure) {
-    start.error = *file.openFailure;
-  } else if (file.contents.error) {
-    start.error = completed + ": line " + std::to_string(file.contents.error->line) + ": " + file.contents.error->reason;
-  } else {
-    start.table = data::TableOf(file.contents);
-    if (const int undefined = data::UndefinedPointCount(file.contents); undefined > 0) {
-      start.caution = completed + ": CAUTION: " + std::to_string(undefined) + " points are not given; they are (0, 0)";
+// All of standard input, up to the bound of a column file; the reason when it cannot be had.
+std::optional<std::string> ReadStandardInput(std::string& text) {
+  std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    const size_t n = std::fread(buffer.data(), 1, buffer.size(), stdin);
+    text.append(buffer.data(), n);
+    if (text.size() > data::kMaxColumnFileBytes) {
+      return "standard input holds more than " + std::to_string(data::kMaxColumnFileBytes >> 20) + " MiB";
+    }
+    if (n < buffer.size()) {
+      if (std::ferror(stdin)) return std::string("cannot read standard input");
+      return std::nullopt;
     }
   }
+}
+
+// A refusal for standard error: the control characters a file's bytes may bring are shown as
+// '?', so that the line is printable and ends where it should.
+StartTable Refused(std::string error) {
+  for (char& c : error) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  StartTable start;
+  start.error = std::move(error);
+  return start;
+}
+
+}  // namespace
+
+StartTable ReadStartTable(const CommandLine& commandLine) {
+  const data::ColumnChoice columns{commandLine.xColumn, commandLine.fColumn};
+  std::string name;
+  data::DataFileContents contents;
+  if (commandLine.file == kStandardInput) {
+    name = "standard input";
+    std::string text;
+    if (auto failure = ReadStandardInput(text)) return Refused(*failure);
+    contents = data::ParseTableText(text, columns);
+  } else {
+    name = data::CompleteDataFileName(commandLine.file);
+    data::TableFile file = data::ReadTableFileAt(name, columns);
+    if (file.openFailure) return Refused(*file.openFailure);
+    contents = std::move(file.contents);
+  }
+  if (contents.error) {
+    const data::DataFileError& error = *contents.error;
+    return Refused(name + ": " + (error.line > 0 ? "line " + std::to_string(error.line) + ": " : "") + error.reason);
+  }
+  if (commandLine.columnsGiven && !contents.fromColumns) {
+    return Refused(name + ": --columns picks columns of a column file, and this is a data file");
+  }
+  StartTable start;
+  start.table = data::TableOf(contents);
+  if (const int undefined = data::UndefinedPointCount(contents); undefined > 0) {
+    start.caution = name + ": CAUTION: " + std::to_string(undefined) + " points are not given; they are (0, 0)";
+  }
+  if (!contents.skippedLines.empty()) start.caution = name + ": " + data::SkippedRowsText(contents.skippedLines);
   return start;
 }
 
@@ -96,7 +139,7 @@ StartTable ReadStartTable(const std::string& name) {
 std::string CautionLine(const StartTable& start) { return start.caution.empty() ? "" : "quorvel: " + start.caution + "\n"; }
 
 BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
-  const StartTable start = ReadStartTable(commandLine.file);
+  const StartTable start = ReadStartTable(commandLine);
   if (!start.table) return Failure(start.error);
 
   platform::HeadlessBackend backend;
@@ -122,7 +165,7 @@ BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
 }
 
 BatchOutcome WriteFitReport(const CommandLine& commandLine) {
-  const StartTable start = ReadStartTable(commandLine.file);
+  const StartTable start = ReadStartTable(commandLine);
   if (!start.table) return Failure(start.error);
   const data::DataSet& table = *start.table;
   BatchOutcome outcome{kProgramEnded, "", CautionLine(start)};

@@ -19,13 +19,15 @@ struct BatchOutcome {
 };
 
 // The table of the data file a command line names, read as FileInput reads it (".dat" added
-// to a name without a dot, .csv and .tsv read as columns).
+// to a name without a dot, .csv and .tsv read as columns, the columns --columns picks), or
+// standard input for "-" (a data file or columns, whichever its first line shows).
 struct StartTable {
   std::optional<data::DataSet> table;  // nothing when the file cannot be read
   std::string error;                   // then why, in one line that names the file
-  std::string caution;                 // points the file never gives, which are (0, 0); or empty
+  // points the file never gives, which are (0, 0), or rows left out; or empty
+  std::string caution;
 };
-StartTable ReadStartTable(const std::string& name);
+StartTable ReadStartTable(const CommandLine& commandLine);
 
 // --png: the plot of the file, fitted when an order is given, as Go draws it with the automatic
 // scale and the settings of Quorvel.CFG in the current directory (read, never written).

@@ -13,6 +13,7 @@ namespace app {
 namespace {
 
 constexpr std::string_view kHelpHint = " (quorvel --help lists the options)";
+constexpr int kMaxColumn = 1000;
 
 // "--name=value" as name and value; any other word as itself, without a value.
 struct Word {
@@ -67,6 +68,8 @@ class Parser {
       } else if (word.name == "--order") {
         orderGiven = true;
         line_.order = Number(word, 1, kMaxFitOrder);
+      } else if (word.name == "--columns") {
+        Columns(word);
       } else if (word.name == "--scale") {
         scaleGiven = true;
         line_.scale = Number(word, 1, platform::kMaxPngScale);
@@ -117,6 +120,24 @@ class Parser {
     return *value;
   }
 
+  // "I,J": the columns of X and F(X), each from 1.
+  void Columns(const Word& word) {
+    const std::string text = Value(word);
+    if (!error_.empty()) return;
+    const size_t comma = text.find(',');
+    const auto x = WholeNumberIn(std::string_view(text).substr(0, comma), 1, kMaxColumn);
+    const auto f = comma == std::string::npos ? std::nullopt
+                                              : WholeNumberIn(std::string_view(text).substr(comma + 1), 1, kMaxColumn);
+    if (!x || !f) {
+      error_ = "--columns wants the columns of X and F(X) as I,J (from 1 to " + std::to_string(kMaxColumn) +
+               "), not \"" + text + "\"";
+      return;
+    }
+    line_.xColumn = *x;
+    line_.fColumn = *f;
+    line_.columnsGiven = true;
+  }
+
   void Check(bool png, bool report, bool orderGiven, bool scaleGiven, const std::vector<std::string_view>& files) {
     if (files.size() > 1) {
       error_ = "one data file at most, not " + std::string(files[0]) + " and " + std::string(files[1]);
@@ -135,6 +156,10 @@ class Parser {
       error_ = "--report needs --order";
     } else if ((png || report) && line_.file.empty()) {
       error_ = std::string(png ? "--png" : "--report") + " needs a data file";
+    } else if (!png && !report && line_.file == kStandardInput) {
+      error_ = "- (standard input) is read by --png or --report; the program on the terminal reads keys there";
+    } else if (line_.columnsGiven && line_.file.empty()) {
+      error_ = "--columns needs a data file";
     }
     line_.mode = png ? RunMode::kPng : report ? RunMode::kReport : RunMode::kInteractive;
   }
@@ -150,16 +175,20 @@ class Parser {
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) { return Parser(arguments).Parse(); }
 
 std::string UsageText() {
-  return "Usage: quorvel [--png-dir DIR] [FILE]\n"
-         "       quorvel --png OUT.png [--order N] [--scale K] FILE\n"
-         "       quorvel --report --order N FILE\n"
+  return "Usage: quorvel [--png-dir DIR] [--columns I,J] [FILE]\n"
+         "       quorvel --png OUT.png [--order N] [--scale K] [--columns I,J] FILE\n"
+         "       quorvel --report --order N [--columns I,J] FILE\n"
          "       quorvel --help | --version\n"
          "\n"
          "Analyses and plots a table of up to 512 measured points (X, F(X)).\n"
          "FILE is a data file as Save writes it, or a file of columns X and F(X)\n"
          "whose name ends in .csv or .tsv; a name without a dot gets \".dat\".\n"
+         "Columns are separated by tabs, ';' (with ',' as the decimal sign), ','\n"
+         "or blanks; rows with an empty cell, NaN or inf are skipped and named.\n"
+         "With --png and --report, FILE - reads standard input (either kind).\n"
          "\n"
          "  FILE           start with the table of FILE\n"
+         "  --columns I,J  take X from column I and F(X) from column J (from 1)\n"
          "  --png-dir DIR  also write every finished plot into DIR as quorvel-001.png,\n"
          "                 quorvel-002.png, ... (an existing file is never replaced)\n"
          "  --png OUT.png  without a terminal: draw the plot of FILE as Go draws it,\n"

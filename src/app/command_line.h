@@ -1,13 +1,14 @@
 #pragma once
 // The command line, read before anything else happens:
 //
-//   quorvel [--png-dir DIR] [FILE]                     the program, FILE loaded
-//   quorvel --png OUT.png [--order N] [--scale K] FILE  the plot as a picture file
-//   quorvel --report --order N FILE                    the fit report on standard output
+//   quorvel [--png-dir DIR] [--columns I,J] [FILE]     the program, FILE loaded
+//   quorvel --png OUT.png [--order N] [--scale K] [--columns I,J] FILE
+//                                                      the plot as a picture file
+//   quorvel --report --order N [--columns I,J] FILE    the fit report on standard output
 //   quorvel --help | --version
 //
 // An option's value follows it as the next word or after "=" (--order=3); "--" ends the
-// options, so that a FILE may begin with "-".
+// options, so that a FILE may begin with "-". FILE "-" is standard input (--png, --report).
 
 #include <span>
 #include <string>
@@ -17,6 +18,9 @@ namespace app {
 
 enum class RunMode { kInteractive, kPng, kReport, kHelp, kVersion };
 
+// The FILE that stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
+
 struct CommandLine {
   RunMode mode = RunMode::kInteractive;
   std::string file;    // the data file; empty: none
@@ -24,6 +28,9 @@ struct CommandLine {
   std::string pngOut;  // the picture of --png
   int order = 0;       // the fit's order, 1..11; 0: no fit
   int scale = 1;       // pixels per framebuffer pixel across and down
+  int xColumn = 1;     // the columns of a column file that hold X and F(X), from 1
+  int fColumn = 2;
+  bool columnsGiven = false;
 };
 
 struct ParsedCommandLine {

@@ -22,43 +22,28 @@ using format::Sci23;
 
 constexpr size_t kHeaderKept = 60;
 constexpr char kLineEnd[] = "\r\n";
-constexpr size_t kFieldQuoted = 24;  // of a bad field, so that the reason after it still shows
 // The count line, the header and every point, with room for a blank line after each point.
 constexpr int kMaxFileLines = 2 + 2 * kMaxPoints;
 
 // ---- reading ----
 
-// The fields of one line, separated by blanks or tabs; in a column file also by a comma or a
-// semicolon, with blanks around it or not. Two commas in a row have an empty field between them.
+// The fields of one line, separated by blanks or tabs.
 class FieldReader {
  public:
-  enum class Separators { kBlanks, kColumns };
-  explicit FieldReader(std::string_view line, Separators separators = Separators::kBlanks)
-      : line_(line), columns_(separators == Separators::kColumns) {}
+  explicit FieldReader(std::string_view line) : line_(line) {}
 
   // The next field, empty when the line has no more.
   std::string_view Next() {
-    SkipBlanks();
-    if (columns_ && fields_ > 0 && pos_ < line_.size() && IsMark(line_[pos_])) {
-      ++pos_;
-      SkipBlanks();
-    }
-    ++fields_;
+    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
     const size_t start = pos_;
-    while (pos_ < line_.size() && !IsBlank(line_[pos_]) && !(columns_ && IsMark(line_[pos_]))) ++pos_;
+    while (pos_ < line_.size() && !IsBlank(line_[pos_])) ++pos_;
     return line_.substr(start, pos_ - start);
   }
 
  private:
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-  static bool IsMark(char c) { return c == ',' || c == ';'; }
-  void SkipBlanks() {
-    while (pos_ < line_.size() && IsBlank(line_[pos_])) ++pos_;
-  }
   std::string_view line_;
-  bool columns_;
   size_t pos_ = 0;
-  int fields_ = 0;
 };
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -83,9 +68,7 @@ std::optional<int64_t> ParseWholeNumber(std::string_view field) {
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::string Quoted(std::string_view field) {
-  return "\"" + std::string(field.substr(0, kFieldQuoted)) + (field.size() > kFieldQuoted ? "...\"" : "\"");
-}
+std::string Quoted(std::string_view field) { return QuotedInMessage(field); }
 
 // X and F(X), the next two fields; the reason when they are not two numbers.
 std::optional<std::string> ReadValues(FieldReader& fields, FilePoint& point) {
@@ -182,11 +165,33 @@ std::optional<DataFileError> ReadPoints(platform::LineReader& lines, int count, 
 
 // ---- column files ----
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The whole of a column file, at most kMaxColumnFileBytes of it.
+std::optional<DataFileError> ReadAllLines(platform::LineReader& lines, std::string& text) {
+  std::string line;
+  for (;;) {
+    const platform::LineReader::Result result = lines.Next(line);
+    if (auto failure = ReadFailure(result, lines)) return DataFileError{lines.LineNumber(), std::move(*failure)};
+    if (result != platform::LineReader::Result::Line) return std::nullopt;
+    if (text.size() + line.size() > kMaxColumnFileBytes) {
+      return DataFileError{0, "the file is larger than " + std::to_string(kMaxColumnFileBytes >> 20) + " MiB"};
+    }
+    text += line;
+  }
+}
 
-bool IsCommentOrBlank(std::string_view line) {
-  const size_t first = line.find_first_not_of(" \t");
-  return first == std::string_view::npos || line[first] == '#';
+// Columns read from text, the heading as FileInput shows it.
+DataFileContents ColumnContents(std::string_view text, ColumnChoice columns) {
+  DataFileContents contents = ParseColumnText(text, columns);
+  contents.header = platform::TextToCp437(contents.header).substr(0, kHeaderKept);
+  return contents;
+}
+
+// A first line that is a count alone, or a count and "=" as Save writes it.
+bool IsDataFileText(std::string_view text) {
+  FieldReader fields(platform::WithoutLineEnd(text.substr(0, text.find('\n'))));
+  if (!ParseWholeNumber(fields.Next())) return false;
+  const std::string_view second = fields.Next();
+  return second.empty() || second.starts_with('=');
 }
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view end) {
@@ -232,52 +237,11 @@ DataFileContents ParseDataFile(std::string_view bytes) {
   return ReadDataFile(lines);
 }
 
-DataFileContents ReadColumnFile(platform::LineReader& lines) {
-  DataFileContents contents;
-  bool headingAllowed = true;
-  std::string line;
-  for (;;) {
-    const platform::LineReader::Result result = lines.Next(line);
-    if (auto failure = ReadFailure(result, lines)) {
-      contents.error = DataFileError{lines.LineNumber(), std::move(*failure)};
-      break;
-    }
-    if (result != platform::LineReader::Result::Line) break;
-    const int n = lines.LineNumber();
-    std::string_view text = platform::WithoutLineEnd(line);
-    // Spreadsheets often begin a file with a byte order mark.
-    if (n == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (IsCommentOrBlank(text)) continue;
-    FieldReader fields(text, FieldReader::Separators::kColumns);
-    if (headingAllowed) {
-      headingAllowed = false;
-      FieldReader firstField = fields;
-      if (!format::ParseReal(firstField.Next())) {
-        contents.header = platform::TextToCp437(text).substr(0, kHeaderKept);
-        continue;
-      }
-    }
-    if (contents.points.size() == kMaxPoints) {
-      contents.error = DataFileError{n, "the number of points is outside 0.." + std::to_string(kMaxPoints)};
-      break;
-    }
-    FilePoint point;
-    point.index = static_cast<int>(contents.points.size()) + 1;
-    if (auto reason = ReadValues(fields, point)) {
-      contents.error = DataFileError{n, std::move(*reason)};
-      break;
-    }
-    contents.points.push_back(point);
-  }
-  contents.count = static_cast<int16_t>(contents.points.size());
-  return contents;
-}
-
 bool IsColumnFileName(std::string_view name) {
   return EndsWithIgnoringCase(name, ".csv") || EndsWithIgnoringCase(name, ".tsv");
 }
 
-TableFile ReadTableFileAt(const std::filesystem::path& path) {
+TableFile ReadTableFileAt(const std::filesystem::path& path, ColumnChoice columns) {
   TableFile file;
   file.path = path;
   platform::LineReader lines(path);
@@ -285,8 +249,21 @@ TableFile ReadTableFileAt(const std::filesystem::path& path) {
     file.openFailure = "cannot open " + path.string() + ": " + lines.Reason();
     return file;
   }
-  file.contents = IsColumnFileName(path.filename().string()) ? ReadColumnFile(lines) : ReadDataFile(lines);
+  if (!IsColumnFileName(path.filename().string())) {
+    file.contents = ReadDataFile(lines);
+    return file;
+  }
+  std::string text;
+  if (auto error = ReadAllLines(lines, text)) {
+    file.contents.error = std::move(error);
+  } else {
+    file.contents = ColumnContents(text, columns);
+  }
   return file;
+}
+
+DataFileContents ParseTableText(std::string_view text, ColumnChoice columns) {
+  return IsDataFileText(text) ? ParseDataFile(text) : ColumnContents(text, columns);
 }
 
 DataSet TableOf(const DataFileContents& contents) {
@@ -319,6 +296,7 @@ std::string ReadingMessage(std::string_view name) {
 }
 
 std::string LoadErrorText(std::string_view name, const DataFileError& error) {
+  if (error.line == 0) return std::string(name) + ": " + error.reason;
   return format::LineMessage(name, error.line, error.reason);
 }
 

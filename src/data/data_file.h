@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/column_file.h"
+#include "data/file_contents.h"
 #include "model/data_set.h"
 #include "platform/files/line_reader.h"
 
@@ -38,26 +40,6 @@ std::string PointLine(const DataSet& data, int i);
 // The whole file, CR LF line ends; the fit's point lines and trailer only when fit is given.
 std::string FormatDataFile(const DataSet& data, const FitLines* fit);
 
-struct FilePoint {
-  int index = 0;
-  double x = 0.0;
-  double f = 0.0;
-};
-
-struct DataFileError {
-  int line = 0;        // 1-based line of the file
-  std::string reason;  // what is wrong there
-};
-
-// What a data file holds, up to the point line whose index equals the count. On error the
-// points read before it are kept, for the listing, but none may be used.
-struct DataFileContents {
-  int16_t count = 0;
-  std::string header;  // the first 60 characters of line 2
-  std::vector<FilePoint> points;  // in file order, each index at most once
-  std::optional<DataFileError> error;
-};
-
 // Fields are separated by blanks or tabs; lines end with LF or CR LF. The count must be
 // 0..512 and every index 1..count, given once; the file must reach the point whose index is
 // the count. Lines are read one at a time and none after that point, so the size of a file
@@ -67,23 +49,24 @@ struct DataFileContents {
 DataFileContents ReadDataFile(platform::LineReader& lines);
 DataFileContents ParseDataFile(std::string_view bytes);
 
-// A file of columns (a name ending in .csv or .tsv): lines that begin with # and blank lines
-// are skipped, and so is one heading line before the first point whose first field is not a
-// number (it is kept as the header); every other line gives X and F(X) from its first two
-// fields, separated by commas, semicolons, tabs or blanks, and the points are numbered in file
-// order. More than 512 points are refused at the line of the 513th.
-DataFileContents ReadColumnFile(platform::LineReader& lines);
-
 // Whether FileInput reads the named file as columns: a name ending in .csv or .tsv, any case.
 bool IsColumnFileName(std::string_view name);
 
-// A data file read as FileInput reads it: as columns when the name says so.
+// A data file read as FileInput reads it: as columns (ParseColumnText, the given columns)
+// when the name says so. The heading shows as its code-page characters, the first 60 kept.
 struct TableFile {
   std::filesystem::path path;               // where the name led
   std::optional<std::string> openFailure;   // "cannot open PATH: reason", in UTF-8
   DataFileContents contents;                // when it opened
 };
-TableFile ReadTableFileAt(const std::filesystem::path& path);
+TableFile ReadTableFileAt(const std::filesystem::path& path, ColumnChoice columns = {});
+
+// Text of either kind, as standard input gives it: a data file when its first line is a
+// count alone or a count and "=", as Save writes it; columns otherwise.
+DataFileContents ParseTableText(std::string_view text, ColumnChoice columns = {});
+
+// At most this much of a column file is read; a larger one is refused.
+inline constexpr size_t kMaxColumnFileBytes = 16 * 1024 * 1024;
 
 // The table of contents read without error; present is set.
 DataSet TableOf(const DataFileContents& contents);

@@ -7,6 +7,7 @@
 #include "data/data_file.h"
 #include "dialogs/file_error.h"
 #include "dialogs/keyboard_entry.h"
+#include "format/text_fitting.h"
 #include "platform/files/file_system.h"
 
 namespace dialogs {
@@ -63,6 +64,9 @@ bool LoadDataFile(platform::Console& console, data::DataSet& data) {
   }
   // Only a file read without error replaces the table.
   data = data::TableOf(contents);
+  if (!contents.skippedLines.empty()) {
+    console.WriteLine(data::SkippedRowsText(contents.skippedLines, format::RoomFrom(1)));
+  }
   // The format allows points that are never given; they are (0, 0) like skipped ones.
   if (const int undefined = data::UndefinedPointCount(contents); undefined > 0) WarnUndefinedPoints(console, undefined);
   return true;

@@ -120,7 +120,14 @@ TEST(WritePlotPictureTest, TakesTheConfigurationAndNeverWritesIt) {
 TEST(BatchRunsTest, FailuresAreOneLineAndWriteNothing) {
   scenario::TemporaryDirectory directory;
   scenario::WriteFileBytes("two.dat", "2\r\nh\r\n1 1 1\r\n2 2 2\r\n");
-  scenario::WriteFileBytes("bad.csv", "1,2\r\n3\r\n");
+  scenario::WriteFileBytes("bad.csv", "1,2\r\n3,x\r\n");
+  scenario::WriteFileBytes("empty.csv", "x;y\r\n");
+  scenario::WriteFileBytes("long.csv", "x,y\n" + std::string(600, '\n') + [] {
+    std::string rows;
+    for (int i = 0; i < 600; ++i) rows += std::to_string(i) + ",1\n";
+    return rows;
+  }());
+  scenario::WriteFileBytes("escape.dat", "2\r\nh\r\n1 \x1b[2J\rA 1\r\n");
   scenario::WriteFileBytes("huge.dat", "2\r\nh\r\n1 1.7E308 1\r\n2 -1.7E308 1\r\n");
   fs::create_directory("dir.png");
   struct Case {
@@ -129,7 +136,11 @@ TEST(BatchRunsTest, FailuresAreOneLineAndWriteNothing) {
   };
   const Case cases[] = {
       {{RunMode::kPng, "missing", "", "out.png", 0, 1}, "cannot open missing.dat: No such file or directory"},
-      {{RunMode::kPng, "bad.csv", "", "out.png", 0, 1}, "bad.csv: line 2: F(X) is missing"},
+      {{RunMode::kPng, "bad.csv", "", "out.png", 0, 1}, "bad.csv: line 2: F(X) \"x\" is not a number"},
+      {{RunMode::kReport, "empty.csv", "", "", 1, 1}, "empty.csv: the file holds no point"},
+      {{RunMode::kReport, "long.csv", "", "", 1, 1}, "long.csv: 600 rows; at most 512 points"},
+      // The file's bytes never reach the terminal as control characters.
+      {{RunMode::kReport, "escape.dat", "", "", 1, 1}, "escape.dat: line 3: X \"?[2J?A\" is not a number"},
       {{RunMode::kPng, "two", "", "out.png", 2, 1}, "two.dat: a fit of order 2 needs 3 points or more; the file has 2"},
       {{RunMode::kReport, "two.dat", "", "", 5, 1}, "a fit of order 5 needs 6 points or more"},
       {{RunMode::kPng, "huge.dat", "", "out.png", 0, 1}, "huge.dat: ERROR: The X variable is too large to plot"},

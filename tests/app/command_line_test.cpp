@@ -32,7 +32,7 @@ TEST(CommandLineTest, RightLines) {
       {{"--report", "--order", "1", "x.csv"}, {RunMode::kReport, "x.csv", "", "", 1, 1}},
       // After "--" every word is a file, also one that begins with "-".
       {{"--", "-data.dat"}, {RunMode::kInteractive, "-data.dat", "", "", 0, 1}},
-      {{"-"}, {RunMode::kInteractive, "-", "", "", 0, 1}},
+      {{"--report", "--order", "1", "-"}, {RunMode::kReport, "-", "", "", 1, 1}},
       {{"--help"}, {RunMode::kHelp, "", "", "", 0, 1}},
       {{"-h"}, {RunMode::kHelp, "", "", "", 0, 1}},
       {{"--version"}, {RunMode::kVersion, "", "", "", 0, 1}},
@@ -54,6 +54,17 @@ TEST(CommandLineTest, RightLines) {
     EXPECT_EQ(got.order, c.expected.order);
     EXPECT_EQ(got.scale, c.expected.scale);
   }
+}
+
+TEST(CommandLineTest, ColumnsPickXAndFOfXFromOne) {
+  const std::vector<std::string_view> words = {"--report", "--order", "2", "--columns", "3,1", "wide.csv"};
+  const ParsedCommandLine parsed = Parse(words);
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.commandLine.xColumn, 3);
+  EXPECT_EQ(parsed.commandLine.fColumn, 1);
+  EXPECT_TRUE(parsed.commandLine.columnsGiven);
+  const std::vector<std::string_view> plain = {"wide.csv"};
+  EXPECT_FALSE(Parse(plain).commandLine.columnsGiven);
 }
 
 TEST(CommandLineTest, WrongLinesSayWhatIsWrongInOneLine) {
@@ -86,6 +97,12 @@ TEST(CommandLineTest, WrongLinesSayWhatIsWrongInOneLine) {
       {{"--png", "f", "--scale", "-1", "a"}, "not \"-1\""},
       {{"--png", "f", "--scale", "99999999999", "a"}, "not \"99999999999\""},
       {{"--png", "f", "a", "--order"}, "--order needs a value"},
+      {{"-"}, "- (standard input) is read by --png or --report"},
+      {{"--columns", "2"}, "--columns wants the columns of X and F(X) as I,J (from 1 to 1000), not \"2\""},
+      {{"--columns=0,1", "a"}, "not \"0,1\""},
+      {{"--columns", "1,2,3", "a"}, "not \"1,2,3\""},
+      {{"--columns", "1;2", "a"}, "not \"1;2\""},
+      {{"--columns", "1,2"}, "--columns needs a data file"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -68,7 +68,7 @@ CYAN=3  # the fit's colour in a new configuration
 
 run --help
 expect_status 0 "--help"
-printf '%s' "$out" | grep -q '^Usage: quorvel \[--png-dir DIR\] \[FILE\]' || fail "--help: usage: $out"
+printf '%s' "$out" | grep -q '^Usage: quorvel \[--png-dir DIR\] \[--columns I,J\] \[FILE\]' || fail "--help: usage: $out"
 [ -z "$err" ] || fail "--help wrote on stderr: $err"
 
 run --version
@@ -117,4 +117,55 @@ expect_one_error_line "OUT cannot be written"
 
 # Nothing but the pictures: no configuration file was written.
 [ "$(ls -A | sort | tr '\n' ' ')" = "big.png cubic.dat err.txt fig.png out.txt points.png " ] || fail "files: $(ls -A)"
+# Column files as spreadsheets write them, and standard input, in a directory of their own.
+mkdir sheets
+cd sheets
+# Runs the program with standard input from the file given first.
+run_from() {
+  local input=$1
+  shift
+  status=0
+  "$BINARY" "$@" < "$input" > out.txt 2> err.txt || status=$?
+  out=$(cat out.txt)
+  err=$(cat err.txt)
+}
+expect_line() { printf '%s\n' "$out" | grep -qxF -- "$1" || fail "$2: no line '$1' in: $out"; }
+printf 'x;y\r\n0,5;2,0\r\n1,5;4,0\r\n2,5;6,0\r\n' > euro.csv
+run --report --order 1 euro.csv
+expect_status 0 "European CSV"
+expect_line ' A1 =  2.00000000000000E+0000  0.00000000000000E+0000' "European CSV"
+run_from euro.csv --report --order 1 -
+expect_status 0 "columns on standard input"
+expect_line ' A0 =  1.00000000000000E+0000  0.00000000000000E+0000 Constant term' "columns on standard input"
+run_from ../cubic.dat --report --order 3 -
+expect_status 0 "a data file on standard input"
+expect_line ' A3 =  4.95714094184682E-0001  5.26668095422534E-0003' "a data file on standard input"
+printf '"id","x","note","y"\n7,1,"a, b",3\n8,2,"c",5\n9,3,,7\n' > wide.csv
+run --report --order 1 --columns 2,4 wide.csv
+expect_status 0 "--columns"
+expect_line ' A1 =  2.00000000000000E+0000  0.00000000000000E+0000' "--columns"
+printf 'x,y\n1,3\n2,NaN\n3,\n4,9\n5,11\n' > gaps.csv
+run --report --order 1 gaps.csv
+expect_status 0 "skipped rows"
+[ "$err" = "quorvel: gaps.csv: 2 rows skipped (an empty cell, NaN or inf): lines 3, 4" ] || fail "skipped rows: $err"
+{ echo 'x,y'; for i in $(seq 600); do echo "$i,$i"; done; } > many.csv
+run --report --order 1 many.csv
+expect_status 1 "600 rows"
+expect_one_error_line "600 rows"
+[ "$err" = "quorvel: many.csv: 600 rows; at most 512 points" ] || fail "600 rows: $err"
+printf 'x,y\n1,"1,000"\n' > thousands.csv
+run --png t.png thousands.csv
+expect_status 1 "thousands separator"
+expect_one_error_line "thousands separator"
+printf '%s' "$err" | grep -q '^quorvel: thousands.csv: line 2: F(X) "1,000" holds a thousands separator' || fail "thousands: $err"
+printf 'x,y\n1,2\n\033[2J\000\377\r\n' > binary.csv
+run --report --order 1 binary.csv
+expect_status 1 "a binary file"
+expect_one_error_line "a binary file"
+! LC_ALL=C grep -q '[^[:print:]]' err.txt || fail "a binary file: unprintable bytes on stderr: $err"
+printf '%s' "$err" | grep -q 'line 3: not a text file' || fail "a binary file: $err"
+run -
+expect_status 2 "- on the terminal"
+cd ..
+
 echo PASS

@@ -186,83 +186,44 @@ TEST(ParseDataFileTest, FilesTheReaderRefuses) {
   EXPECT_FALSE(ParseDataFile("1\r\n" + std::string(65536, 'h') + "\r\n1 1 1\r\n").error);
 }
 
-DataFileContents ParseColumnFile(std::string_view bytes) {
-  platform::LineReader lines = platform::LineReader::FromBytes(bytes);
-  return ReadColumnFile(lines);
-}
-
-std::string Rows(int n, std::string_view separator) {
-  std::string rows;
-  for (int i = 1; i <= n; ++i) rows += std::to_string(i) + std::string(separator) + std::to_string(2 * i) + "\n";
-  return rows;
-}
-
-TEST(ReadColumnFileTest, CommentsBlankLinesAndOneHeadingAreSkipped) {
+// Text as standard input gives it: the data-file format when its first line is a count, as
+// Save writes it or alone; columns otherwise, their heading shown in code-page characters.
+TEST(ParseTableTextTest, TellsADataFileFromColumns) {
   struct Case {
-    std::string bytes;
-    std::vector<std::pair<double, double>> points;
+    std::string text;
+    int count;
     std::string header;
   };
   const Case cases[] = {
-      {"# from the instrument\nT,R\n1,2\n3,4\n", {{1, 2}, {3, 4}}, "T,R"},
-      {"1;2\r\n\r\n  \t\r\n-3;4.5e1\r\n", {{1, 2}, {-3, 45}}, ""},
-      {"x\ty\n1\t2\n", {{1, 2}}, "x\ty"},
-      {"1 2\n  3   4 extra 5\n", {{1, 2}, {3, 4}}, ""},
-      {"1, 2\n3 ,4\n5 ; 6;7\n", {{1, 2}, {3, 4}, {5, 6}}, ""},
-      {"  # indented comment\n\"time\",\"value\"\n# and one between\n.5,+1E-3\n", {{0.5, 0.001}}, "\"time\",\"value\""},
-      // A byte order mark, as spreadsheets write it, is no heading.
-      {"\xEF\xBB\xBF" "1,2\n", {{1, 2}}, ""},
-      {"\xEF\xBB\xBF" "X,Y\n1,2\n", {{1, 2}}, "X,Y"},
-      // A heading in UTF-8, as the table file's, shows as code-page characters.
-      {"Temp\xC3\xA9rature [\xC2\xB0" "C];R\n1;2\n", {{1, 2}}, "Temp\x82rature [\xF8" "C];R"},
-      {"", {}, ""},
-      {"# nothing but a comment\nT,R\n", {}, "T,R"},
-      {Rows(512, ","), {}, ""},
+      {kPlainFile, 3, std::string(kTableHeader).substr(0, 60)},
+      {"2\r\nheading\r\n1 1 2\r\n2 3 4\r\n", 2, "heading"},
+      {"1,2\n3,4\n5,6\n", 3, ""},
+      {"2 3\n4 5\n", 2, ""},
+      {"Temp\xC3\xA9rature [\xC2\xB0" "C];R\n1;2\n", 1, "Temp\x82rature [\xF8" "C];R"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes.substr(0, 60));
-    const DataFileContents loaded = ParseColumnFile(c.bytes);
-    ASSERT_FALSE(loaded.error) << loaded.error->reason;
-    EXPECT_EQ(loaded.header, c.header);
-    if (c.bytes.size() > 1000) {
-      ASSERT_EQ(loaded.count, 512);
-      EXPECT_EQ(loaded.points.back().x, 512.0);
-      continue;
-    }
-    ASSERT_EQ(loaded.count, static_cast<int>(c.points.size()));
-    ASSERT_EQ(loaded.points.size(), c.points.size());
-    for (size_t i = 0; i < c.points.size(); ++i) {
-      EXPECT_EQ(loaded.points[i].index, static_cast<int>(i) + 1);
-      EXPECT_EQ(loaded.points[i].x, c.points[i].first);
-      EXPECT_EQ(loaded.points[i].f, c.points[i].second);
-    }
+    SCOPED_TRACE(c.text.substr(0, 30));
+    const DataFileContents read = ParseTableText(c.text);
+    ASSERT_FALSE(read.error) << read.error->reason;
+    EXPECT_EQ(read.count, c.count);
+    EXPECT_EQ(read.header, c.header);
   }
 }
 
-TEST(ReadColumnFileTest, BadLinesAreRefusedWithTheirLineNumbers) {
-  struct Case {
-    std::string bytes;
-    int line;
-    const char* reason;
-  };
-  const Case cases[] = {
-      {"T,R\nU,V\n", 2, "X \"U\" is not a number"},  // one heading only
-      {"1,2\nT,R\n", 2, "X \"T\" is not a number"},  // and only before the first point
-      {"1,,2\n", 1, "F(X) is missing"},
-      {"1\n", 1, "F(X) is missing"},
-      {"# c\n1;2\n3;abc\n", 3, "F(X) \"abc\" is not a number"},
-      {"1,1E999\n", 1, "F(X) \"1E999\" is not a number"},
-      {Rows(513, ","), 513, "the number of points is outside 0..512"},
-      {"X\tY\n" + Rows(600, "\t"), 514, "the number of points is outside 0..512"},
-      {"1,2\n" + std::string(70000, '3') + "\n", 2, "the line is longer than 65536 characters"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes.substr(0, 60));
-    const DataFileContents loaded = ParseColumnFile(c.bytes);
-    ASSERT_TRUE(loaded.error);
-    EXPECT_EQ(loaded.error->line, c.line);
-    EXPECT_EQ(loaded.error->reason, c.reason);
-  }
+TEST(ReadTableFileAtTest, AColumnFileIsReadWholeWithinItsBounds) {
+  scenario::TemporaryDirectory directory;
+  const fs::path csv = directory.Path() / "long.csv";
+  scenario::WriteFileBytes(csv, "1,2\n" + std::string(70000, '3') + "\n");
+  TableFile file = ReadTableFileAt(csv);
+  ASSERT_TRUE(file.contents.error);
+  EXPECT_EQ(file.contents.error->line, 2);
+  EXPECT_EQ(file.contents.error->reason, "the line is longer than 65536 characters");
+  scenario::WriteFileBytes(csv, "id,x,y\n1,2,3\n2,4,5\n");
+  file = ReadTableFileAt(csv, {3, 2});
+  ASSERT_FALSE(file.contents.error);
+  ASSERT_EQ(file.contents.count, 2);
+  EXPECT_EQ(file.contents.points[1].x, 5.0);
+  EXPECT_EQ(file.contents.points[1].f, 4.0);
 }
 
 TEST(ReadColumnFileTest, OnlyCsvAndTsvNamesAreColumnFiles) {

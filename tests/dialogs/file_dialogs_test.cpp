@@ -167,7 +167,7 @@ TEST_F(DataFileCommandTest, LoadWithoutListingNamesTheFile) {
 }
 
 TEST_F(DataFileCommandTest, AColumnFileLoadsItsRowsAndListsItsHeading) {
-  scenario::WriteFileBytes("Probe.CSV", "# probe 7, 25 C\r\nT [s],R [ohm]\r\n0.5,12\r\n1.5;13.25\r\n");
+  scenario::WriteFileBytes("Probe.CSV", "# probe 7, 25 C\r\nT [s],R [ohm]\r\n0.5,12\r\n1.5,13.25\r\n");
   const DataSet data = Load("probe.csv\rY");
   EXPECT_TRUE(loaded_);
   EXPECT_EQ(data.count, 2);
@@ -177,9 +177,29 @@ TEST_F(DataFileCommandTest, AColumnFileLoadsItsRowsAndListsItsHeading) {
                                   "T [s],R [ohm]\n"
                                   "  1   5.00000000E-0001   1.20000000E+0001\n"
                                   "  2   1.50000000E+0000   1.32500000E+0001\n"));
-  scenario::WriteFileBytes("bad.tsv", "1\t2\n3\n");
+  scenario::WriteFileBytes("bad.tsv", "1\t2\n3\tx\n");
   ExpectOldTable(Load("bad.tsv\rN"));
-  EXPECT_THAT(Screen(), HasSubstr("ERROR: bad.tsv line 2: F(X) is missing"));
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: bad.tsv line 2: F(X) \"x\" is not a number"));
+}
+
+TEST_F(DataFileCommandTest, SpreadsheetFilesLoadSayWhatTheySkipAndKeepTheTableWithoutAPoint) {
+  scenario::WriteFileBytes("euro.csv", "x;y\r\n0,5;2,0\r\n1,5;4,0\r\n2,5;6,0\r\n");
+  DataSet data = Load("euro.csv\rN");
+  ASSERT_TRUE(loaded_);
+  ASSERT_EQ(data.count, 3);
+  EXPECT_EQ(data.x[1], 0.5);
+  EXPECT_EQ(data.f[3], 6.0);
+
+  scenario::WriteFileBytes("gaps.csv", "x,y\n1,2\n2,\n3,NaN\n4,5\n");
+  data = Load("gaps.csv\rN");
+  ASSERT_TRUE(loaded_);
+  EXPECT_EQ(data.count, 2);
+  EXPECT_EQ(data.x[2], 4.0);
+  EXPECT_THAT(Screen(), HasSubstr("\n2 rows skipped (an empty cell, NaN or inf): lines 3, 4\n"));
+
+  scenario::WriteFileBytes("head.csv", "x,y\n");
+  ExpectOldTable(Load("head.csv\rN"));
+  EXPECT_THAT(Screen(), HasSubstr("ERROR: head.csv: the file holds no point"));
 }
 
 TEST_F(DataFileCommandTest, AnEmptyNameOrEscKeepsTheTable) {

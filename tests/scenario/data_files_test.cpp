@@ -18,6 +18,13 @@
 namespace scenario {
 namespace {
 
+// The start table of a command line that names only the file.
+app::StartTable ReadStart(const std::string& file) {
+  app::CommandLine commandLine;
+  commandLine.file = file;
+  return app::ReadStartTable(commandLine);
+}
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -123,7 +130,7 @@ TEST(DataFiles, ARefusedFileOrEscKeepsTheTableAndItsFit) {
 TEST(DataFiles, ATableGivenAtStartIsThereForTheFirstCommand) {
   Scenario s;
   WriteFileBytes(s.directory.Path() / "cubic.dat", ReadFileBytes(QUORVEL_SOURCE_DIR "/share/samples/cubic.dat"));
-  s.options.table = app::ReadStartTable("cubic").table;
+  s.options.table = ReadStart("cubic").table;
   ASSERT_TRUE(s.options.table);
   s.Type("\rCL3\rn");
   s.Run();
@@ -141,12 +148,12 @@ TEST(DataFiles, ATableGivenAtStartIsThereForTheFirstCommand) {
   };
   for (const Case& c : cases) {
     if (c.bytes) WriteFileBytes(s.directory.Path() / "bad.csv", c.bytes);
-    const app::StartTable start = app::ReadStartTable("bad.csv");
+    const app::StartTable start = ReadStart("bad.csv");
     EXPECT_FALSE(start.table);
     EXPECT_EQ(start.error, c.error);
   }
   WriteFileBytes(s.directory.Path() / "gap.dat", "4\r\nh\r\n1 1 1\r\n4 4 4\r\n");
-  const app::StartTable gap = app::ReadStartTable("gap");
+  const app::StartTable gap = ReadStart("gap");
   ASSERT_TRUE(gap.table);
   EXPECT_EQ(gap.table->count, 4);
   EXPECT_EQ(gap.caution, "gap.dat: CAUTION: 2 points are not given; they are (0, 0)");
