@@ -55,6 +55,8 @@ class BlocksProtocol final : public PictureProtocol {
                 (lastRow + 1) * layout_.cellHeight - 1};
       placed.push_back(std::move(p));
     }
+    KeepTitlesClear(placed);
+    GiveWay(placed);
     return placed;
   }
 
@@ -97,6 +99,100 @@ class BlocksProtocol final : public PictureProtocol {
  private:
   int Columns() const { return layout_.width / layout_.cellWidth; }
   int Rows() const { return layout_.height / layout_.cellHeight; }
+
+  // A title down the side moved left until a blank cell parts it from the words beside it
+  // (the tick labels it came to touch), where the picture has room for that.
+  void KeepTitlesClear(std::vector<PlacedText>& placed) const {
+    for (PlacedText& title : placed) {
+      if (!title.downwards) continue;
+      PlacedText moved = title;
+      for (bool clash = true; clash;) {
+        clash = false;
+        for (const PlacedText& other : placed) {
+          if (other.downwards || !TooClose(moved, other)) continue;
+          clash = true;
+          moved.column = std::min(moved.column, other.column - 2);
+        }
+        if (moved.column < layout_.column) break;
+      }
+      if (moved.column < layout_.column || moved.column == title.column) continue;
+      const int shift = (moved.column - title.column) * layout_.cellWidth;
+      title.column = moved.column;
+      title.area.left += shift;
+      title.area.right += shift;
+    }
+  }
+
+  // Smaller cells bring the words closer: each must keep a blank cell from the next one in its
+  // row. Where two would come closer, a tick label gives way, by rank: to any other word (a
+  // title, the read-out); the later of two labels of different rows of labels (the origin's
+  // second label, where the axes meet); then every second label of a row of them, as often as
+  // it takes.
+  static void GiveWay(std::vector<PlacedText>& placed) {
+    std::vector<bool> gone(placed.size(), false);
+    const auto labelled = [&](std::size_t i) { return !gone[i] && !placed[i].downwards && IsTickLabel(placed[i].run); };
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      if (!labelled(i)) continue;
+      for (std::size_t j = 0; j < placed.size() && !gone[i]; ++j) {
+        if (j == i || gone[j] || !TooClose(placed[i], placed[j])) continue;
+        // A word that is no label keeps its place; of two labels of different rows, the first drawn.
+        if (!labelled(j) || (j < i && !SameRowOfLabels(placed[i], placed[j]))) gone[i] = true;
+      }
+    }
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      if (!labelled(i)) continue;
+      std::vector<std::size_t> row;
+      for (std::size_t j = i; j < placed.size(); ++j) {
+        if (labelled(j) && SameRowOfLabels(placed[i], placed[j])) row.push_back(j);
+      }
+      std::sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) { return placed[a].column < placed[b].column; });
+      const auto crowded = [&] {
+        for (std::size_t k = 1; k < row.size(); ++k) {
+          if (TooClose(placed[row[k - 1]], placed[row[k]])) return true;
+        }
+        return false;
+      };
+      while (row.size() > 1 && crowded()) {
+        std::vector<std::size_t> kept;
+        for (std::size_t k = 0; k < row.size(); ++k) (k % 2 == 0 ? kept.push_back(row[k]) : (void)(gone[row[k]] = true));
+        row = std::move(kept);
+      }
+    }
+    std::size_t at = 0;
+    std::erase_if(placed, [&](const PlacedText&) { return gone[at++]; });
+  }
+
+  // A tick label: a number as the axes write them ("-2.0", "1.0E+0003", "0.20k").
+  static bool IsTickLabel(const TextRun& run) {
+    bool digit = false;
+    for (const char ch : run.text) {
+      if (ch >= '0' && ch <= '9') {
+        digit = true;
+      } else if (std::string_view(" .,-+Eekmu").find(ch) == std::string_view::npos) {
+        return false;
+      }
+    }
+    return digit;
+  }
+
+  // Labels of one row of labels: drawn on one line with one alignment.
+  static bool SameRowOfLabels(const PlacedText& a, const PlacedText& b) {
+    return a.row == b.row && a.run.anchorY == b.run.anchorY && a.run.alignX == b.run.alignX &&
+           a.run.alignY == b.run.alignY;
+  }
+
+  // Two words with less than a blank cell between them in some row.
+  static bool TooClose(const PlacedText& a, const PlacedText& b) {
+    const auto cells = [](const PlacedText& p) {
+      const int length = static_cast<int>(p.run.text.size());
+      return PixelRect{p.column, p.row, p.downwards ? p.column : p.column + length - 1,
+                       p.downwards ? p.row + length - 1 : p.row};
+    };
+    const PixelRect first = cells(a);
+    const PixelRect second = cells(b);
+    const bool sharedRow = first.top <= second.bottom && second.top <= first.bottom;
+    return sharedRow && first.left <= second.right + 1 && second.left <= first.right + 1;
+  }
 
   static int CellOf(int pixel, int sourceSize, int cells) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{pixel} * cells / sourceSize, 0, cells - 1));

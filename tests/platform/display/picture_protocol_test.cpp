@@ -141,9 +141,39 @@ TEST(PictureProtocol, AShrunkTitleUpTheSideLeavesTheTickLabelsWhole) {
       for (std::size_t b = a + 1; b < placed.size(); ++b) {
         EXPECT_TRUE(Intersection(placed[a].area, placed[b].area).Empty())
             << "'" << placed[a].run.text << "' over '" << placed[b].run.text << "'";
+        // In blocks a blank cell between the title and each label.
+        if (kind == PresenterKind::Blocks && placed[a].downwards) {
+          EXPECT_GT(placed[b].area.left, placed[a].area.right + layout.cellWidth) << placed[b].run.text;
+        }
       }
     }
   }
+}
+
+// Labels too close for the cells: the origin's second label gives way, then every second
+// label of a row of them, until each keeps a blank cell from the next.
+TEST(PictureProtocol, BlockLabelsThatWouldTouchGiveWayByRank) {
+  scenario::GraphicsScreen screen;
+  Graphics& graphics = screen.graphics;
+  graphics.Initialise("");
+  graphics.SetColor(15);
+  graphics.SetTextJustify(text_style::kRight, text_style::kCentre);
+  graphics.OutTextXY(88, 448, "2.0E+0000");  // the Y axis's lowest label, at the origin
+  graphics.SetTextJustify(text_style::kCentre, text_style::kTop);
+  for (int i = 0; i < 8; ++i) graphics.OutTextXY(90 + i * 70, 444, "1.0E+000" + std::to_string(i));
+  graphics.OutTextXY(320, 470, "Independent Variable X");
+  const std::vector<TextRun> runs = graphics.Text().Runs();
+  const std::vector<PixelRect> noMarks;
+  const PictureFrame frame{screen.framebuffer, runs, noMarks, InkOrderOf(screen.framebuffer)};
+  const auto blocks = MakePictureProtocol(PresenterKind::Blocks, BlockGlyphs::Quadrants);
+  blocks->Layout(640, 480, kBlocks);
+  std::vector<std::string> kept;
+  for (const PlacedText& p : blocks->PlaceText(frame)) kept.push_back(p.run.text);
+  // The Y label stays; the X label at the origin, then every second of the rest, give way.
+  EXPECT_EQ(kept, (std::vector<std::string>{"2.0E+0000", "1.0E+0001", "1.0E+0003", "1.0E+0005", "1.0E+0007",
+                                            "Independent Variable X"}));
+  const auto rows = support::ScreenOf(blocks->Whole(frame), 80, 25);
+  EXPECT_NE(rows[22].find(U"2.0E+0000 "), std::u32string::npos);
 }
 
 // Each step of the interpolation cursor writes another read-out: shrunk, the patch covers
