@@ -1,6 +1,7 @@
 #pragma once
 // The console backend for a real terminal, through ncursesw: the 80x25 screen at the top
-// left of the alternate screen, PC colours and key codes, Ctrl-C as Ctrl-Break, and the
+// left of the alternate screen (on 24 rows, through a view that leaves one work row out of
+// sight), PC colours and key codes, Ctrl-C as Ctrl-Break, and the
 // terminal restored on every way out. Keys are read and decoded here, not by curses; what
 // curses draws reaches the terminal through TerminalOutput. A terminal that goes away, or
 // SIGTERM or SIGHUP, ends the program as a Ctrl-Break does, also where breaks are off.
