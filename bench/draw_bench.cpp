@@ -14,7 +14,7 @@ struct Plot {
     graphics.RegisterDriver("EGAVGA");
     draw::OpenGraphics(state, graphics, "");
     draw::SetDeviceViewport(state, graphics, 96, 58, 608, 422);
-    draw::UseWorldWindow(state, draw::MakeWorldWindow(0, -1.5, 10, 1.5));
+    draw::UseWorldWindow(state, draw::WorldWindow{{0, 10}, {-1.5, 1.5}});
   }
   platform::Framebuffer fb;
   platform::Graphics graphics;
@@ -24,14 +24,13 @@ struct Plot {
 // A full curve: 1025 world points through the mapping, round-half-even and the Y flip.
 void BM_PolylineOf1025Points(benchmark::State& state) {
   Plot plot;
-  std::array<double, draw::kPolylineCapacity> xs{};
-  std::array<double, draw::kPolylineCapacity> ys{};
-  for (std::size_t i = 0; i < xs.size(); ++i) {
-    xs[i] = static_cast<double>(i) / 102.4;
-    ys[i] = std::sin(xs[i]) * 1.4;
+  std::array<draw::WorldPoint, draw::kPolylineCapacity> points{};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const double x = static_cast<double>(i) / 102.4;
+    points[i] = {x, std::sin(x) * 1.4};
   }
   for (auto _ : state) {
-    draw::DrawPolyline(plot.state, plot.graphics, xs, ys, draw::kPolylineCapacity);
+    draw::DrawPolyline(plot.state, plot.graphics, points, draw::kPolylineCapacity);
     benchmark::DoNotOptimize(plot.fb.Row(0));
   }
 }
@@ -40,13 +39,13 @@ BENCHMARK(BM_PolylineOf1025Points)->Unit(benchmark::kMicrosecond);
 // 512 data-point markers of 5 steps each.
 void BM_512Markers(benchmark::State& state) {
   Plot plot;
-  const std::array<double, draw::kShapeCapacity> dxs = {-0.08, 0.08, 0.08, -0.08, -0.08, 0, 0};
-  const std::array<double, draw::kShapeCapacity> dys = {0, 0.1, -0.1, -0.1, 0.1, 0, 0};
+  const std::array<draw::WorldPoint, draw::kShapeCapacity> steps = {
+      {{-0.08, 0}, {0.08, 0.1}, {0.08, -0.1}, {-0.08, -0.1}, {-0.08, 0.1}, {0, 0}, {0, 0}}};
   for (auto _ : state) {
     for (int k = 0; k < 512; ++k) {
       const double x = k / 51.2;
       draw::MoveToWorld(plot.state, plot.graphics, x, std::sin(x));
-      draw::DrawShape(plot.state, plot.graphics, dxs, dys, 5);
+      draw::DrawShape(plot.state, plot.graphics, steps, 5);
     }
     benchmark::DoNotOptimize(plot.fb.Row(0));
   }

@@ -38,7 +38,8 @@ struct PlotFixture {
     plot::DefinePlotWindow(canvas, 0, 0, graphics.MaxX(), graphics.MaxY());
     plot::DrawWindowBorder(canvas, settings.colorBorder);
     plot::FillPlotArea(canvas, settings.colorBackground, settings.colorBorder);
-    plot::SetAxisTypes(window, xType, yType);
+    window.x.kind = plot::AxisKindOf(xType);
+    window.y.kind = plot::AxisKindOf(yType);
     plot::AutoScaleAxes(canvas, xs, fs, 512, settings.colorAxis);
     plot::DrawGrid(canvas, plot::Orientation::Horizontal, 1, settings.colorGrid, settings.gridLineType);
     plot::DrawGrid(canvas, plot::Orientation::Vertical, 1, settings.colorGrid, settings.gridLineType);
@@ -46,7 +47,7 @@ struct PlotFixture {
     plot::DrawPlotTitle(canvas, "512 points", settings.colorTitle);
     plot::DrawAxisTitle(canvas, plot::Orientation::Horizontal, settings.xaxisName, settings.colorTitle);
     plot::DrawAxisTitle(canvas, plot::Orientation::Vertical, settings.yaxisName, settings.colorTitle);
-    plot::DrawFittedCurve(canvas, fit, xs.front(), xs.back(), settings.colorFit);
+    plot::DrawFittedCurve(canvas, fit, {xs.front(), xs.back()}, settings.colorFit);
   }
 
   platform::Framebuffer fb;

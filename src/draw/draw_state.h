@@ -5,13 +5,25 @@
 
 namespace draw {
 
-// World X at the viewport's left and right edges, world Y at its bottom and top edges.
+// The world values one axis of a window shows at its viewport's low and high edges: the left
+// and right edges for X, the bottom and top edges for Y.
+struct WorldRange {
+  double low = 0;
+  double high = 0;
+  bool operator==(const WorldRange&) const = default;
+};
+
 struct WorldWindow {
-  double xMin = 0;
-  double yMin = 0;
-  double xMax = 0;
-  double yMax = 0;
+  WorldRange x;
+  WorldRange y;
   bool operator==(const WorldWindow&) const = default;
+};
+
+// A position in world units.
+struct WorldPoint {
+  double x = 0;
+  double y = 0;
+  bool operator==(const WorldPoint&) const = default;
 };
 
 struct TextStyle {
@@ -21,20 +33,21 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
-// A world window over a viewport: the viewport's size, the window's origin and ranges, and
-// device pixels per world unit. A plain value: a plot keeps one per window it draws in.
+// One axis of a world window over a viewport: the viewport's size along it in device pixels,
+// the world value at its low edge, the world range, and device pixels per world unit. All
+// but the size are 0 until a world window is first mapped, so every world value maps to 0.
+struct AxisMapping {
+  int device = 0;
+  double origin = 0;
+  double range = 0;
+  double scale = 0;
+};
+
+// A world window over a viewport, axis by axis. A plain value: a plot keeps one per window it
+// draws in. The start-up sizes fit the whole-screen plot of the original adapter.
 struct Mapping {
-  // Size of the viewport (x2 - x1, y2 - y1); the start-up values fit the whole-screen plot of
-  // the original adapter.
-  int deviceWidth = 620;
-  int deviceHeight = 340;
-  // All 0 until a world window is first mapped, so every world point maps to device (0, 0).
-  double xMin = 0;
-  double yMin = 0;
-  double xRange = 0;
-  double yRange = 0;
-  double xScale = 0;
-  double yScale = 0;
+  AxisMapping x{.device = 620};
+  AxisMapping y{.device = 340};
 };
 
 // The mapping in force (the viewport last set with SetDeviceViewport, the world window last

@@ -1,5 +1,6 @@
 #include "draw/drawing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace draw {
@@ -22,16 +23,16 @@ ScreenMax GetScreenMax(const platform::Graphics& graphics) { return {graphics.Ma
 
 void SetDeviceViewport(DrawState& state, platform::Graphics& graphics, int x1, int y1, int x2, int y2) {
   graphics.SetViewport(x1, y1, x2, y2, true);
-  state.deviceWidth = x2 - x1;
-  state.deviceHeight = y2 - y1;
+  state.x.device = x2 - x1;
+  state.y.device = y2 - y1;
 }
 
 void MoveToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
-  graphics.MoveTo(ToPixel(x), RowOf(mapping.deviceHeight, y));
+  graphics.MoveTo(ToPixel(x), RowOf(mapping.y.device, y));
 }
 
 void LineToDevice(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
-  graphics.LineTo(ToPixel(x), RowOf(mapping.deviceHeight, y));
+  graphics.LineTo(ToPixel(x), RowOf(mapping.y.device, y));
 }
 
 void MoveRelDevice(platform::Graphics& graphics, double dx, double dy) {
@@ -43,46 +44,42 @@ void LineRelDevice(platform::Graphics& graphics, double dx, double dy) {
 }
 
 void DrawBar(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
-  graphics.Bar(ToPixel(x1), RowOf(mapping.deviceHeight, y1), ToPixel(x2), RowOf(mapping.deviceHeight, y2));
+  graphics.Bar(ToPixel(x1), RowOf(mapping.y.device, y1), ToPixel(x2), RowOf(mapping.y.device, y2));
   DrawRectangle(mapping, graphics, x1, y1, x2, y2);
 }
 
 void DrawRectangle(const Mapping& mapping, platform::Graphics& graphics, double x1, double y1, double x2, double y2) {
-  graphics.Rectangle(ToPixel(x1), RowOf(mapping.deviceHeight, y1), ToPixel(x2), RowOf(mapping.deviceHeight, y2));
+  graphics.Rectangle(ToPixel(x1), RowOf(mapping.y.device, y1), ToPixel(x2), RowOf(mapping.y.device, y2));
 }
 
 void MoveToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
-  MoveToDevice(mapping, graphics, MapX(mapping, x), MapY(mapping, y));
+  MoveToDevice(mapping, graphics, Map(mapping.x, x), Map(mapping.y, y));
 }
 
 void LineToWorld(const Mapping& mapping, platform::Graphics& graphics, double x, double y) {
-  LineToDevice(mapping, graphics, MapX(mapping, x), MapY(mapping, y));
+  LineToDevice(mapping, graphics, Map(mapping.x, x), Map(mapping.y, y));
 }
 
 void MoveRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy) {
-  MoveRelDevice(graphics, ScaleX(mapping, dx), ScaleY(mapping, dy));
+  MoveRelDevice(graphics, Scale(mapping.x, dx), Scale(mapping.y, dy));
 }
 
 void LineRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy) {
-  LineRelDevice(graphics, ScaleX(mapping, dx), ScaleY(mapping, dy));
+  LineRelDevice(graphics, Scale(mapping.x, dx), Scale(mapping.y, dy));
 }
 
-void DrawPolyline(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> xs,
-                  std::span<const double> ys, int n) {
-  const std::size_t available = std::min(xs.size(), ys.size());
-  if (available == 0) return;
-  MoveToWorld(mapping, graphics, xs[0], ys[0]);
-  const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), available);
-  for (std::size_t i = 0; i < count; ++i) LineToWorld(mapping, graphics, xs[i], ys[i]);
+void DrawPolyline(const Mapping& mapping, platform::Graphics& graphics, std::span<const WorldPoint> points, int n) {
+  if (points.empty()) return;
+  MoveToWorld(mapping, graphics, points[0].x, points[0].y);
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), points.size());
+  for (std::size_t i = 0; i < count; ++i) LineToWorld(mapping, graphics, points[i].x, points[i].y);
 }
 
-void DrawShape(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> dxs,
-               std::span<const double> dys, int n) {
-  const std::size_t available = std::min(dxs.size(), dys.size());
-  if (available == 0) return;
-  MoveRelWorld(mapping, graphics, dxs[0], dys[0]);
-  const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), available);
-  for (std::size_t i = 1; i < count; ++i) LineRelWorld(mapping, graphics, dxs[i], dys[i]);
+void DrawShape(const Mapping& mapping, platform::Graphics& graphics, std::span<const WorldPoint> steps, int n) {
+  if (steps.empty()) return;
+  MoveRelWorld(mapping, graphics, steps[0].x, steps[0].y);
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), steps.size());
+  for (std::size_t i = 1; i < count; ++i) LineRelWorld(mapping, graphics, steps[i].x, steps[i].y);
 }
 
 int LimitColor(const platform::Graphics& graphics, int colour) {

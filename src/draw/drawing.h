@@ -5,7 +5,7 @@
 //
 // A device position is a pair of doubles in pixels from the bottom-left corner of the current
 // viewport, y upwards. Only the last step turns it into the graphics library's integer
-// coordinates (viewport top-left origin, y downwards): column px(x), row deviceHeight - px(y),
+// coordinates (viewport top-left origin, y downwards): column px(x), row height - px(y),
 // px rounding to the nearest integer with halves to even.
 
 #include <span>
@@ -37,7 +37,7 @@ void CloseGraphics(platform::Graphics& graphics);
 void ClearViewport(platform::Graphics& graphics);
 ScreenMax GetScreenMax(const platform::Graphics& graphics);
 
-// Screen pixels, clipping on. deviceWidth and deviceHeight follow; the world scales do not
+// Screen pixels, clipping on. The mapping's device sizes follow; the world scales do not
 // (the next UseWorldWindow picks the new size up).
 void SetDeviceViewport(DrawState& state, platform::Graphics& graphics, int x1, int y1, int x2, int y2);
 
@@ -54,12 +54,10 @@ void LineToWorld(const Mapping& mapping, platform::Graphics& graphics, double x,
 void MoveRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy);
 void LineRelWorld(const Mapping& mapping, platform::Graphics& graphics, double dx, double dy);
 // Moves to point 0, then draws to points 0 .. n - 1 in turn (the first line, of zero length,
-// sets point 0's pixel). n is limited to the arrays' length; empty arrays draw nothing.
-void DrawPolyline(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> xs,
-                  std::span<const double> ys, int n);
-// Moves by step 0, then draws steps 1 .. n - 1 (n limited to the arrays' length).
-void DrawShape(const Mapping& mapping, platform::Graphics& graphics, std::span<const double> dxs,
-               std::span<const double> dys, int n);
+// sets point 0's pixel). n is limited to the points given; no points draw nothing.
+void DrawPolyline(const Mapping& mapping, platform::Graphics& graphics, std::span<const WorldPoint> points, int n);
+// Moves by step 0, then draws steps 1 .. n - 1 (n limited to the steps given).
+void DrawShape(const Mapping& mapping, platform::Graphics& graphics, std::span<const WorldPoint> steps, int n);
 
 // A colour the current palette has: with fewer than 2 entries 1 for every c >= 1, else 0;
 // otherwise c capped at the last entry (negative values pass unchanged).

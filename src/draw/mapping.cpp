@@ -13,29 +13,35 @@ int SaturatingSubtract(int a, int b) {
 
 int RowOf(int deviceHeight, double y) { return SaturatingSubtract(deviceHeight, ToPixel(y)); }
 
-WorldWindow MakeWorldWindow(double xMin, double yMin, double xMax, double yMax) { return {xMin, yMin, xMax, yMax}; }
+namespace {
+
+// The axis's range and scale for a world range over its device size; false for a range a
+// mapping cannot use: empty, or with a range or scale that is not a finite number (a range so
+// small that the scale overflows is as unusable as an empty one).
+bool AxisOnto(AxisMapping& axis, const WorldRange& world) {
+  const double range = world.high - world.low;
+  if (range == 0 || !std::isfinite(range)) return false;
+  const double scale = axis.device / range;
+  if (!std::isfinite(scale)) return false;
+  axis.origin = world.low;
+  axis.range = range;
+  axis.scale = scale;
+  return true;
+}
+
+}  // namespace
 
 bool UseWorldWindow(Mapping& mapping, const WorldWindow& window) {
-  const double xRange = window.xMax - window.xMin;
-  const double yRange = window.yMax - window.yMin;
-  if (xRange == 0 || yRange == 0 || !std::isfinite(xRange) || !std::isfinite(yRange)) return false;
-  const double xScale = mapping.deviceWidth / xRange;
-  const double yScale = mapping.deviceHeight / yRange;
-  // A range so small that the scale overflows is as unusable as an empty one.
-  if (!std::isfinite(xScale) || !std::isfinite(yScale)) return false;
-  mapping.xMin = window.xMin;
-  mapping.yMin = window.yMin;
-  mapping.xRange = xRange;
-  mapping.yRange = yRange;
-  mapping.xScale = xScale;
-  mapping.yScale = yScale;
+  Mapping candidate = mapping;
+  if (!AxisOnto(candidate.x, window.x) || !AxisOnto(candidate.y, window.y)) return false;
+  mapping = candidate;
   return true;
 }
 
 Mapping MappingOnto(const Mapping& current, int deviceWidth, int deviceHeight, const WorldWindow& window) {
   Mapping mapping = current;
-  mapping.deviceWidth = deviceWidth;
-  mapping.deviceHeight = deviceHeight;
+  mapping.x.device = deviceWidth;
+  mapping.y.device = deviceHeight;
   UseWorldWindow(mapping, window);
   return mapping;
 }
@@ -46,18 +52,10 @@ double ClampCoord(double v, double lo, double hi) {
   return v;
 }
 
-double MapX(const Mapping& mapping, double x) {
-  return ClampCoord((x - mapping.xMin) * mapping.xScale, -kDeviceLimit, kDeviceLimit);
+double Map(const AxisMapping& axis, double v) {
+  return ClampCoord((v - axis.origin) * axis.scale, -kDeviceLimit, kDeviceLimit);
 }
-double MapY(const Mapping& mapping, double y) {
-  return ClampCoord((y - mapping.yMin) * mapping.yScale, -kDeviceLimit, kDeviceLimit);
-}
-double ScaleX(const Mapping& mapping, double dx) {
-  return ClampCoord(dx * mapping.xScale, -kDeviceLimit, kDeviceLimit);
-}
-double ScaleY(const Mapping& mapping, double dy) {
-  return ClampCoord(dy * mapping.yScale, -kDeviceLimit, kDeviceLimit);
-}
+double Scale(const AxisMapping& axis, double d) { return ClampCoord(d * axis.scale, -kDeviceLimit, kDeviceLimit); }
 
 int ToPixel(double v) {
   if (std::isnan(v)) return 0;
@@ -70,7 +68,7 @@ int ToPixel(double v) {
 }
 
 ViewportPixel WorldToViewport(const Mapping& mapping, double x, double y) {
-  return {ToPixel(MapX(mapping, x)), RowOf(mapping.deviceHeight, MapY(mapping, y))};
+  return {ToPixel(Map(mapping.x, x)), RowOf(mapping.y.device, Map(mapping.y, y))};
 }
 
 }  // namespace draw

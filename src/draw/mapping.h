@@ -11,21 +11,19 @@ namespace draw {
 // World points are mapped no further than this many device pixels from the origin.
 constexpr double kDeviceLimit = 1000.0;
 
-WorldWindow MakeWorldWindow(double xMin, double yMin, double xMax, double yMax);
-// Makes the window current over the mapping's device size. A window with an empty X or Y
-// range (xMax == xMin or yMax == yMin), or whose ranges or scales are not finite numbers, is
-// refused: the mapping's world window stays exactly as it was and the result is false.
+// Makes the window current over the mapping's device size. A window with an empty range on
+// either axis (high == low), or whose ranges or scales are not finite numbers, is refused: the
+// mapping's world window stays exactly as it was and the result is false.
 bool UseWorldWindow(Mapping& mapping, const WorldWindow& window);
 // The window over a viewport of deviceWidth x deviceHeight, as UseWorldWindow would make it
 // current there after `current`: a refused window keeps current's world scales.
 Mapping MappingOnto(const Mapping& current, int deviceWidth, int deviceHeight, const WorldWindow& window);
 
 double ClampCoord(double v, double lo, double hi);
-// World to device, each clamped to +/-kDeviceLimit.
-double MapX(const Mapping& mapping, double x);
-double MapY(const Mapping& mapping, double y);
-double ScaleX(const Mapping& mapping, double dx);
-double ScaleY(const Mapping& mapping, double dy);
+// A world value to device pixels along the axis, and a world distance likewise, each clamped
+// to +/-kDeviceLimit.
+double Map(const AxisMapping& axis, double v);
+double Scale(const AxisMapping& axis, double d);
 // Nearest integer, halves to even; NaN gives 0 and values beyond the int range its ends.
 int ToPixel(double v);
 // The library's row for a device y over a viewport deviceHeight pixels high.

@@ -69,11 +69,12 @@ AxisPen PenFor(PlotCanvas& c, Orientation o, int colour) {
 }
 
 // Smallest and largest of the first n values; on a logarithmic axis of those it can show.
-// Without any such value, a logarithmic axis turns linear (isLog is cleared).
-AxisSpan DataExtremes(std::span<const double> values, int n, bool& isLog) {
+// Without any such value, a logarithmic axis turns linear (kind becomes Linear).
+AxisSpan DataExtremes(std::span<const double> values, int n, AxisKind& kind) {
   const auto count = static_cast<std::size_t>(std::clamp<int>(n, 0, static_cast<int>(values.size())));
   const std::span<const double> used = values.first(count);
-  if (isLog && std::none_of(used.begin(), used.end(), HasLogarithm)) isLog = false;
+  kind = EffectiveAxisKind(kind, used);
+  const bool isLog = kind == AxisKind::Log;
   bool any = false;
   AxisSpan span;
   for (double v : used) {
@@ -144,10 +145,10 @@ TextStyle LabelStyle(Orientation o, int side, int colour) {
 
 // One label with its long tick at `a` on the axis, `b` on the other one, the text formatted
 // from value; nothing for a position outside the axis's limits.
-void PutLabel(const AxisPen& p, double a, double b, double value, bool isLog, int side) {
+void PutLabel(const AxisPen& p, double a, double b, double value, int side) {
   const Axis& axis = p.along;
   if (a < axis.min || a > axis.max) return;
-  const std::string text = FormatAxisNumber(value, axis.min, axis.max, axis.labelStep, isLog);
+  const std::string text = FormatAxisNumber(value, axis.min, axis.max, axis.labelStep, axis.kind);
   const double extent = p.across.max - p.across.min;
   const AxisLook& look = LookOf(p.orientation);
   p.Tick(a, b, extent * look.labelTick * SideSign(side));
@@ -163,43 +164,42 @@ void DrawTitle(PlotCanvas& c, std::string_view text, TextDirection direction, do
 
 }  // namespace
 
-AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, bool logX, bool logY) {
-  AutoScale a;
-  a.logX = logX;
-  a.logY = logY;
-  const auto axis = [n](std::span<const double> values, bool& isLog, AxisSpan& span, double& step) {
-    const AxisSpan extremes = DataExtremes(values, n, isLog);
-    span = WidenZeroSpan(extremes.low, extremes.high);
-    if (isLog) return;
-    const NiceRange nice = NiceAxisRange(span.low, span.high);
-    span = {nice.low, nice.high};
-    step = nice.step;
-  };
-  axis(xs, a.logX, a.x, a.xStep);
-  axis(ys, a.logY, a.y, a.yStep);
+AutoAxis AutoScaleAxis(std::span<const double> values, int n, AxisKind kind) {
+  AutoAxis a;
+  a.kind = kind;
+  const AxisSpan extremes = DataExtremes(values, n, a.kind);
+  a.span = WidenZeroSpan(extremes.low, extremes.high);
+  if (a.kind == AxisKind::Log) return a;
+  const NiceRange nice = NiceAxisRange(a.span.low, a.span.high);
+  a.span = {nice.low, nice.high};
+  a.step = nice.step;
   return a;
+}
+
+AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, const PlotWindow& window) {
+  return {AutoScaleAxis(xs, n, window.x.kind), AutoScaleAxis(ys, n, window.y.kind)};
 }
 
 void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour) {
   PlotWindow& w = c.window;
-  const AutoScale a = AutoScaleLimits(xs, ys, n, w.x.log, w.y.log);
-  w.x.log = a.logX;
-  w.y.log = a.logY;
-  const AxisCrossing cross = AutoAxisCrossing(a.x, a.y, w.x.log, w.y.log);
-  SetPlotScale(w, a.x.low, a.y.low, a.x.high, a.y.high);
+  const AutoScale a = AutoScaleLimits(xs, ys, n, w);
+  w.x.kind = a.x.kind;
+  w.y.kind = a.y.kind;
+  const AxisCrossing cross = AutoAxisCrossing(a);
+  SetPlotScale(w, a.x.span, a.y.span);
   CrossAxesAt(w, cross);
-  DrawAxis(c, Orientation::Vertical, a.yStep, cross.ySide, colour);
-  DrawAxis(c, Orientation::Horizontal, a.xStep, cross.xSide, colour);
+  DrawAxis(c, Orientation::Vertical, a.y.step, cross.y.side, colour);
+  DrawAxis(c, Orientation::Horizontal, a.x.step, cross.x.side, colour);
   const int nX = PlotPixels(w.x) > 400 ? 10 : 20;
   const int nY = PlotPixels(w.y) >= 75 ? 10 : 20;
-  LabelAxis(c, Orientation::Vertical, nY, cross.ySide, colour);
-  LabelAxis(c, Orientation::Horizontal, nX, cross.xSide, colour);
+  LabelAxis(c, Orientation::Vertical, nY, cross.y.side, colour);
+  LabelAxis(c, Orientation::Horizontal, nX, cross.x.side, colour);
 }
 
 void DrawAxis(PlotCanvas& c, Orientation orientation, double step, int side, int colour) {
   const AxisPen p = PenFor(c, orientation, colour);
   const double length = (p.across.max - p.across.min) * LookOf(orientation).tick * SideSign(side);
-  if (p.along.log) {
+  if (p.along.IsLog()) {
     DrawLogAxis(p, length);
   } else {
     DrawLinearAxis(p, step, length);
@@ -210,21 +210,21 @@ void LabelAxis(PlotCanvas& c, Orientation orientation, int n, int side, int colo
   const AxisPen p = PenFor(c, orientation, colour);
   Axis& a = p.along;
   const Axis& b = p.across;
-  if (a.log) {
+  if (a.IsLog()) {
     a.labelStep = a.tickStep;
     for (int i = 0; i <= a.tickCount; ++i) {
-      PutLabel(p, a.min + i * a.labelStep, b.cross, PowerOfTen(a.lowExponent + i), true, side);
+      PutLabel(p, a.min + i * a.labelStep, b.cross, PowerOfTen(a.lowExponent + i), side);
     }
   } else {
     a.labelStep = std::max(n, 1) * a.tickStep;
     const bool onEdge = side == kLowSide ? b.cross == b.min : b.cross == b.max;
-    ForEachStep(a.cross, a.labelStep, a.min, a.max, onEdge, [&](double v) { PutLabel(p, v, b.cross, v, false, side); });
+    ForEachStep(a.cross, a.labelStep, a.min, a.max, onEdge, [&](double v) { PutLabel(p, v, b.cross, v, side); });
   }
 }
 
-std::string FormatAxisNumber(double value, double low, double high, double labelStep, bool isLog) {
+std::string FormatAxisNumber(double value, double low, double high, double labelStep, AxisKind kind) {
   int m = 0, d = 0;
-  if (isLog) {
+  if (kind == AxisKind::Log) {
     m = d = TruncLog10(value);
   } else {
     m = TruncLog10(std::fabs(low) > std::fabs(high) ? low : high);
@@ -242,7 +242,7 @@ std::string FormatAxisNumber(double value, double low, double high, double label
 }
 
 void PutTitleText(PlotCanvas& c, double x, double y, std::string_view text, const TextStyle& style) {
-  const draw::Mapping square = WindowMapping(c, draw::MakeWorldWindow(0, 0, 1000, 1000));
+  const draw::Mapping square = WindowMapping(c, draw::WorldWindow{{0, 1000}, {0, 1000}});
   c.surface.DrawText(WindowRegion(c.window), RegionPointOf(square, {x, y}), TextRun{text}, style);
 }
 

@@ -21,16 +21,13 @@ namespace plot {
 inline constexpr std::array<double, 10> kDecadeTickFractions = {0,      0.301,  0.4771, 0.6021, 0.699,
                                                                 0.7782, 0.8451, 0.9031, 0.9542, 1.0};
 
-// The automatic scale of the first n points, worked out before anything is drawn: tidy limits
-// and the tick step on a linear axis, the extremes of the values it can show (those above
-// zero) on a logarithmic one, which SetPlotScale rounds to decades. A logarithmic axis without
-// any such value comes back linear.
-struct AutoScale {
-  AxisSpan x, y;
-  double xStep = 0, yStep = 0;
-  bool logX = false, logY = false;
-};
-AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, bool logX, bool logY);
+// The automatic scale of one axis for the first n values, worked out before anything is drawn:
+// tidy limits and the tick step on a linear axis, the extremes of the values it can show
+// (those above zero) on a logarithmic one, which ScaleAxis rounds to decades. A logarithmic
+// axis without any such value comes back linear.
+AutoAxis AutoScaleAxis(std::span<const double> values, int n, AxisKind kind);
+// Both axes of the first n points, each of the kind the window's axis has.
+AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, const PlotWindow& window);
 
 // Scales the plot to the first n points (AutoScaleLimits), sets the crossing and draws both
 // axes with labels.
@@ -48,7 +45,7 @@ void LabelAxis(PlotCanvas& canvas, Orientation orientation, int n, int side, int
 
 // A label's text: fixed point with as many decimals as the label step needs, thousands,
 // millions and billions shortened with "k", "m" and "b".
-std::string FormatAxisNumber(double value, double low, double high, double labelStep, bool isLog);
+std::string FormatAxisNumber(double value, double low, double high, double labelStep, AxisKind kind);
 
 // Text at (x, y) on a 0..1000 square over the whole window, in the style given.
 void PutTitleText(PlotCanvas& canvas, double x, double y, std::string_view text, const TextStyle& style);

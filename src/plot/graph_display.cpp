@@ -73,20 +73,20 @@ void Normalise(double& low, double& high) {
 // error is on the screen and nothing is to be drawn.
 bool ReviewChosenLimits(GraphContext& context, GraphOutcome& outcome) {
   PlotScales& s = context.scales;
-  Normalise(s.minX, s.maxX);
-  Normalise(s.minY, s.maxY);
-  if (!LimitInRange(s.minX) || !LimitInRange(s.maxX)) {
+  Normalise(s.x.min, s.x.max);
+  Normalise(s.y.min, s.y.max);
+  if (!LimitInRange(s.x.min) || !LimitInRange(s.x.max)) {
     ShowLimitError(context, kXRangeError);
     return false;
   }
-  if (!LimitInRange(s.minY) || !LimitInRange(s.maxY)) {
+  if (!LimitInRange(s.y.min) || !LimitInRange(s.y.max)) {
     ShowLimitError(context, kYRangeError);
     return false;
   }
-  ReviewAxis(context, outcome, 'X', s.minX, s.maxX);
-  ReviewAxis(context, outcome, 'Y', s.minY, s.maxY);
-  Normalise(s.minX, s.maxX);
-  Normalise(s.minY, s.maxY);
+  ReviewAxis(context, outcome, 'X', s.x.min, s.x.max);
+  ReviewAxis(context, outcome, 'Y', s.y.min, s.y.max);
+  Normalise(s.x.min, s.x.max);
+  Normalise(s.y.min, s.y.max);
   return true;
 }
 

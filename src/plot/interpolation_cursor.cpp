@@ -26,10 +26,10 @@ int TruncToPixel(double v) {
 // On a logarithmic X axis the ends the cursor reaches: the X limits, or the axis's decade
 // limits where an X limit has no logarithm.
 double LowestLogX(const PlotScales& scales, const PlotWindow& window) {
-  return HasLogarithm(scales.minX) ? scales.minX : window.x.min;
+  return HasLogarithm(scales.x.min) ? scales.x.min : window.x.min;
 }
 double HighestLogX(const PlotScales& scales, const PlotWindow& window) {
-  return HasLogarithm(scales.maxX) ? scales.maxX : window.x.max;
+  return HasLogarithm(scales.x.max) ? scales.x.max : window.x.max;
 }
 
 // Blinks the cursor at (px, py) until a key moves or ends it; without a row, F(x) has no
@@ -71,31 +71,31 @@ void BlinkCursor(Canvas& canvas, platform::Console& console, int px, int py) {
 }
 
 double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int px) {
-  if (window.x.log) {
-    if (px >= scales.pxMaxX) return HighestLogX(scales, window);
-    return px <= scales.pxMinX ? LowestLogX(scales, window) : DataAt(window.x, px);
+  if (window.x.IsLog()) {
+    if (px >= scales.x.pixelMax) return HighestLogX(scales, window);
+    return px <= scales.x.pixelMin ? LowestLogX(scales, window) : DataAt(window.x, px);
   }
-  if (px >= scales.pxMaxX) return scales.maxX;
-  return (px - scales.pxMinX) * scales.xPerPixel + scales.minX;
+  if (px >= scales.x.pixelMax) return scales.x.max;
+  return (px - scales.x.pixelMin) * scales.x.perPixel + scales.x.min;
 }
 
 int CursorColumnOf(const PlotScales& scales, const PlotWindow& window, double x) {
   double offset = 0;
-  if (window.x.log) {
+  if (window.x.IsLog()) {
     const auto column = ScreenOf(window.x, x);
-    if (column) offset = *column - scales.pxMinX;
-  } else if (scales.xPerPixel > 0) {
-    offset = (x - scales.minX) / scales.xPerPixel;
+    if (column) offset = *column - scales.x.pixelMin;
+  } else if (scales.x.perPixel > 0) {
+    offset = (x - scales.x.min) / scales.x.perPixel;
   }
-  return numeric::ClampInt(scales.pxMinX + TruncToPixel(offset), scales.pxMinX, scales.pxMaxX);
+  return numeric::ClampInt(scales.x.pixelMin + TruncToPixel(offset), scales.x.pixelMin, scales.x.pixelMax);
 }
 
 std::optional<int> CursorRowOf(const PlotScales& scales, const PlotWindow& window, double y) {
-  if (!window.y.log) {
+  if (!window.y.IsLog()) {
     if (!std::isfinite(y)) return std::nullopt;
-    const double offset = scales.yPerPixel > 0 ? (y - scales.minY) / scales.yPerPixel : 0;
+    const double offset = scales.y.perPixel > 0 ? (y - scales.y.min) / scales.y.perPixel : 0;
     const int limit = static_cast<int>(kOffScreen);
-    return std::clamp(scales.pyMinY - TruncToPixel(offset), -limit, limit);
+    return std::clamp(scales.y.pixelMin - TruncToPixel(offset), -limit, limit);
   }
   const auto row = ScreenOf(window.y, y);
   if (!row || !std::isfinite(*row)) return std::nullopt;
@@ -109,9 +109,9 @@ std::string CursorReadout(double x, double y) {
 void RunInterpolationCursor(GraphContext& context, Canvas& canvas) {
   const PlotScales& scales = context.scales;
 
-  double x = Midpoint(scales.minX, scales.maxX);
+  double x = Midpoint(scales.x.min, scales.x.max);
   int px = CursorColumnOf(scales, context.window, x);
-  if (context.window.x.log && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
+  if (context.window.x.IsLog() && !HasLogarithm(x)) x = CursorXAtColumn(scales, context.window, px);
   bool ended = false;
   for (;;) {
     const double y = numeric::EvaluateFit(context.fit, x);
@@ -123,7 +123,7 @@ void RunInterpolationCursor(GraphContext& context, Canvas& canvas) {
     if (key.ends) return;
     // Keys typed meanwhile are taken before anything is drawn: the cursor goes where they lead.
     while (!key.ends) {
-      px = numeric::ClampInt(px + key.step, scales.pxMinX, scales.pxMaxX);
+      px = numeric::ClampInt(px + key.step, scales.x.pixelMin, scales.x.pixelMax);
       const std::optional<uint8_t> waiting = context.console.ReadWaitingKey();
       if (!waiting) break;
       key = CursorKeyFor(*waiting);

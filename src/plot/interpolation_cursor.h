@@ -29,9 +29,9 @@ void BlinkCursor(Canvas& canvas, platform::Console& console, int px, int py);
 // X limits, or logarithmically on a logarithmic X axis, so that the cursor stays on the curve.
 double CursorXAtColumn(const PlotScales& scales, const PlotWindow& window, int px);
 int CursorColumnOf(const PlotScales& scales, const PlotWindow& window, double x);
-// The screen row of F(x): whole pixels up from the row of minY, the fraction cut off, on a
-// linear Y axis; through the logarithmic plot-area mapping on a logarithmic one. Nothing
-// where the Y axis cannot show it.
+// The screen row of F(x): whole pixels up from the row of the lower limit, the fraction cut
+// off, on a linear Y axis; through the logarithmic plot-area mapping on a logarithmic one.
+// Nothing where the Y axis cannot show it.
 std::optional<int> CursorRowOf(const PlotScales& scales, const PlotWindow& window, double y);
 
 // " X = " and x, "  F(x) = " and y, each in the 23-character scientific form.

@@ -43,15 +43,16 @@ WorkingArrays CopyPoints(const data::DataSet& data) {
 // A logarithmic axis is kept only when some data value has a logarithm, whichever the scale;
 // otherwise this display draws that axis linear.
 void ChooseAxisTypes(PlotWindow& window, const config::PlotSettings& plot, const WorkingArrays& points) {
-  SetAxisTypes(window, EffectiveAxisType(plot.xatype, points.UsedXs()), EffectiveAxisType(plot.yatype, points.UsedYs()));
+  window.x.kind = EffectiveAxisKind(AxisKindOf(plot.xatype), points.UsedXs());
+  window.y.kind = EffectiveAxisKind(AxisKindOf(plot.yatype), points.UsedYs());
 }
 
 void DrawChosenAxes(PlotCanvas& canvas, const PlotScales& s, int colour) {
   PlotWindow& w = canvas.window;
-  SetPlotScale(w, s.minX, s.minY, s.maxX, s.maxY);
+  SetPlotScale(w, {s.x.min, s.x.max}, {s.y.min, s.y.max});
   CrossAxesAt(w, ChosenLimitsCrossing(s));
-  DrawAxis(canvas, Orientation::Horizontal, std::abs(s.maxX - s.minX) * kChosenXTickFraction, kLowSide, colour);
-  DrawAxis(canvas, Orientation::Vertical, std::abs(s.maxY - s.minY) * kChosenYTickFraction, kLowSide, colour);
+  DrawAxis(canvas, Orientation::Horizontal, std::abs(s.x.max - s.x.min) * kChosenXTickFraction, kLowSide, colour);
+  DrawAxis(canvas, Orientation::Vertical, std::abs(s.y.max - s.y.min) * kChosenYTickFraction, kLowSide, colour);
   LabelAxis(canvas, Orientation::Horizontal, kChosenXLabelEvery, kLowSide, colour);
   LabelAxis(canvas, Orientation::Vertical, kChosenYLabelEvery, kLowSide, colour);
 }
@@ -73,45 +74,36 @@ int16_t PixelOf(std::optional<double> position, std::optional<double> fallback) 
   return static_cast<int16_t>(std::clamp(draw::ToPixel(position ? *position : fallback.value_or(0)), -32767, 32767));
 }
 
-struct ScreenPoint {
-  int16_t x = 0;
-  int16_t y = 0;
-};
-
-// Where the full-window mapping, the one the axes are drawn with, puts a world point on the
-// screen.
-ScreenPoint FullWindowPoint(const draw::Mapping& full, const PlotWindow& w, double x, double y) {
-  const draw::ViewportPixel pixel = draw::WorldToViewport(full, x, y);
-  const auto screen = [](int origin, int offset) {
-    return static_cast<int16_t>(std::clamp(origin + offset, -32767, 32767));
-  };
-  return {screen(w.x.winLow, pixel.x), screen(w.y.winHigh, pixel.y)};
-}
-
-// A limit's screen position on one axis: on a linear axis where the full-window mapping puts
-// it; on a logarithmic axis, whose full-window world is not in data units, through the
-// logarithmic plot-area mapping the points and the curve are drawn with (end: the axis's
-// decade limit on the limit's side).
-int16_t LimitPixel(const Axis& axis, double limit, double end, int16_t fullWindowPixel) {
-  return axis.log ? PixelOf(ScreenOf(axis, limit), ScreenOf(axis, end)) : fullWindowPixel;
+// One limit's screen position on an axis: on a linear axis where the full-window mapping, the
+// one the axes are drawn with, puts it; on a logarithmic axis, whose full-window world is not
+// in data units, through the logarithmic plot-area mapping the points and the curve are drawn
+// with (end: the axis's decade limit on the limit's side). The pixel is the window's column on
+// X, its row on Y.
+int16_t LimitPixel(const Axis& axis, double limit, double end, const draw::AxisMapping& full, int windowOrigin,
+                   bool rowsDownwards) {
+  if (axis.IsLog()) return PixelOf(ScreenOf(axis, limit), ScreenOf(axis, end));
+  const double device = draw::Map(full, limit);
+  const int offset = rowsDownwards ? draw::RowOf(full.device, device) : draw::ToPixel(device);
+  return static_cast<int16_t>(std::clamp(windowOrigin + offset, -32767, 32767));
 }
 
 double PerPixel(double low, double high, int pixels) {
   return pixels != 0 ? std::abs(high - low) / std::abs(pixels) : 0.0;
 }
 
-// The limits' screen positions for the cursor.
+// One axis's limits' screen positions for the cursor.
+void MapLimits(const Axis& axis, const draw::AxisMapping& full, int windowOrigin, bool rowsDownwards,
+               ScaleLimits& limits) {
+  limits.pixelMax = LimitPixel(axis, limits.max, axis.max, full, windowOrigin, rowsDownwards);
+  limits.pixelMin = LimitPixel(axis, limits.min, axis.min, full, windowOrigin, rowsDownwards);
+  limits.perPixel = PerPixel(limits.min, limits.max, limits.pixelMax - limits.pixelMin);
+}
+
 void MapLimitsToScreen(const PlotCanvas& canvas, PlotScales& s) {
   const PlotWindow& w = canvas.window;
   const draw::Mapping full = FullWindowMapping(canvas);
-  const ScreenPoint high = FullWindowPoint(full, w, s.maxX, s.maxY);
-  const ScreenPoint low = FullWindowPoint(full, w, s.minX, s.minY);
-  s.pxMaxX = LimitPixel(w.x, s.maxX, w.x.max, high.x);
-  s.pyMaxY = LimitPixel(w.y, s.maxY, w.y.max, high.y);
-  s.pxMinX = LimitPixel(w.x, s.minX, w.x.min, low.x);
-  s.pyMinY = LimitPixel(w.y, s.minY, w.y.min, low.y);
-  s.xPerPixel = PerPixel(s.minX, s.maxX, s.pxMaxX - s.pxMinX);
-  s.yPerPixel = PerPixel(s.minY, s.maxY, s.pyMinY - s.pyMaxY);
+  MapLimits(w.x, full.x, w.x.winLow, false, s.x);
+  MapLimits(w.y, full.y, w.y.winHigh, true, s.y);
 }
 
 void DrawTitles(PlotCanvas& canvas, const config::PlotSettings& plot) {
@@ -127,7 +119,7 @@ void DrawOverlay(PlotCanvas& canvas, const PictureInput& input, const PlotScales
   const config::PlotSettings& plot = input.plot;
   const Overlay& overlay = input.overlay;
   if (overlay.fitValid) {
-    DrawFittedCurve(canvas, input.fit, scales.minX, scales.maxX, plot.colorFit);
+    DrawFittedCurve(canvas, input.fit, {scales.x.min, scales.x.max}, plot.colorFit);
   } else if (overlay.bandFactor > 0) {
     DrawToleranceBand(canvas, points.xs, points.ys, points.count, overlay.bandFactor, plot.colorBand);
   } else {
@@ -167,11 +159,11 @@ void DrawPlotPicture(Canvas& canvas, const PictureInput& input, const LayoutRect
 void TakeDataLimits(const data::DataSet& data, PlotScales& scales) {
   const int n = data::UsedPointCount(data);
   if (n == 0) {
-    scales.minX = scales.maxX = scales.minY = scales.maxY = 0;
+    scales.x.min = scales.x.max = scales.y.min = scales.y.max = 0;
     return;
   }
-  numeric::ArrayRange(scales.minX, scales.maxX, std::span(data.x).subspan(1, n));
-  numeric::ArrayRange(scales.minY, scales.maxY, std::span(data.f).subspan(1, n));
+  numeric::ArrayRange(scales.x.min, scales.x.max, std::span(data.x).subspan(1, n));
+  numeric::ArrayRange(scales.y.min, scales.y.max, std::span(data.f).subspan(1, n));
 }
 
 AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSettings& plot, const LayoutRect& layout) {
@@ -179,11 +171,14 @@ AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSetti
   PlotWindow probe;
   SetPlotMargins(probe, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetWindowRectangle(probe, layout.left, layout.top, layout.right, layout.bottom);
-  const AutoScale a = AutoScaleLimits(points.xs, points.ys, points.count, plot.xatype == 1, plot.yatype == 1);
-  SetAxisTypes(probe, a.logX ? 1 : 0, a.logY ? 1 : 0);
-  SetPlotScale(probe, a.x.low, a.y.low, a.x.high, a.y.high);
-  if (!AxisMappable(probe.x) || a.x.high > probe.x.max) return AutoScaleCheck::XTooLarge;
-  if (!AxisMappable(probe.y) || a.y.high > probe.y.max) return AutoScaleCheck::YTooLarge;
+  probe.x.kind = AxisKindOf(plot.xatype);
+  probe.y.kind = AxisKindOf(plot.yatype);
+  const AutoScale a = AutoScaleLimits(points.xs, points.ys, points.count, probe);
+  probe.x.kind = a.x.kind;
+  probe.y.kind = a.y.kind;
+  SetPlotScale(probe, a.x.span, a.y.span);
+  if (!AxisMappable(probe.x) || a.x.span.high > probe.x.max) return AutoScaleCheck::XTooLarge;
+  if (!AxisMappable(probe.y) || a.y.span.high > probe.y.max) return AutoScaleCheck::YTooLarge;
   return AutoScaleCheck::Fits;
 }
 

@@ -17,8 +17,8 @@ namespace {
 using CurveArray = std::array<double, kCurveCapacity>;
 
 std::optional<WorldPoint> AreaPoint(const PlotWindow& w, double x, double y) {
-  const std::optional<double> ax = AreaCoordinate(x, w.x.log);
-  const std::optional<double> ay = AreaCoordinate(y, w.y.log);
+  const std::optional<double> ax = AreaCoordinate(x, w.x.kind);
+  const std::optional<double> ay = AreaCoordinate(y, w.y.kind);
   if (!ax || !ay) return std::nullopt;
   return WorldPoint{*ax, *ay};
 }
@@ -54,8 +54,8 @@ void DrawJoinedSamples(PlotCanvas& c, std::span<const double> xs, std::span<cons
 // Grid positions: every s from the crossing on a linear axis; on a logarithmic one the
 // decade lines above the crossing, as many as the axis has decades, up to its upper limit.
 template <typename Line>
-void GridPositions(bool isLog, double cross, double s, double lo, double hi, int tickCount, Line line) {
-  if (!isLog) {
+void GridPositions(AxisKind kind, double cross, double s, double lo, double hi, int tickCount, Line line) {
+  if (kind == AxisKind::Linear) {
     ForEachStep(cross, s, lo, hi, false, line);
     return;
   }
@@ -81,7 +81,7 @@ void DrawWindowBorder(PlotCanvas& c, int colour) {
 void FillPlotArea(PlotCanvas& c, int colour, int frameColour) {
   const LayoutRect region = PlotAreaRegion(c.window);
   const draw::Mapping area = PlotAreaMapping(c);
-  const RegionPoint far{static_cast<double>(area.deviceWidth), static_cast<double>(area.deviceHeight)};
+  const RegionPoint far{static_cast<double>(area.x.device), static_cast<double>(area.y.device)};
   c.surface.FillRectangle(region, {0, 0}, far, Fill{Colour{ColourRole::PlotGround, colour}});
   c.surface.DrawRectangle(region, {0, 0}, far, Stroke{Colour{ColourRole::Frame, frameColour}});
 }
@@ -94,7 +94,7 @@ void DrawGrid(PlotCanvas& c, Orientation orientation, int n, int colour, int lin
   Axis& a = AxisAlong(c.window, orientation);
   const Axis& b = AxisAcross(c.window, orientation);
   a.labelStep = n * a.tickStep;
-  GridPositions(a.log, a.cross, a.labelStep, a.min, a.max, a.tickCount, [&](double v) {
+  GridPositions(a.kind, a.cross, a.labelStep, a.min, a.max, a.tickCount, [&](double v) {
     c.surface.DrawLine(region, RegionPointOf(full, PointAt(orientation, v, b.min)),
                        RegionPointOf(full, PointAt(orientation, v, b.max)), stroke);
   });
@@ -110,8 +110,8 @@ void PlotMarkers(PlotCanvas& c, std::span<const double> xs, std::span<const doub
   const draw::Mapping area = PlotAreaMapping(c);
   const draw::WorldWindow limits = PlotAreaLimits(c.window);
   // A fiftieth of the plot area's world range, in the units the mapping puts it in.
-  const MarkerSize size{0.02 * (limits.xMax - limits.xMin) * area.xScale,
-                        0.02 * (limits.yMax - limits.yMin) * area.yScale};
+  const MarkerSize size{0.02 * (limits.x.high - limits.x.low) * area.x.scale,
+                        0.02 * (limits.y.high - limits.y.low) * area.y.scale};
   std::vector<RegionPoint> centres;
   const std::size_t count = UsedCount(xs, ys, n);
   centres.reserve(count);
@@ -123,12 +123,12 @@ void PlotMarkers(PlotCanvas& c, std::span<const double> xs, std::span<const doub
                         Stroke{Colour{ColourRole::Data, colour}});
 }
 
-void DrawFittedCurve(PlotCanvas& c, const numeric::FitModel& fit, double minX, double maxX, int colour) {
+void DrawFittedCurve(PlotCanvas& c, const numeric::FitModel& fit, AxisSpan range, int colour) {
   CurveArray xs{}, ys{};
-  const double step = (maxX - minX) / (kFitSamples - 1);
+  const double step = (range.high - range.low) / (kFitSamples - 1);
   for (int j = 0; j < kFitSamples; ++j) {
     const auto k = static_cast<std::size_t>(j);
-    xs[k] = j == kFitSamples - 1 ? maxX : minX + j * step;
+    xs[k] = j == kFitSamples - 1 ? range.high : range.low + j * step;
     ys[k] = numeric::EvaluateFit(fit, xs[k]);
   }
   PlotCurve(c, xs, ys, kFitSamples, Stroke{Colour{ColourRole::Fit, colour}}, CurveKind::Smooth);

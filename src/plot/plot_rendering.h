@@ -45,8 +45,8 @@ void PlotCurve(PlotCanvas& canvas, std::span<const double> xs, std::span<const d
 void PlotMarkers(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour,
                  int marker);
 
-// The fitted polynomial sampled at 1025 evenly spaced X from minX to maxX, solid.
-void DrawFittedCurve(PlotCanvas& canvas, const numeric::FitModel& fit, double minX, double maxX, int colour);
+// The fitted polynomial sampled at 1025 evenly spaced X over the range, solid.
+void DrawFittedCurve(PlotCanvas& canvas, const numeric::FitModel& fit, AxisSpan range, int colour);
 // The band around F(X): fs × bandFactor and fs / bandFactor, joined in table order, both in the
 // centre-line style. Nothing for a factor that is not positive.
 void DrawToleranceBand(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> fs, int n,

@@ -71,19 +71,6 @@ std::optional<double> FractionOf(double v, double from, double to) {
   return std::isfinite(t) ? std::optional<double>(t) : std::nullopt;
 }
 
-// One axis's plot limits: exactly low..high on a linear axis, the decades around them on a
-// logarithmic one, whose exponents are kept.
-void ScaleAxis(Axis& a, double low, double high) {
-  if (!a.log) {
-    SetAxisLimits(a, low, high);
-    return;
-  }
-  const Decades d = DecadesAround(low, high);
-  a.lowExponent = d.low;
-  a.highExponent = d.high;
-  SetAxisLimits(a, PowerOfTen(d.low), PowerOfTen(d.high));
-}
-
 // One linear axis's crossing on the other axis, tested in this order, a later match winning;
 // data all at or below zero turn the other axis's ticks and labels to the high side.
 void LinearCrossing(AxisSpan span, double& cross, int& otherSide) {
@@ -113,29 +100,32 @@ void SetPlotMargins(PlotWindow& window, double left, double top, double right, d
   UpdatePlotArea(window.y);
 }
 
-void SetWorldWindow(PlotWindow& window, double xMin, double yMin, double xMax, double yMax) {
-  SetAxisLimits(window.x, xMin, xMax);
-  SetAxisLimits(window.y, yMin, yMax);
+void SetWorldWindow(PlotWindow& window, AxisSpan x, AxisSpan y) {
+  SetAxisLimits(window.x, x.low, x.high);
+  SetAxisLimits(window.y, y.low, y.high);
 }
 
-void SetAxisTypes(PlotWindow& window, int xType, int yType) {
-  window.x.log = (xType == 1);
-  window.y.log = (yType == 1);
+// Logarithmic axes keep the exponents of their decade limits.
+void ScaleAxis(Axis& a, AxisSpan span) {
+  if (!a.IsLog()) {
+    SetAxisLimits(a, span.low, span.high);
+    return;
+  }
+  const Decades d = DecadesAround(span.low, span.high);
+  a.lowExponent = d.low;
+  a.highExponent = d.high;
+  SetAxisLimits(a, PowerOfTen(d.low), PowerOfTen(d.high));
 }
 
-void SetPlotScale(PlotWindow& window, double xLow, double yLow, double xHigh, double yHigh) {
-  ScaleAxis(window.x, xLow, xHigh);
-  ScaleAxis(window.y, yLow, yHigh);
-}
-
-void SetAxisCrossing(PlotWindow& window, double xCross, double yCross) {
-  window.x.cross = xCross;
-  window.y.cross = yCross;
+void SetPlotScale(PlotWindow& window, AxisSpan x, AxisSpan y) {
+  ScaleAxis(window.x, x);
+  ScaleAxis(window.y, y);
 }
 
 void CrossAxesAt(PlotWindow& window, const AxisCrossing& crossing) {
-  SetAxisCrossing(window, window.x.log ? window.x.min : crossing.xCross,
-                  window.y.log ? window.y.min : crossing.yCross);
+  const auto cross = [](Axis& a, const AxisPlacement& p) { a.cross = a.IsLog() ? a.min : p.cross; };
+  cross(window.x, crossing.x);
+  cross(window.y, crossing.y);
 }
 
 NiceRange NiceAxisRange(double low, double high) {
@@ -178,18 +168,16 @@ NiceRange NiceAxisRange(double low, double high) {
   return {bottom * p, top * p, s * p / 10};
 }
 
-AxisCrossing AutoAxisCrossing(AxisSpan x, AxisSpan y, bool logX, bool logY) {
+AxisCrossing AutoAxisCrossing(const AutoScale& scale) {
   AxisCrossing c;
-  if (!logX) LinearCrossing(x, c.xCross, c.ySide);
-  if (!logY) LinearCrossing(y, c.yCross, c.xSide);
+  if (scale.x.kind == AxisKind::Linear) LinearCrossing(scale.x.span, c.x.cross, c.y.side);
+  if (scale.y.kind == AxisKind::Linear) LinearCrossing(scale.y.span, c.y.cross, c.x.side);
   return c;
 }
 
 AxisCrossing ChosenLimitsCrossing(const PlotScales& s) {
-  AxisCrossing c{s.minX, s.minY, kLowSide, kLowSide};
-  if (s.minY <= 0 && 0 <= s.maxY) c.yCross = 0;
-  if (s.minX <= 0 && 0 <= s.maxX) c.xCross = 0;
-  return c;
+  const auto cross = [](const ScaleLimits& l) { return l.min <= 0 && 0 <= l.max ? 0.0 : l.min; };
+  return {{cross(s.x), kLowSide}, {cross(s.y), kLowSide}};
 }
 
 AxisSpan WidenZeroSpan(double low, double high) {
@@ -225,14 +213,14 @@ double PowerOfTen(int exponent) {
 
 bool HasLogarithm(double value) { return std::isfinite(value) && value >= kSmallestLogValue; }
 
-std::optional<double> AreaCoordinate(double value, bool isLog) {
-  if (isLog) return HasLogarithm(value) ? std::optional<double>(std::log10(value)) : std::nullopt;
+std::optional<double> AreaCoordinate(double value, AxisKind kind) {
+  if (kind == AxisKind::Log) return HasLogarithm(value) ? std::optional<double>(std::log10(value)) : std::nullopt;
   return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-int EffectiveAxisType(int axisType, std::span<const double> values) {
-  if (axisType != 1) return axisType;
-  return std::any_of(values.begin(), values.end(), HasLogarithm) ? 1 : 0;
+AxisKind EffectiveAxisKind(AxisKind kind, std::span<const double> values) {
+  if (kind != AxisKind::Log) return kind;
+  return std::any_of(values.begin(), values.end(), HasLogarithm) ? AxisKind::Log : AxisKind::Linear;
 }
 
 int TruncLog10(double value) {
@@ -257,21 +245,20 @@ bool AxisMappable(const Axis& a) {
 }
 
 AxisSpan AreaSpan(const Axis& a) {
-  if (a.log) return {static_cast<double>(a.lowExponent), static_cast<double>(a.highExponent)};
+  if (a.IsLog()) return {static_cast<double>(a.lowExponent), static_cast<double>(a.highExponent)};
   return {a.min, a.max};
 }
 
 draw::WorldWindow FullWindowLimits(const PlotWindow& w) {
-  return draw::MakeWorldWindow(w.x.fullMin, w.y.fullMin, w.x.fullMax, w.y.fullMax);
+  return {{w.x.fullMin, w.x.fullMax}, {w.y.fullMin, w.y.fullMax}};
 }
 
 draw::WorldWindow PlotAreaLimits(const PlotWindow& w) {
-  const AxisSpan x = AreaSpan(w.x), y = AreaSpan(w.y);
-  return draw::MakeWorldWindow(x.low, y.low, x.high, y.high);
+  return {AreaSpan(w.x), AreaSpan(w.y)};
 }
 
 std::optional<double> ScreenOf(const Axis& a, double value) {
-  const std::optional<double> v = AreaCoordinate(value, a.log);
+  const std::optional<double> v = AreaCoordinate(value, a.kind);
   const AxisSpan area = AreaSpan(a);
   const std::optional<double> t = v ? FractionOf(*v, area.low, area.high) : std::nullopt;
   if (!t) return std::nullopt;
@@ -282,25 +269,25 @@ double DataAt(const Axis& a, double pixel) {
   const AxisSpan area = AreaSpan(a);
   const double t = FractionOf(pixel, a.plotLow, a.plotHigh).value_or(0);
   const double v = area.low + t * (area.high - area.low);
-  return a.log ? std::pow(10.0, v) : v;
+  return a.IsLog() ? std::pow(10.0, v) : v;
 }
 
 void SetWindowRectangle(PlotWindow& w, int left, int top, int right, int bottom) {
-  w.x.log = false;
-  w.y.log = false;
+  w.x.kind = AxisKind::Linear;
+  w.y.kind = AxisKind::Linear;
   w.x.winLow = static_cast<int16_t>(left);
   w.x.winHigh = static_cast<int16_t>(right);
   w.y.winLow = static_cast<int16_t>(bottom);
   w.y.winHigh = static_cast<int16_t>(top);
   UpdatePlotArea(w.x);
   UpdatePlotArea(w.y);
-  SetWorldWindow(w, 0, 0, 1000, 1000);
+  SetWorldWindow(w, {0, 1000}, {0, 1000});
 }
 
 void DefinePlotWindow(PlotCanvas& canvas, int left, int top, int right, int bottom) {
   SetWindowRectangle(canvas.window, left, top, right, bottom);
-  canvas.mapping.deviceWidth = right - left;
-  canvas.mapping.deviceHeight = bottom - top;
+  canvas.mapping.x.device = right - left;
+  canvas.mapping.y.device = bottom - top;
 }
 
 LayoutRect WindowRegion(const PlotWindow& w) { return {w.x.winLow, w.y.winHigh, w.x.winHigh, w.y.winLow}; }
@@ -325,7 +312,7 @@ draw::Mapping PlotAreaMapping(const PlotCanvas& canvas) {
 void SelectFullWindowMapping(PlotCanvas& canvas) { canvas.mapping = FullWindowMapping(canvas); }
 
 RegionPoint RegionPointOf(const draw::Mapping& mapping, WorldPoint point) {
-  return {draw::MapX(mapping, point.x), draw::MapY(mapping, point.y)};
+  return {draw::Map(mapping.x, point.x), draw::Map(mapping.y, point.y)};
 }
 
 }  // namespace plot

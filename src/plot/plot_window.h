@@ -32,6 +32,10 @@ inline constexpr double kTinyMagnitude = 1e-16;
 inline constexpr int kLowestDecade = -305;
 inline constexpr double kSmallestLogValue = 1e-305;
 
+enum class AxisKind { Linear, Log };
+// The kind an axis type of the settings stands for: 1 is logarithmic, every other value linear.
+inline AxisKind AxisKindOf(int settingsType) { return settingsType == 1 ? AxisKind::Log : AxisKind::Linear; }
+
 // One axis of the plot: the data range it shows and where that lies on the screen, linear or
 // logarithmic, where the other axis crosses it, and its tick and label steps. The X axis's low
 // end is at the left, the Y axis's at the bottom.
@@ -47,7 +51,7 @@ struct Axis {
   // low and the high end: on Y the low end is the lower row, with the larger number.
   int16_t winLow = 0, winHigh = 0;
   int16_t plotLow = 0, plotHigh = 0;
-  bool log = false;
+  AxisKind kind = AxisKind::Linear;
   // On a logarithmic axis: the limits are 10 to these powers (set by SetPlotScale), so that
   // decade counts and labels come from whole numbers, not from logarithms of the limits.
   int lowExponent = 0, highExponent = 0;
@@ -58,6 +62,8 @@ struct Axis {
   double labelStep = 0;
   // Between ticks (linear) or the decade width in world units (logarithmic).
   double tickStep = 0;
+
+  bool IsLog() const { return kind == AxisKind::Log; }
 };
 
 struct PlotWindow {
@@ -71,23 +77,25 @@ enum class Orientation { Horizontal, Vertical };
 Axis& AxisAlong(PlotWindow& window, Orientation orientation);
 const Axis& AxisAcross(const PlotWindow& window, Orientation orientation);
 
-struct WorldPoint {
-  double x = 0;
-  double y = 0;
-};
+using WorldPoint = draw::WorldPoint;
 // The point at `along` on the axis of that orientation and `across` on the other one.
 inline WorldPoint PointAt(Orientation orientation, double along, double across) {
   return orientation == Orientation::Horizontal ? WorldPoint{along, across} : WorldPoint{across, along};
 }
 
-// The limits in force for one display and their pixel mapping (the interpolation cursor's).
+// One axis's limits in force for a display and their pixel mapping (the interpolation
+// cursor's).
+struct ScaleLimits {
+  double min = 0, max = 0;  // the data extremes or the limits the user chose
+  // Screen column (X) or row (Y) of min and max: on Y the row of min is the larger number.
+  int16_t pixelMin = 0, pixelMax = 0;
+  double perPixel = 0;  // data units per pixel
+};
+
 struct PlotScales {
-  double minX = 0, maxX = 0;  // X limits: the data extremes or the limits the user chose
-  double minY = 0, maxY = 0;  // likewise for F(X)
-  bool chosen = false;        // the user reviewed the limits
-  int16_t pxMinX = 0, pxMaxX = 0;  // screen columns of minX and maxX
-  int16_t pyMinY = 0, pyMaxY = 0;  // screen rows of minY and maxY (pyMinY > pyMaxY)
-  double xPerPixel = 0, yPerPixel = 0;  // data units per pixel
+  ScaleLimits x;  // X
+  ScaleLimits y;  // F(X)
+  bool chosen = false;  // the user reviewed the limits
 };
 
 // What every drawing piece of the plot works on: the surface it draws on, the mapping in force
@@ -99,22 +107,34 @@ struct PlotCanvas {
 };
 
 // A low..high range (also the result of widening one).
-struct AxisSpan {
-  double low = 0;
-  double high = 0;
-  bool operator==(const AxisSpan&) const = default;
-};
+using AxisSpan = draw::WorldRange;
 
 // Where the axes cross and on which side each axis carries its ticks and labels: 0 (kLowSide)
 // below the X axis / left of the Y axis, any other value (kHighSide) above / right.
 inline constexpr int kLowSide = 0;
 inline constexpr int kHighSide = 1;
+struct AxisPlacement {
+  double cross = 0;      // where on this axis the other one stands
+  int side = kLowSide;   // the side of this axis's ticks and labels
+  bool operator==(const AxisPlacement&) const = default;
+};
 struct AxisCrossing {
-  double xCross = 0;  // X at which the Y axis stands
-  double yCross = 0;  // Y at which the X axis stands
-  int xSide = kLowSide;  // side of the X axis's ticks and labels
-  int ySide = kLowSide;  // side of the Y axis's ticks and labels
+  AxisPlacement x;
+  AxisPlacement y;
   bool operator==(const AxisCrossing&) const = default;
+};
+
+// The automatic scale of one axis: tidy limits and the tick step on a linear axis, the
+// extremes of the values it can show on a logarithmic one.
+struct AutoAxis {
+  AxisSpan span;
+  double step = 0;
+  AxisKind kind = AxisKind::Linear;
+  bool operator==(const AutoAxis&) const = default;
+};
+struct AutoScale {
+  AutoAxis x;
+  AutoAxis y;
 };
 
 // NiceAxisRange's result: tidy limits around the data and the tick step.
@@ -134,14 +154,12 @@ void SetWindowRectangle(PlotWindow& window, int left, int top, int right, int bo
 void SetPlotMargins(PlotWindow& window, double left, double top, double right, double bottom);
 // Plot-area limits; the full-window limits follow so that the plot limits fall on the
 // plot-area edges.
-void SetWorldWindow(PlotWindow& window, double xMin, double yMin, double xMax, double yMax);
-// 1 means logarithmic, every other value linear.
-void SetAxisTypes(PlotWindow& window, int xType, int yType);
+void SetWorldWindow(PlotWindow& window, AxisSpan x, AxisSpan y);
 // The limits to plot: exactly these on a linear axis, whole decades around them on a
 // logarithmic one (the lower decade always below the upper one).
-void SetPlotScale(PlotWindow& window, double xLow, double yLow, double xHigh, double yHigh);
-void SetAxisCrossing(PlotWindow& window, double xCross, double yCross);
-// SetAxisCrossing with the crossing's positions, except that a logarithmic axis is crossed at
+void ScaleAxis(Axis& axis, AxisSpan span);
+void SetPlotScale(PlotWindow& window, AxisSpan x, AxisSpan y);
+// Each axis crossed at the crossing's position, except that a logarithmic axis is crossed at
 // its lower decade: zero has no place on it, and its full-window world is not in data units.
 void CrossAxesAt(PlotWindow& window, const AxisCrossing& crossing);
 // Rounds a data range to tidy limits that never touch the data, and picks the tick step.
@@ -151,7 +169,7 @@ NiceRange NiceAxisRange(double low, double high);
 // limit of positive data, at zero for data on both sides of it, and at the upper limit of data
 // all at or below zero, the other axis's ticks and labels then turning to the high side. A
 // logarithmic axis takes no part (it crosses at its lower decade, known once it is scaled).
-AxisCrossing AutoAxisCrossing(AxisSpan x, AxisSpan y, bool logX, bool logY);
+AxisCrossing AutoAxisCrossing(const AutoScale& scale);
 // The chosen limits' crossing: at zero when the limits straddle it (or touch it), otherwise at
 // the lower limit; both sides low.
 AxisCrossing ChosenLimitsCrossing(const PlotScales& scales);
@@ -175,10 +193,10 @@ AxisSpan WidenNarrowSpan(double low, double high);
 bool HasLogarithm(double value);
 // A value in the plot-area mapping's units: itself (when finite) on a linear axis, its
 // logarithm on a logarithmic one; nothing for a value the axis cannot show.
-std::optional<double> AreaCoordinate(double value, bool isLog);
-// The axis type to use for this display: a logarithmic type (1) stays logarithmic only when
-// at least one of the values can be shown on it; otherwise the axis is drawn linear (0).
-int EffectiveAxisType(int axisType, std::span<const double> values);
+std::optional<double> AreaCoordinate(double value, AxisKind kind);
+// The axis kind to use for this display: a logarithmic axis stays logarithmic only when at
+// least one of the values can be shown on it; otherwise the axis is drawn linear.
+AxisKind EffectiveAxisKind(AxisKind kind, std::span<const double> values);
 // trunc(log10 |v|) with magnitudes below 1E-16 counting as -16 and exact powers of ten as
 // their exponent even when the logarithm rounds just short of it.
 int TruncLog10(double value);

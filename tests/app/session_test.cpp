@@ -44,8 +44,8 @@ Session Worked(bool withBand) {
   }
   session.RecordFit(LineThrough(session.Data()), true);
   session.Scales().chosen = true;
-  session.Scales().minX = 1;
-  session.Scales().maxX = 4;
+  session.Scales().x.min = 1;
+  session.Scales().x.max = 4;
   return session;
 }
 
@@ -129,7 +129,7 @@ TEST(Session, EveryOperationClearsWhatItMakesStaleAndKeepsTheRest) {
       EXPECT_EQ(after.movAvgPoints1, Expected(c.movingAverages, before.movAvgPoints1, 4));
       EXPECT_EQ(after.movAvgPoints2, Expected(c.movingAverages, before.movAvgPoints2, 1));
       EXPECT_EQ(session.Scales().chosen, c.scales == After::kKept);
-      EXPECT_EQ(session.Scales().maxX, c.scales == After::kKept ? 4.0 : 0.0);
+      EXPECT_EQ(session.Scales().x.max, c.scales == After::kKept ? 4.0 : 0.0);
     }
   }
 }

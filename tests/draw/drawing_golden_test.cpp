@@ -129,7 +129,7 @@ TEST_F(GoldenTest, ClippingAtTheViewportEdgesFromFarOutside) {
   SetTextStyle(state_, g(), 0, 1, 1);
   g().OutTextXY(92, 50, "SIDE");
   // The world mapping: a line towards a point far outside is drawn towards the clamped point.
-  UseWorldWindow(state_, MakeWorldWindow(0, 0, 10, 10));
+  UseWorldWindow(state_, WorldWindow{{0, 10}, {0, 10}});
   SetDrawColor(g(), 10);
   MoveToWorld(state_, g(), 1, 1);
   LineToWorld(state_, g(), 1e9, 3e9);
@@ -151,9 +151,9 @@ TEST_F(GoldenTest, PlotWithCurveMarkersTitlesAndConsoleReadout) {
   SetDeviceViewport(state_, g(), 96, 58, 608, 422);
   SetFillStyle(g(), 1, 1);
   SetDrawColor(g(), 14);
-  DrawBar(state_, g(), 0, 0, state_.deviceWidth, state_.deviceHeight);
+  DrawBar(state_, g(), 0, 0, state_.x.device, state_.y.device);
 
-  ASSERT_TRUE(UseWorldWindow(state_, MakeWorldWindow(0, -1.5, 10, 1.5)));
+  ASSERT_TRUE(UseWorldWindow(state_, WorldWindow{{0, 10}, {-1.5, 1.5}}));
   SetDrawColor(g(), 7);
   SetLineStyle(g(), line_style::kDotted, 0, line_style::kNormalWidth);
   for (int k = 1; k < 10; ++k) {
@@ -172,29 +172,27 @@ TEST_F(GoldenTest, PlotWithCurveMarkersTitlesAndConsoleReadout) {
     DrawText(g(), std::to_string(k));
   }
 
-  std::array<double, kPolylineCapacity> xs{};
-  std::array<double, kPolylineCapacity> ys{};
-  for (int i = 0; i < 201; ++i) {
-    xs[static_cast<std::size_t>(i)] = i * 0.05;
-    ys[static_cast<std::size_t>(i)] = std::sin(i * 0.05) * 1.2;
-  }
+  std::array<WorldPoint, kPolylineCapacity> points{};
+  for (int i = 0; i < 201; ++i) points[static_cast<std::size_t>(i)] = {i * 0.05, std::sin(i * 0.05) * 1.2};
   SetDrawColor(g(), 10);
-  DrawPolyline(state_, g(), xs, ys, 201);
+  DrawPolyline(state_, g(), points, 201);
   // Markers: a small diamond at every whole X.
-  const std::array<double, kShapeCapacity> dxs = {-0.08, 0.08, 0.08, -0.08, -0.08, 0, 0};
-  const std::array<double, kShapeCapacity> dys = {0, 0.1, -0.1, -0.1, 0.1, 0, 0};
+  const std::array<WorldPoint, kShapeCapacity> steps = {
+      {{-0.08, 0}, {0.08, 0.1}, {0.08, -0.1}, {-0.08, -0.1}, {-0.08, 0.1}, {0, 0}, {0, 0}}};
   SetDrawColor(g(), 12);
   for (int k = 0; k <= 10; ++k) {
     MoveToWorld(state_, g(), k, std::sin(k) * 1.2);
-    DrawShape(state_, g(), dxs, dys, 5);
+    DrawShape(state_, g(), steps, 5);
   }
   // A curve running out of the plot area is cut at its edge.
-  for (int i = 0; i < 201; ++i) ys[static_cast<std::size_t>(i)] = 0.02 * (i - 100) * 0.02 * (i - 100) - 1.4;
+  for (int i = 0; i < 201; ++i) {
+    points[static_cast<std::size_t>(i)].y = 0.02 * (i - 100) * 0.02 * (i - 100) - 1.4;
+  }
   SetDrawColor(g(), 13);
-  DrawPolyline(state_, g(), xs, ys, 201);
+  DrawPolyline(state_, g(), points, 201);
 
   SetDeviceViewport(state_, g(), 0, 0, max.x, max.y);
-  UseWorldWindow(state_, MakeWorldWindow(0, 0, 1000, 1000));
+  UseWorldWindow(state_, WorldWindow{{0, 1000}, {0, 1000}});
   SetDrawColor(g(), 11);
   SetTextJustify(g(), 1, 1);
   MoveToWorld(state_, g(), 550, 900);

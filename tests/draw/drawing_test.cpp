@@ -39,21 +39,21 @@ class DrawingTest : public ::testing::Test {
 
 TEST_F(DrawingTest, StartsWithTheWholeScreenPlotSizeAndNoWindow) {
   const DrawState fresh;
-  EXPECT_EQ(fresh.deviceWidth, 620);
-  EXPECT_EQ(fresh.deviceHeight, 340);
-  EXPECT_EQ(fresh.xScale, 0);
-  EXPECT_EQ(fresh.yScale, 0);
+  EXPECT_EQ(fresh.x.device, 620);
+  EXPECT_EQ(fresh.y.device, 340);
+  EXPECT_EQ(fresh.x.scale, 0);
+  EXPECT_EQ(fresh.y.scale, 0);
   EXPECT_EQ(GetTextStyle(fresh), (TextStyle{0, 0, 0}));
   // Before any window every world point lands on the device origin.
-  EXPECT_EQ(MapX(fresh, 123.0), 0);
-  EXPECT_EQ(MapY(fresh, -5e300), 0);
+  EXPECT_EQ(Map(fresh.x, 123.0), 0);
+  EXPECT_EQ(Map(fresh.y, -5e300), 0);
 }
 
 TEST_F(DrawingTest, OpenGraphicsSetsTheWholeScreenViewportAndTextSettings) {
   Open();
   EXPECT_EQ(graphics_.Viewport(), (platform::ViewportSettings{0, 0, 255, 127, true}));
-  EXPECT_EQ(state_.deviceWidth, 255);
-  EXPECT_EQ(state_.deviceHeight, 127);
+  EXPECT_EQ(state_.x.device, 255);
+  EXPECT_EQ(state_.y.device, 127);
   EXPECT_EQ(graphics_.TextStyle().horizontal, platform::text_style::kLeft);
   EXPECT_EQ(graphics_.TextStyle().vertical, platform::text_style::kCentre);
   EXPECT_EQ(GetTextStyle(state_), (TextStyle{0, 0, 1}));
@@ -78,7 +78,7 @@ TEST(OpenGraphicsFailureTest, ReturnsTheLibrarysCodeAndChangesNothingElse) {
     EXPECT_EQ(OpenGraphics(state, graphics, "C:\\DRIVERS"), c.expected);
     EXPECT_EQ(graphics.TakeResult(), c.expected);  // the code is also left for the caller to read
     EXPECT_FALSE(graphics.InGraphicsMode());
-    EXPECT_EQ(state.deviceWidth, 620);
+    EXPECT_EQ(state.x.device, 620);
     EXPECT_EQ(GetTextStyle(state), (TextStyle{0, 0, 0}));
   }
 }
@@ -86,7 +86,7 @@ TEST(OpenGraphicsFailureTest, ReturnsTheLibrarysCodeAndChangesNothingElse) {
 TEST_F(DrawingTest, WorldWindowOnTwoHundredByHundredViewport) {
   Open();
   SetDeviceViewport(state_, graphics_, 0, 0, 200, 100);
-  ASSERT_TRUE(UseWorldWindow(state_, MakeWorldWindow(0, 0, 10, 10)));
+  ASSERT_TRUE(UseWorldWindow(state_, WorldWindow{{0, 10}, {0, 10}}));
   const std::array<std::array<double, 4>, 4> cases = {{{0, 0, 0, 100}, {10, 10, 200, 0}, {5, 5, 100, 50}, {2.5, 7.5, 50, 25}}};
   for (const auto& c : cases) {
     MoveToWorld(state_, graphics_, c[0], c[1]);
@@ -98,13 +98,13 @@ TEST_F(DrawingTest, WorldWindowOnTwoHundredByHundredViewport) {
 TEST_F(DrawingTest, WorldPointsBeyondAThousandDevicePixelsAreClamped) {
   Open();
   SetDeviceViewport(state_, graphics_, 0, 0, 200, 100);
-  UseWorldWindow(state_, MakeWorldWindow(0, 0, 10, 10));
-  EXPECT_EQ(MapX(state_, 50.0), 1000);
-  EXPECT_EQ(MapX(state_, 50.1), 1000);
-  EXPECT_EQ(MapX(state_, -50.1), -1000);
-  EXPECT_EQ(MapY(state_, 1e308), 1000);
-  EXPECT_EQ(ScaleX(state_, -1e9), -1000);
-  EXPECT_EQ(ScaleY(state_, 3), 30);
+  UseWorldWindow(state_, WorldWindow{{0, 10}, {0, 10}});
+  EXPECT_EQ(Map(state_.x, 50.0), 1000);
+  EXPECT_EQ(Map(state_.x, 50.1), 1000);
+  EXPECT_EQ(Map(state_.x, -50.1), -1000);
+  EXPECT_EQ(Map(state_.y, 1e308), 1000);
+  EXPECT_EQ(Scale(state_.x, -1e9), -1000);
+  EXPECT_EQ(Scale(state_.y, 3), 30);
   MoveToWorld(state_, graphics_, 1e6, -1e6);
   EXPECT_EQ(graphics_.X(), 1000);
   EXPECT_EQ(graphics_.Y(), 1100);
@@ -122,56 +122,56 @@ TEST_F(DrawingTest, WorldPointsBeyondAThousandDevicePixelsAreClamped) {
 
 TEST_F(DrawingTest, WindowBeforeAnyViewportUsesTheStartUpSize) {
   DrawState state;
-  ASSERT_TRUE(UseWorldWindow(state, MakeWorldWindow(-31, 100, 31, 134)));
-  EXPECT_EQ(state.xScale, 10);
-  EXPECT_EQ(state.yScale, 10);
-  EXPECT_EQ(state.xMin, -31);
-  EXPECT_EQ(state.xRange, 62);
-  EXPECT_EQ(MapX(state, 0), 310);
-  EXPECT_EQ(MapY(state, 134), 340);
+  ASSERT_TRUE(UseWorldWindow(state, WorldWindow{{-31, 31}, {100, 134}}));
+  EXPECT_EQ(state.x.scale, 10);
+  EXPECT_EQ(state.y.scale, 10);
+  EXPECT_EQ(state.x.origin, -31);
+  EXPECT_EQ(state.x.range, 62);
+  EXPECT_EQ(Map(state.x, 0), 310);
+  EXPECT_EQ(Map(state.y, 134), 340);
 }
 
 TEST_F(DrawingTest, ViewportChangeMovesTheOriginButKeepsTheScalesUntilTheNextWindow) {
   Open();
   SetDeviceViewport(state_, graphics_, 0, 0, 200, 100);
-  const WorldWindow window = MakeWorldWindow(0, 0, 10, 10);
+  const WorldWindow window = WorldWindow{{0, 10}, {0, 10}};
   UseWorldWindow(state_, window);
   SetDeviceViewport(state_, graphics_, 50, 20, 150, 70);
-  EXPECT_EQ(state_.deviceWidth, 100);
-  EXPECT_EQ(state_.deviceHeight, 50);
-  EXPECT_EQ(state_.xScale, 20);
-  EXPECT_EQ(state_.yScale, 10);
+  EXPECT_EQ(state_.x.device, 100);
+  EXPECT_EQ(state_.y.device, 50);
+  EXPECT_EQ(state_.x.scale, 20);
+  EXPECT_EQ(state_.y.scale, 10);
   MoveToWorld(state_, graphics_, 1, 1);
   LineToWorld(state_, graphics_, 1, 1);
   EXPECT_EQ(graphics_.X(), 20);
   EXPECT_EQ(graphics_.Y(), 40);
   EXPECT_EQ(fb_.Pixel(70, 60), 15);
   UseWorldWindow(state_, window);
-  EXPECT_EQ(state_.xScale, 10);
-  EXPECT_EQ(state_.yScale, 5);
+  EXPECT_EQ(state_.x.scale, 10);
+  EXPECT_EQ(state_.y.scale, 5);
 }
 
 TEST_F(DrawingTest, EmptyOrUnusableWorldRangesAreRefusedAndTheWindowKept) {
   Open();
   SetDeviceViewport(state_, graphics_, 0, 0, 200, 100);
-  ASSERT_TRUE(UseWorldWindow(state_, MakeWorldWindow(1, 2, 11, 12)));
+  ASSERT_TRUE(UseWorldWindow(state_, WorldWindow{{1, 11}, {2, 12}}));
   const DrawState before = state_;
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const WorldWindow refused[] = {
-      {5, 0, 5, 10}, {0, 7, 10, 7}, {0, 0, inf, 10}, {0, nan, 10, 10}, {-1e308, 0, 1e308, 10},
-      {0, 0, 5e-324, 10},  // the scale would overflow
+      {{5, 5}, {0, 10}}, {{0, 10}, {7, 7}}, {{0, inf}, {0, 10}}, {{0, 10}, {nan, 10}}, {{-1e308, 1e308}, {0, 10}},
+      {{0, 5e-324}, {0, 10}},  // the scale would overflow
   };
   for (const WorldWindow& window : refused) {
-    EXPECT_FALSE(UseWorldWindow(state_, window)) << window.xMin << " " << window.xMax;
-    EXPECT_EQ(state_.xMin, before.xMin);
-    EXPECT_EQ(state_.yMin, before.yMin);
-    EXPECT_EQ(state_.xRange, before.xRange);
-    EXPECT_EQ(state_.xScale, before.xScale);
-    EXPECT_EQ(state_.yScale, before.yScale);
+    EXPECT_FALSE(UseWorldWindow(state_, window)) << window.x.low << " " << window.x.high;
+    EXPECT_EQ(state_.x.origin, before.x.origin);
+    EXPECT_EQ(state_.y.origin, before.y.origin);
+    EXPECT_EQ(state_.x.range, before.x.range);
+    EXPECT_EQ(state_.x.scale, before.x.scale);
+    EXPECT_EQ(state_.y.scale, before.y.scale);
   }
-  EXPECT_TRUE(UseWorldWindow(state_, MakeWorldWindow(10, 10, 0, 0)));  // reversed axes are fine
-  EXPECT_EQ(state_.xScale, -20);
+  EXPECT_TRUE(UseWorldWindow(state_, WorldWindow{{10, 0}, {10, 0}}));  // reversed axes are fine
+  EXPECT_EQ(state_.x.scale, -20);
 }
 
 // A mapping is a value: made over another viewport size without touching the drawing state,
@@ -179,28 +179,28 @@ TEST_F(DrawingTest, EmptyOrUnusableWorldRangesAreRefusedAndTheWindowKept) {
 TEST_F(DrawingTest, AMappingOntoAnotherViewportLeavesTheDrawingStateAlone) {
   Open();
   SetDeviceViewport(state_, graphics_, 0, 0, 200, 100);
-  ASSERT_TRUE(UseWorldWindow(state_, MakeWorldWindow(0, 0, 10, 10)));
+  ASSERT_TRUE(UseWorldWindow(state_, WorldWindow{{0, 10}, {0, 10}}));
   const DrawState before = state_;
-  const Mapping onto = MappingOnto(state_, 50, 40, MakeWorldWindow(-5, 0, 5, 20));
-  EXPECT_EQ(onto.deviceWidth, 50);
-  EXPECT_EQ(onto.deviceHeight, 40);
-  EXPECT_EQ(onto.xScale, 5);
-  EXPECT_EQ(onto.yScale, 2);
-  EXPECT_EQ(onto.xMin, -5);
-  EXPECT_EQ(state_.xScale, before.xScale);
-  EXPECT_EQ(state_.deviceWidth, before.deviceWidth);
+  const Mapping onto = MappingOnto(state_, 50, 40, WorldWindow{{-5, 5}, {0, 20}});
+  EXPECT_EQ(onto.x.device, 50);
+  EXPECT_EQ(onto.y.device, 40);
+  EXPECT_EQ(onto.x.scale, 5);
+  EXPECT_EQ(onto.y.scale, 2);
+  EXPECT_EQ(onto.x.origin, -5);
+  EXPECT_EQ(state_.x.scale, before.x.scale);
+  EXPECT_EQ(state_.x.device, before.x.device);
 
-  const Mapping refused = MappingOnto(state_, 50, 40, MakeWorldWindow(3, 0, 3, 20));
-  EXPECT_EQ(refused.deviceHeight, 40);
-  EXPECT_EQ(refused.xScale, before.xScale);
-  EXPECT_EQ(refused.yScale, before.yScale);
+  const Mapping refused = MappingOnto(state_, 50, 40, WorldWindow{{3, 3}, {0, 20}});
+  EXPECT_EQ(refused.y.device, 40);
+  EXPECT_EQ(refused.x.scale, before.x.scale);
+  EXPECT_EQ(refused.y.scale, before.y.scale);
 }
 
 // WorldToViewport gives the pixel MoveToWorld puts the current position on, clamped points too.
 TEST_F(DrawingTest, WorldToViewportIsWhereMoveToWorldGoes) {
   Open();
   SetDeviceViewport(state_, graphics_, 10, 5, 210, 105);
-  ASSERT_TRUE(UseWorldWindow(state_, MakeWorldWindow(0, 0, 10, 10)));
+  ASSERT_TRUE(UseWorldWindow(state_, WorldWindow{{0, 10}, {0, 10}}));
   const std::array<std::array<double, 2>, 5> points = {{{0, 0}, {10, 10}, {2.5, 7.25}, {-1e9, 3}, {4, 1e12}}};
   for (const auto& [x, y] : points) {
     MoveToWorld(state_, graphics_, x, y);
@@ -259,42 +259,40 @@ TEST_F(DrawingTest, DrawBarFillsThenOutlinesInTheCurrentColourAndStyle) {
 TEST_F(DrawingTest, PolylineOfNoPointsOnlyMovesAndOfOnePointSetsIt) {
   Open();
   SetDeviceViewport(state_, graphics_, 0, 0, 100, 100);
-  UseWorldWindow(state_, MakeWorldWindow(0, 0, 100, 100));
-  std::array<double, kPolylineCapacity> xs{};
-  std::array<double, kPolylineCapacity> ys{};
-  xs[0] = 10, ys[0] = 20, xs[1] = 30, ys[1] = 20, xs[2] = 30, ys[2] = 40;
-  DrawPolyline(state_, graphics_, xs, ys, 0);
+  UseWorldWindow(state_, WorldWindow{{0, 100}, {0, 100}});
+  std::array<WorldPoint, kPolylineCapacity> points{};
+  points[0] = {10, 20}, points[1] = {30, 20}, points[2] = {30, 40};
+  DrawPolyline(state_, graphics_, points, 0);
   EXPECT_EQ(Inked(), 0);
   EXPECT_EQ(graphics_.X(), 10);
   EXPECT_EQ(graphics_.Y(), 80);
-  DrawPolyline(state_, graphics_, xs, ys, 1);
+  DrawPolyline(state_, graphics_, points, 1);
   EXPECT_EQ(Inked(), 1);
   EXPECT_EQ(fb_.Pixel(10, 80), 15);
-  DrawPolyline(state_, graphics_, xs, ys, 3);
+  DrawPolyline(state_, graphics_, points, 3);
   EXPECT_EQ(Inked(), 21 + 20);
   EXPECT_EQ(graphics_.X(), 30);
   EXPECT_EQ(graphics_.Y(), 60);
   fb_.Clear();
-  DrawPolyline(state_, graphics_, xs, ys, 5000);  // limited to the arrays: the rest are (0, 0)
+  DrawPolyline(state_, graphics_, points, 5000);  // limited to the points given: the rest are (0, 0)
   EXPECT_EQ(fb_.Pixel(0, 100), 15);
-  DrawPolyline(state_, graphics_, {}, {}, 3);
-  DrawPolyline(state_, graphics_, xs, ys, -4);
+  DrawPolyline(state_, graphics_, {}, 3);
+  DrawPolyline(state_, graphics_, points, -4);
   EXPECT_EQ(graphics_.X(), 10);
 }
 
 TEST_F(DrawingTest, ShapeOfOneStepOnlyMovesAndLaterStepsAreRelativeLines) {
   Open();
   SetDeviceViewport(state_, graphics_, 0, 0, 100, 100);
-  UseWorldWindow(state_, MakeWorldWindow(0, 0, 50, 50));  // 2 pixels per unit
-  const std::array<double, kShapeCapacity> dxs = {-1, 2, 0, -2, 0, 0, 0};
-  const std::array<double, kShapeCapacity> dys = {1, 0, -2, 0, 2, 0, 0};
+  UseWorldWindow(state_, WorldWindow{{0, 50}, {0, 50}});  // 2 pixels per unit
+  const std::array<WorldPoint, kShapeCapacity> steps = {{{-1, 1}, {2, 0}, {0, -2}, {-2, 0}, {0, 2}, {0, 0}, {0, 0}}};
   MoveToWorld(state_, graphics_, 25, 25);
-  DrawShape(state_, graphics_, dxs, dys, 1);
+  DrawShape(state_, graphics_, steps, 1);
   EXPECT_EQ(Inked(), 0);
   EXPECT_EQ(graphics_.X(), 48);
   EXPECT_EQ(graphics_.Y(), 48);
   MoveToWorld(state_, graphics_, 25, 25);
-  DrawShape(state_, graphics_, dxs, dys, 5);  // a square of side 4 pixels about (50, 50)
+  DrawShape(state_, graphics_, steps, 5);  // a square of side 4 pixels about (50, 50)
   EXPECT_EQ(Inked(), 16);
   EXPECT_EQ(fb_.Pixel(48, 48), 15);
   EXPECT_EQ(fb_.Pixel(52, 52), 15);

@@ -1,3 +1,4 @@
+#include "plot/axis_setup.h"
 #include "plot/axes.h"
 
 #include <gtest/gtest.h>
@@ -14,52 +15,52 @@ namespace {
 
 struct FormatCase {
   double value, low, high, step;
-  bool isLog;
+  AxisKind kind;
   const char* expected;
 };
 
 TEST(FormatAxisNumber, CompactLabelsWithSuffixes) {
   const FormatCase cases[] = {
-      {0, 0, 100, 20, false, "0.0"},
-      {20, 0, 100, 20, false, "20.0"},
-      {100, 0, 100, 20, false, "100.0"},
-      {0, 0, 5000, 1000, false, "0.0k"},
-      {3000, 0, 5000, 1000, false, "3.0k"},
-      {5000, 0, 5000, 1000, false, "5.0k"},
-      {0, 0, 0.05, 0.01, false, "0.000"},
-      {0.01, 0, 0.05, 0.01, false, "0.010"},
-      {0.5, 0, 5, 0.5, false, "0.5"},
-      {1, 0, 5, 0.5, false, "1.0"},
-      {-0.5, -1, 1, 0.5, false, "-0.5"},
-      {120, 100, 200, 20, false, "120.0"},
-      {2e6, 0, 5e6, 1e6, false, "2.0m"},
-      {-1.5e9, -4e9, 0, 5e8, false, "-1.50b"},
-      {2e-6, 0, 1e-5, 2e-6, false, " 2.0E-0006"},
-      {-4e-6, -1e-5, 0, 2e-6, false, "-4.0E-0006"},
-      {2e12, 0, 5e12, 1e12, false, "2000000000000.00000000000"},
-      {0.1, 0.1, 100, 0, true, "0.1"},
-      {1, 0.1, 100, 0, true, "1.0"},
-      {10, 0.1, 100, 0, true, "10.0"},
-      {100, 0.1, 100, 0, true, "100.0"},
-      {1000, 1, 1000, 0, true, "1.0k"},
-      {0.01, 0.01, 1, 0, true, "0.01"},
-      {1e7, 1, 1e7, 0, true, "10.0m"},
+      {0, 0, 100, 20, AxisKind::Linear, "0.0"},
+      {20, 0, 100, 20, AxisKind::Linear, "20.0"},
+      {100, 0, 100, 20, AxisKind::Linear, "100.0"},
+      {0, 0, 5000, 1000, AxisKind::Linear, "0.0k"},
+      {3000, 0, 5000, 1000, AxisKind::Linear, "3.0k"},
+      {5000, 0, 5000, 1000, AxisKind::Linear, "5.0k"},
+      {0, 0, 0.05, 0.01, AxisKind::Linear, "0.000"},
+      {0.01, 0, 0.05, 0.01, AxisKind::Linear, "0.010"},
+      {0.5, 0, 5, 0.5, AxisKind::Linear, "0.5"},
+      {1, 0, 5, 0.5, AxisKind::Linear, "1.0"},
+      {-0.5, -1, 1, 0.5, AxisKind::Linear, "-0.5"},
+      {120, 100, 200, 20, AxisKind::Linear, "120.0"},
+      {2e6, 0, 5e6, 1e6, AxisKind::Linear, "2.0m"},
+      {-1.5e9, -4e9, 0, 5e8, AxisKind::Linear, "-1.50b"},
+      {2e-6, 0, 1e-5, 2e-6, AxisKind::Linear, " 2.0E-0006"},
+      {-4e-6, -1e-5, 0, 2e-6, AxisKind::Linear, "-4.0E-0006"},
+      {2e12, 0, 5e12, 1e12, AxisKind::Linear, "2000000000000.00000000000"},
+      {0.1, 0.1, 100, 0, AxisKind::Log, "0.1"},
+      {1, 0.1, 100, 0, AxisKind::Log, "1.0"},
+      {10, 0.1, 100, 0, AxisKind::Log, "10.0"},
+      {100, 0.1, 100, 0, AxisKind::Log, "100.0"},
+      {1000, 1, 1000, 0, AxisKind::Log, "1.0k"},
+      {0.01, 0.01, 1, 0, AxisKind::Log, "0.01"},
+      {1e7, 1, 1e7, 0, AxisKind::Log, "10.0m"},
       // Halves round up, as every fixed and scientific number on the screen does.
-      {6.25, -20, 30, 6.25, false, "6.3"},
-      {-6.25, -20, 30, 6.25, false, "-6.3"},
-      {-18.75, -20, 30, 6.25, false, "-18.8"},
-      {0.125, 0, 1, 0.025, false, "0.13"},
-      {2.25e15, 0, 5e15, 1, false, " 2.3E+0015"},
+      {6.25, -20, 30, 6.25, AxisKind::Linear, "6.3"},
+      {-6.25, -20, 30, 6.25, AxisKind::Linear, "-6.3"},
+      {-18.75, -20, 30, 6.25, AxisKind::Linear, "-18.8"},
+      {0.125, 0, 1, 0.025, AxisKind::Linear, "0.13"},
+      {2.25e15, 0, 5e15, 1, AxisKind::Linear, " 2.3E+0015"},
       // Written in full up to sixteen digits before the point; beyond, a double has no more
       // digits to show, and the label takes the scientific form.
-      {1e16, 1, 1e16, 0, true, "10000000000000000.0000000000000000"},
-      {1e17, 1, 1e17, 0, true, " 1.0E+0017"},
-      {1e23, 1, 1e23, 0, true, " 1.0E+0023"},
-      {1e308, 1, 1e308, 0, true, " 1.0E+0308"},
-      {-6e299, -1e300, 1e300, 2e299, false, "-6.0E+0299"},
+      {1e16, 1, 1e16, 0, AxisKind::Log, "10000000000000000.0000000000000000"},
+      {1e17, 1, 1e17, 0, AxisKind::Log, " 1.0E+0017"},
+      {1e23, 1, 1e23, 0, AxisKind::Log, " 1.0E+0023"},
+      {1e308, 1, 1e308, 0, AxisKind::Log, " 1.0E+0308"},
+      {-6e299, -1e300, 1e300, 2e299, AxisKind::Linear, "-6.0E+0299"},
   };
   for (const FormatCase& c : cases) {
-    EXPECT_EQ(FormatAxisNumber(c.value, c.low, c.high, c.step, c.isLog), c.expected)
+    EXPECT_EQ(FormatAxisNumber(c.value, c.low, c.high, c.step, c.kind), c.expected)
         << c.value << " on " << c.low << ".." << c.high << " step " << c.step;
   }
 }
@@ -108,8 +109,8 @@ TEST(AutoScaleAxes, InteriorCrossingIsNotLabelled) {
   // No "0.0" under the crossing (the Y axis's ticks point left, the X axis's short ones
   // reach 6 rows down).
   draw::UseWorldWindow(t.state, FullWindowLimits(t.window));
-  const int column = draw::ToPixel(draw::MapX(t.state, 0));
-  const int row = 479 - draw::ToPixel(draw::MapY(t.state, 0));
+  const int column = draw::ToPixel(draw::Map(t.state.x, 0));
+  const int row = 479 - draw::ToPixel(draw::Map(t.state.y, 0));
   EXPECT_EQ(t.CountColour(15, column + 1, row + 8, column + 20, row + 22), 0);
 }
 
@@ -119,8 +120,8 @@ TEST(AutoScaleAxes, ALogAxisWithoutPositiveValuesIsDrawnLinear) {
   const std::vector<double> xs = {-5, -3, 0};
   const std::vector<double> ys = {2, 20, 200};
   AutoScaleAxes(t.canvas, xs, ys, 3, kTestInk);
-  EXPECT_FALSE(t.window.x.log);
-  EXPECT_TRUE(t.window.y.log);
+  EXPECT_FALSE(t.window.x.IsLog());
+  EXPECT_TRUE(t.window.y.IsLog());
   EXPECT_DOUBLE_EQ(t.window.y.min, 0.1);
   EXPECT_DOUBLE_EQ(t.window.y.max, 1000);
 }
@@ -175,7 +176,7 @@ TEST(AutoScaleAxes, DegenerateAndExtremeDataFinishWithUsableLimits) {
 
 TEST(DrawAxis, AStepFinerThanAPixelIsCoarsenedAndAZeroStepDrawsNoTicks) {
   TestCanvas t;
-  SetPlotScale(t.window, 1e9, 0, 1e9 + 1, 1);
+  SetPlotScale(t.window, {1e9, 1e9 + 1}, {0, 1});
   SetAxisCrossing(t.window, 1e9, 0);
   DrawAxis(t.canvas, Orientation::Horizontal, 1e-8, kLowSide, kTestInk);  // below the spacing of doubles near 1E9
   EXPECT_GT(t.window.x.tickStep, 1e-8);
@@ -189,7 +190,7 @@ TEST(DrawAxis, AStepFinerThanAPixelIsCoarsenedAndAZeroStepDrawsNoTicks) {
 TEST(DrawAxis, ALogarithmicAxisHasTenTicksPerDecadeAndOneLabelPerDecade) {
   TestCanvas t;
   SetAxisTypes(t.window, 1, 0);
-  SetPlotScale(t.window, 1, 0, 100, 10);  // 0.1 .. 100
+  SetPlotScale(t.window, {1, 100}, {0, 10});  // 0.1 .. 100
   SetAxisCrossing(t.window, t.window.x.min, 0);
   DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide, kTestInk);
   EXPECT_EQ(t.window.x.tickCount, 3);
@@ -205,7 +206,7 @@ TEST(DrawAxis, ALogarithmicAxisHasTenTicksPerDecadeAndOneLabelPerDecade) {
 TEST(DrawAxis, DecadesTooNarrowForTenTicksGetOnlyTheirBoundaries) {
   TestCanvas t;
   SetAxisTypes(t.window, 1, 0);
-  SetPlotScale(t.window, 1e-10, 0, 1e150, 10);  // 160 decades on 511 columns
+  SetPlotScale(t.window, {1e-10, 1e150}, {0, 10});  // 160 decades on 511 columns
   SetAxisCrossing(t.window, t.window.x.min, 0);
   DrawAxis(t.canvas, Orientation::Horizontal, 0, kLowSide, kTestInk);
   EXPECT_EQ(t.window.x.tickCount, 160);

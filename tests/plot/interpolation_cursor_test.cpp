@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "draw/drawing.h"
+#include "plot/axis_setup.h"
 #include "plot/interpolation_cursor.h"
 #include "plot/plot_window.h"
 #include "plot/raster_canvas.h"
@@ -39,17 +40,17 @@ PlotWindow WindowWithX(double low, double high, bool log) {
   window.y.winLow = 479;
   SetPlotMargins(window, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetAxisTypes(window, log ? 1 : 0, 0);
-  SetPlotScale(window, low, 0, high, 1);
+  SetPlotScale(window, {low, high}, {0, 1});
   return window;
 }
 
 PlotScales ScalesFor(const PlotWindow& window, double minX, double maxX) {
   PlotScales scales;
-  scales.minX = minX;
-  scales.maxX = maxX;
-  scales.pxMinX = static_cast<int16_t>(std::lround(*ScreenOf(window.x, minX)));
-  scales.pxMaxX = static_cast<int16_t>(std::lround(*ScreenOf(window.x, maxX)));
-  scales.xPerPixel = (maxX - minX) / (scales.pxMaxX - scales.pxMinX);
+  scales.x.min = minX;
+  scales.x.max = maxX;
+  scales.x.pixelMin = static_cast<int16_t>(std::lround(*ScreenOf(window.x, minX)));
+  scales.x.pixelMax = static_cast<int16_t>(std::lround(*ScreenOf(window.x, maxX)));
+  scales.x.perPixel = (maxX - minX) / (scales.x.pixelMax - scales.x.pixelMin);
   return scales;
 }
 
@@ -58,42 +59,42 @@ PlotScales ScalesFor(const PlotWindow& window, double minX, double maxX) {
 TEST(CursorMapping, ALogarithmicAxisMapsColumnsLogarithmically) {
   const PlotWindow window = WindowWithX(20, 5000, true);
   const PlotScales scales = ScalesFor(window, 20, 5000);
-  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMinX), 20);
-  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMaxX), 5000);
-  for (int px = scales.pxMinX + 1; px < scales.pxMaxX; ++px) {
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.x.pixelMin), 20);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.x.pixelMax), 5000);
+  for (int px = scales.x.pixelMin + 1; px < scales.x.pixelMax; ++px) {
     const double x = CursorXAtColumn(scales, window, px);
     EXPECT_NEAR(*ScreenOf(window.x, x), px, 1e-6) << px;
     EXPECT_EQ(CursorColumnOf(scales, window, x * (1 + 1e-12)), px) << px;
   }
   // The middle of the limits in data units lies far right of the middle column.
-  EXPECT_GT(CursorColumnOf(scales, window, 2510), (scales.pxMinX + scales.pxMaxX) / 2 + 100);
+  EXPECT_GT(CursorColumnOf(scales, window, 2510), (scales.x.pixelMin + scales.x.pixelMax) / 2 + 100);
 }
 
 TEST(CursorMapping, ALinearAxisStepsEvenlyInDataUnits) {
   const PlotWindow window = WindowWithX(0, 25, false);
   const PlotScales scales = ScalesFor(window, 1, 20);
-  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMinX), 1);
-  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMaxX), 20);
-  EXPECT_DOUBLE_EQ(CursorXAtColumn(scales, window, scales.pxMinX + 15), 1 + 15 * scales.xPerPixel);
-  EXPECT_EQ(CursorColumnOf(scales, window, 10.5), scales.pxMinX + std::trunc(9.5 / scales.xPerPixel));
-  EXPECT_EQ(CursorColumnOf(scales, window, -1e300), scales.pxMinX);
-  EXPECT_EQ(CursorColumnOf(scales, window, 1e300), scales.pxMaxX);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.x.pixelMin), 1);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.x.pixelMax), 20);
+  EXPECT_DOUBLE_EQ(CursorXAtColumn(scales, window, scales.x.pixelMin + 15), 1 + 15 * scales.x.perPixel);
+  EXPECT_EQ(CursorColumnOf(scales, window, 10.5), scales.x.pixelMin + std::trunc(9.5 / scales.x.perPixel));
+  EXPECT_EQ(CursorColumnOf(scales, window, -1e300), scales.x.pixelMin);
+  EXPECT_EQ(CursorColumnOf(scales, window, 1e300), scales.x.pixelMax);
 }
 
 TEST(CursorMapping, AZeroSpanStaysOnItsOneColumn) {
   const PlotWindow window = WindowWithX(0, 10, false);
   PlotScales scales = ScalesFor(window, 5, 6);
-  scales.maxX = 5;
-  scales.pxMaxX = scales.pxMinX;
-  scales.xPerPixel = 0;
-  EXPECT_EQ(CursorColumnOf(scales, window, 5), scales.pxMinX);
-  EXPECT_EQ(CursorXAtColumn(scales, window, scales.pxMinX), 5);
+  scales.x.max = 5;
+  scales.x.pixelMax = scales.x.pixelMin;
+  scales.x.perPixel = 0;
+  EXPECT_EQ(CursorColumnOf(scales, window, 5), scales.x.pixelMin);
+  EXPECT_EQ(CursorXAtColumn(scales, window, scales.x.pixelMin), 5);
 }
 
 TEST(CursorMapping, AValueWithoutALogarithmHasNoRowOnALogarithmicAxis) {
   PlotWindow window = WindowWithX(0, 10, false);
   SetAxisTypes(window, 0, 1);
-  SetPlotScale(window, 0, 1, 10, 1000);
+  SetPlotScale(window, {0, 10}, {1, 1000});
   EXPECT_FALSE(CursorRowOf(PlotScales{}, window, 0));
   EXPECT_FALSE(CursorRowOf(PlotScales{}, window, -5));
   ASSERT_TRUE(CursorRowOf(PlotScales{}, window, 10));
@@ -104,11 +105,11 @@ TEST(CursorMapping, AValueWithoutALogarithmHasNoRowOnALogarithmicAxis) {
 TEST(CursorMapping, ALinearYAxisCountsWholePixelsUpFromTheLowerLimit) {
   const PlotWindow window = WindowWithX(0, 10, false);
   PlotScales scales;
-  scales.minY = 0;
-  scales.maxY = 10;
-  scales.pyMinY = 400;
-  scales.pyMaxY = 100;
-  scales.yPerPixel = 10.0 / 300;
+  scales.y.min = 0;
+  scales.y.max = 10;
+  scales.y.pixelMin = 400;
+  scales.y.pixelMax = 100;
+  scales.y.perPixel = 10.0 / 300;
   struct Case {
     double y;
     int row;
@@ -119,7 +120,7 @@ TEST(CursorMapping, ALinearYAxisCountsWholePixelsUpFromTheLowerLimit) {
     ASSERT_TRUE(row) << c.y;
     EXPECT_EQ(*row, c.row) << c.y;
   }
-  scales.yPerPixel = 0;  // all F(X) equal: the cursor stays on the row of minY
+  scales.y.perPixel = 0;  // all F(X) equal: the cursor stays on the row of minY
   EXPECT_EQ(CursorRowOf(scales, window, 3), 400);
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/plot_settings.h"
 #include "model/fit_model.h"
+#include "plot/axis_setup.h"
 #include "plot/axes.h"
 #include "plot/plot_rendering.h"
 #include "plot/plot_test_canvas.h"
@@ -86,7 +87,7 @@ TEST_F(PlotGolden, LinearAxesWithACubicFit) {
   Axes(p);
   Markers(p, settings_.marker);
   Titles("Cubic fit of 20 points", "Independent Variable X", "Dependent Variable F(X)");
-  DrawFittedCurve(t_.canvas, CubicFit(), 1, 20, settings_.colorFit);
+  DrawFittedCurve(t_.canvas, CubicFit(), {1, 20}, settings_.colorFit);
   golden::ExpectMatchesGolden(t_.framebuffer, "plot_linear_axes");
 }
 

@@ -1,3 +1,4 @@
+#include "plot/axis_setup.h"
 #include "plot/plot_rendering.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ constexpr int kInk = 12;
 // A log X axis from 10 to 10000 over the whole screen's plot area (columns 96..607).
 void LogXScale(TestCanvas& t) {
   SetAxisTypes(t.window, 1, 0);
-  SetPlotScale(t.window, 20, 0, 5000, 10);
+  SetPlotScale(t.window, {20, 5000}, {0, 10});
   SetAxisCrossing(t.window, t.window.x.min, 0);
 }
 
@@ -58,11 +59,11 @@ TEST(PlotCurve, ACurveIsBrokenAtSamplesWithoutALogarithm) {
 
 TEST(PlotCurve, AFittedCurveThatOverflowsDrawsOnlyItsFiniteSamples) {
   TestCanvas t;
-  SetPlotScale(t.window, -1, -1, 1, 1);
+  SetPlotScale(t.window, {-1, 1}, {-1, 1});
   numeric::FitModel fit;
   fit.termCount = 12;
   fit.coef[12] = 1e300;  // x^11 overflows to infinity away from 0
-  DrawFittedCurve(t.canvas, fit, -1e3, 1e3, kInk);
+  DrawFittedCurve(t.canvas, fit, {-1e3, 1e3}, kInk);
   EXPECT_GT(t.CountColour(kInk, 96, 57, 607, 422), 0);
 }
 
@@ -79,7 +80,7 @@ TEST(Grids, ALogGridStopsAtTheUpperLimitAndNoneStandsAtTheCrossing) {
 
 TEST(Grids, ALinearGridHasALineAtEveryNthTickButNotAtTheCrossing) {
   TestCanvas t;
-  SetPlotScale(t.window, 0, 0, 10, 10);
+  SetPlotScale(t.window, {0, 10}, {0, 10});
   SetAxisCrossing(t.window, 0, 0);
   DrawAxis(t.canvas, Orientation::Vertical, 0.5, kLowSide, kTestInk);
   DrawAxis(t.canvas, Orientation::Horizontal, 0.5, kLowSide, kTestInk);
@@ -112,7 +113,7 @@ TEST(MovingAverages, TheSecondCurveTakesTheSecondStyleOnlyAfterAShorterOrEqualFi
 
 TEST(ToleranceBand, DrawsBothCurvesAndNothingForAFactorThatIsNotPositive) {
   TestCanvas t;
-  SetPlotScale(t.window, 0, 0, 10, 10);
+  SetPlotScale(t.window, {0, 10}, {0, 10});
   const std::vector<double> xs = {1, 9};
   const std::vector<double> fs = {4, 4};
   DrawToleranceBand(t.canvas, xs, fs, 2, 0, kInk);

@@ -1,3 +1,4 @@
+#include "plot/axis_setup.h"
 #include "plot/plot_window.h"
 
 #include <gtest/gtest.h>
@@ -82,20 +83,20 @@ TEST(SetPlotScale, LogarithmicAxesTakeWholeDecades) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
     PlotWindow w = LogWindow(true, true);
-    SetPlotScale(w, c.low, c.low, c.high, c.high);
+    SetPlotScale(w, {c.low, c.high}, {c.low, c.high});
     EXPECT_DOUBLE_EQ(w.x.min, c.expectedLow);
     EXPECT_DOUBLE_EQ(w.x.max, c.expectedHigh);
     EXPECT_DOUBLE_EQ(w.y.min, c.expectedLow);
     EXPECT_DOUBLE_EQ(w.y.max, c.expectedHigh);
     EXPECT_DOUBLE_EQ(std::pow(10.0, w.x.lowExponent), w.x.min);
-    EXPECT_TRUE(w.x.log && w.y.log);
+    EXPECT_TRUE(w.x.IsLog() && w.y.IsLog());
   }
 }
 
 TEST(SetPlotScale, LinearAxesTakeTheLimitsExactlyAndTheOtherAxisStays) {
   PlotWindow w = LogWindow(true, false);
-  SetPlotScale(w, 20, -3, 5000, 7);
-  EXPECT_EQ(draw::WorldWindow(w.x.min, w.y.min, w.x.max, w.y.max), draw::WorldWindow(10, -3, 10000, 7));
+  SetPlotScale(w, {20, 5000}, {-3, 7});
+  EXPECT_EQ((draw::WorldWindow{{w.x.min, w.x.max}, {w.y.min, w.y.max}}), (draw::WorldWindow{{10, 10000}, {-3, 7}}));
   // The full window reaches past the plot limits by the margins.
   EXPECT_DOUBLE_EQ(w.x.fullMin, 10 - 9990 * kMarginLeft / (1 - kMarginLeft - kMarginRight));
   EXPECT_DOUBLE_EQ(w.y.fullMax, 7 + 10 * kMarginTop / (1 - kMarginTop - kMarginBottom));
@@ -105,7 +106,7 @@ TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
   // A chosen lower limit at or below zero has no decade of its own.
   for (double low : {0.0, -1000.0, -5.0}) {
     PlotWindow w = LogWindow(true, false);
-    SetPlotScale(w, low, 0, 10, 1);
+    SetPlotScale(w, {low, 10}, {0, 1});
     EXPECT_LT(w.x.lowExponent, w.x.highExponent) << low;
     EXPECT_LT(w.x.min, w.x.max) << low;
   }
@@ -113,13 +114,13 @@ TEST(SetPlotScale, ALogAxisKeepsItsLowerDecadeBelowTheUpperOne) {
   // drawing layer can still map.
   for (const auto& [low, high] : {std::pair{5e-324, 10.0}, std::pair{1e-310, 1e-309}, std::pair{-24.0, 5e-324}}) {
     PlotWindow w = LogWindow(true, false);
-    SetPlotScale(w, low, 0, high, 1);
+    SetPlotScale(w, {low, high}, {0, 1});
     EXPECT_GE(w.x.lowExponent, kLowestDecade) << low << ".." << high;
     EXPECT_TRUE(AxisMappable(w.x)) << low << ".." << high;
   }
   // The largest doubles get the highest decade a double holds.
   PlotWindow w = LogWindow(true, false);
-  SetPlotScale(w, 1, 0, 1.7e308, 1);
+  SetPlotScale(w, {1, 1.7e308}, {0, 1});
   EXPECT_EQ(w.x.highExponent, 308);
   EXPECT_DOUBLE_EQ(w.x.max, 1e308);
 }
@@ -139,16 +140,16 @@ TEST(PlotWindowGeometry, TheWholeScreenPutsThePlotAreaInsideTheMargins) {
   EXPECT_EQ(window.x.plotHigh, 607);
   EXPECT_EQ(window.y.plotHigh, 57);
   EXPECT_EQ(window.y.plotLow, 422);
-  EXPECT_FALSE(window.x.log || window.y.log);
-  EXPECT_EQ(draw::WorldWindow(window.x.min, window.y.min, window.x.max, window.y.max),
-            draw::WorldWindow(0, 0, 1000, 1000));
+  EXPECT_FALSE(window.x.IsLog() || window.y.IsLog());
+  EXPECT_EQ((draw::WorldWindow{{window.x.min, window.x.max}, {window.y.min, window.y.max}}),
+            (draw::WorldWindow{{0, 1000}, {0, 1000}}));
   // The full-window mapping puts the plot limits on the plot-area edges.
-  SetPlotScale(window, -2, 10, 8, 30);
+  SetPlotScale(window, {-2, 8}, {10, 30});
   SelectFullWindowMapping(canvas);
-  EXPECT_NEAR(draw::MapX(state, -2), 96, 0.5);
-  EXPECT_NEAR(draw::MapX(state, 8), 607, 0.5);
-  EXPECT_NEAR(479 - draw::MapY(state, 30), 57, 0.5);
-  EXPECT_NEAR(479 - draw::MapY(state, 10), 422, 0.5);
+  EXPECT_NEAR(draw::Map(state.x, -2), 96, 0.5);
+  EXPECT_NEAR(draw::Map(state.x, 8), 607, 0.5);
+  EXPECT_NEAR(479 - draw::Map(state.y, 30), 57, 0.5);
+  EXPECT_NEAR(479 - draw::Map(state.y, 10), 422, 0.5);
 }
 
 TEST(PlotAreaMapping, ScreenPositionsAndBackOnALogarithmicAxis) {
@@ -157,7 +158,7 @@ TEST(PlotAreaMapping, ScreenPositionsAndBackOnALogarithmicAxis) {
   w.y.winLow = 479;
   SetPlotMargins(w, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetAxisTypes(w, 1, 0);
-  SetPlotScale(w, 1, 0, 100, 10);  // 0.1..100: three decades across 511 columns
+  SetPlotScale(w, {1, 100}, {0, 10});  // 0.1..100: three decades across 511 columns
   EXPECT_DOUBLE_EQ(*ScreenOf(w.x, 0.1), 96);
   EXPECT_DOUBLE_EQ(*ScreenOf(w.x, 100), 607);
   EXPECT_NEAR(*ScreenOf(w.x, 1), 96 + 511.0 / 3, 1e-9);
@@ -169,15 +170,18 @@ TEST(PlotAreaMapping, ScreenPositionsAndBackOnALogarithmicAxis) {
   EXPECT_NEAR(DataAt(w.y, 239.5), 5, 1e-12);
 }
 
-TEST(EffectiveAxisType, ALogAxisWithoutAnyPositiveValueIsDrawnLinear) {
+TEST(EffectiveAxisKind, ALogAxisWithoutAnyPositiveValueIsDrawnLinear) {
   const std::vector<double> mixed = {-3, 0, 2};
   const std::vector<double> none = {-3, 0, -0.5};
-  EXPECT_EQ(EffectiveAxisType(1, mixed), 1);
-  EXPECT_EQ(EffectiveAxisType(1, none), 0);
-  EXPECT_EQ(EffectiveAxisType(1, {}), 0);
-  EXPECT_EQ(EffectiveAxisType(0, mixed), 0);
-  EXPECT_EQ(EffectiveAxisType(7, none), 7);  // every other type is linear already
-  EXPECT_EQ(EffectiveAxisType(1, std::vector<double>{1e-310}), 0);  // below the lowest decade
+  EXPECT_EQ(EffectiveAxisKind(AxisKind::Log, mixed), AxisKind::Log);
+  EXPECT_EQ(EffectiveAxisKind(AxisKind::Log, none), AxisKind::Linear);
+  EXPECT_EQ(EffectiveAxisKind(AxisKind::Log, {}), AxisKind::Linear);
+  EXPECT_EQ(EffectiveAxisKind(AxisKind::Linear, mixed), AxisKind::Linear);
+  EXPECT_EQ(EffectiveAxisKind(AxisKind::Log, std::vector<double>{1e-310}), AxisKind::Linear);  // below the lowest decade
+  // The settings' axis types: 1 is logarithmic, every other value linear.
+  EXPECT_EQ(AxisKindOf(1), AxisKind::Log);
+  EXPECT_EQ(AxisKindOf(0), AxisKind::Linear);
+  EXPECT_EQ(AxisKindOf(7), AxisKind::Linear);
 }
 
 TEST(TruncLog10, PowersOfTenCountAsTheirExponent) {
@@ -192,26 +196,26 @@ TEST(TruncLog10, PowersOfTenCountAsTheirExponent) {
 
 TEST(AxisCrossing, AutomaticScaleRules) {
   // Positive data cross at the lower limits.
-  EXPECT_EQ(AutoAxisCrossing({0, 100}, {10, 20}, false, false), (AxisCrossing{0, 10, kLowSide, kLowSide}));
+  EXPECT_EQ(AutoAxisCrossing(AutoScale{{{0, 100}, 0, AxisKind::Linear}, {{10, 20}, 0, AxisKind::Linear}}), (AxisCrossing{{0, kLowSide}, {10, kLowSide}}));
   // Data on both sides of zero cross at zero.
-  EXPECT_EQ(AutoAxisCrossing({-4, 8}, {-1.5, 1.5}, false, false), (AxisCrossing{0, 0, kLowSide, kLowSide}));
+  EXPECT_EQ(AutoAxisCrossing(AutoScale{{{-4, 8}, 0, AxisKind::Linear}, {{-1.5, 1.5}, 0, AxisKind::Linear}}), (AxisCrossing{{0, kLowSide}, {0, kLowSide}}));
   // All X at or below zero: the Y axis stands at the upper X limit with its labels on the right.
-  EXPECT_EQ(AutoAxisCrossing({-15, 0}, {0, 100}, false, false), (AxisCrossing{0, 0, kLowSide, kHighSide}));
-  EXPECT_EQ(AutoAxisCrossing({-15, -5}, {0, 100}, false, false), (AxisCrossing{-5, 0, kLowSide, kHighSide}));
+  EXPECT_EQ(AutoAxisCrossing(AutoScale{{{-15, 0}, 0, AxisKind::Linear}, {{0, 100}, 0, AxisKind::Linear}}), (AxisCrossing{{0, kLowSide}, {0, kHighSide}}));
+  EXPECT_EQ(AutoAxisCrossing(AutoScale{{{-15, -5}, 0, AxisKind::Linear}, {{0, 100}, 0, AxisKind::Linear}}), (AxisCrossing{{-5, kLowSide}, {0, kHighSide}}));
   // All F(X) at or below zero: the X axis at the top with its labels above it.
-  EXPECT_EQ(AutoAxisCrossing({0, 10}, {-15, -5}, false, false), (AxisCrossing{0, -5, kHighSide, kLowSide}));
+  EXPECT_EQ(AutoAxisCrossing(AutoScale{{{0, 10}, 0, AxisKind::Linear}, {{-15, -5}, 0, AxisKind::Linear}}), (AxisCrossing{{0, kHighSide}, {-5, kLowSide}}));
   // A logarithmic axis takes no part.
-  EXPECT_EQ(AutoAxisCrossing({-15, -5}, {-15, -5}, true, true), (AxisCrossing{0, 0, kLowSide, kLowSide}));
+  EXPECT_EQ(AutoAxisCrossing(AutoScale{{{-15, -5}, 0, AxisKind::Log}, {{-15, -5}, 0, AxisKind::Log}}), (AxisCrossing{{0, kLowSide}, {0, kLowSide}}));
 }
 
 TEST(AxisCrossing, ChosenLimitsCrossAtZeroWhenTheyStraddleIt) {
   PlotScales s;
-  s.minX = -3, s.maxX = 7, s.minY = -1, s.maxY = 1;
-  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{0, 0, kLowSide, kLowSide}));
-  s.minX = 2, s.maxX = 7, s.minY = 5, s.maxY = 9;
-  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{2, 5, kLowSide, kLowSide}));
-  s.minX = -9, s.maxX = -2, s.minY = 0, s.maxY = 9;
-  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{-9, 0, kLowSide, kLowSide}));
+  s.x.min = -3, s.x.max = 7, s.y.min = -1, s.y.max = 1;
+  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{{0, kLowSide}, {0, kLowSide}}));
+  s.x.min = 2, s.x.max = 7, s.y.min = 5, s.y.max = 9;
+  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{{2, kLowSide}, {5, kLowSide}}));
+  s.x.min = -9, s.x.max = -2, s.y.min = 0, s.y.max = 9;
+  EXPECT_EQ(ChosenLimitsCrossing(s), (AxisCrossing{{-9, kLowSide}, {0, kLowSide}}));
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST(GraphMenu, GoPlotsAndTheKeyThatDismissesThePlotIsTheNextCommand) {
   EXPECT_THAT(s.Transcript(), HasSubstr("Bell now OFF"));  // B ran as a command
   EXPECT_FALSE(s.keys.GraphicsMode());
   EXPECT_FALSE(s.session.Scales().chosen);
-  EXPECT_EQ(s.session.Scales().minX, 1);
-  EXPECT_EQ(s.session.Scales().maxX, 20);
+  EXPECT_EQ(s.session.Scales().x.min, 1);
+  EXPECT_EQ(s.session.Scales().x.max, 20);
 }
 
 TEST(GraphMenu, QAndEscLeaveWithoutPlottingAndShowTheMainScreen) {
@@ -293,8 +293,8 @@ TEST(ChosenLimits, ShowsTheLimitsAndTakesNewOnesOnOneRow) {
   EXPECT_EQ(s.Row(3), "Min X: 2  Max X: 8");
   EXPECT_THAT(s.Row(4), HasSubstr("Min Y: "));
   EXPECT_TRUE(s.session.Scales().chosen);
-  EXPECT_EQ(s.session.Scales().minX, 2);
-  EXPECT_EQ(s.session.Scales().maxX, 8);
+  EXPECT_EQ(s.session.Scales().x.min, 2);
+  EXPECT_EQ(s.session.Scales().x.max, 8);
   EXPECT_TRUE(s.keys.GraphicsMode());
 }
 
@@ -305,8 +305,8 @@ TEST(ChosenLimits, ALimitOutOfRangeIsAskedAgainWithTwoBells) {
   EXPECT_EQ(Count(s.Transcript(), "Min X: "), 3);  // the review line and two prompts
   EXPECT_EQ(Count(s.Transcript(), "Max X: "), 3);
   EXPECT_EQ(s.Row(3), "Min X: 2  Max X: 8");
-  EXPECT_EQ(s.session.Scales().minX, 2);
-  EXPECT_EQ(s.session.Scales().maxX, 8);
+  EXPECT_EQ(s.session.Scales().x.min, 2);
+  EXPECT_EQ(s.session.Scales().x.max, 8);
   EXPECT_GE(s.keys.BellCount(), 4);
 }
 
@@ -325,12 +325,12 @@ TEST_P(TypedLimits, AreMadeDrawable) {
   Scenario s;
   s.Type(EnterPairs(TwentyPoints()) + "G\rN" + c.typed + "N");
   s.Run();
-  EXPECT_DOUBLE_EQ(s.session.Scales().minX, c.low);
-  EXPECT_DOUBLE_EQ(s.session.Scales().maxX, c.high);
+  EXPECT_DOUBLE_EQ(s.session.Scales().x.min, c.low);
+  EXPECT_DOUBLE_EQ(s.session.Scales().x.max, c.high);
   EXPECT_TRUE(s.keys.GraphicsMode());
   const plot::PlotWindow& w = s.program.plotWindow;
   EXPECT_TRUE(w.x.fullMin < w.x.min && w.x.max < w.x.fullMax);
-  EXPECT_EQ(s.program.draw.xMin, w.x.fullMin);
+  EXPECT_EQ(s.program.draw.x.origin, w.x.fullMin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedLimits,
@@ -362,8 +362,8 @@ TEST_P(TooLarge, ForTheAutomaticScaleIsAnError) {
   if (c.error.empty()) {
     EXPECT_TRUE(s.keys.GraphicsMode());
     const plot::PlotWindow& w = s.program.plotWindow;
-    EXPECT_EQ(s.program.draw.xMin, w.x.fullMin);
-    EXPECT_EQ(s.program.draw.yMin, w.y.fullMin);
+    EXPECT_EQ(s.program.draw.x.origin, w.x.fullMin);
+    EXPECT_EQ(s.program.draw.y.origin, w.y.fullMin);
     return;
   }
   EXPECT_THAT(s.Screen(), HasSubstr("\n" + std::string(c.error) + "\n\nHIT ANY KEY TO CONTINUE"));
@@ -394,16 +394,16 @@ TEST(ChosenLimits, ASinglePointGetsRoomAroundIt) {
   Scenario s;
   s.Type(EnterPairs({{4, 10}}) + "G\rNNN");
   s.Run();
-  EXPECT_DOUBLE_EQ(s.session.Scales().minX, 3);
-  EXPECT_DOUBLE_EQ(s.session.Scales().maxX, 5);
-  EXPECT_DOUBLE_EQ(s.session.Scales().minY, 7.5);
-  EXPECT_DOUBLE_EQ(s.session.Scales().maxY, 12.5);
+  EXPECT_DOUBLE_EQ(s.session.Scales().x.min, 3);
+  EXPECT_DOUBLE_EQ(s.session.Scales().x.max, 5);
+  EXPECT_DOUBLE_EQ(s.session.Scales().y.min, 7.5);
+  EXPECT_DOUBLE_EQ(s.session.Scales().y.max, 12.5);
 
   Scenario negative;
   negative.Type(EnterPairs({{-4, 10}}) + "G\rNNN");
   negative.Run();
-  EXPECT_DOUBLE_EQ(negative.session.Scales().minX, -5);
-  EXPECT_DOUBLE_EQ(negative.session.Scales().maxX, -3);
+  EXPECT_DOUBLE_EQ(negative.session.Scales().x.min, -5);
+  EXPECT_DOUBLE_EQ(negative.session.Scales().x.max, -3);
 }
 
 TEST(ChosenLimits, AnyAnswerButNGivesTheAutomaticScale) {
@@ -458,8 +458,8 @@ TEST(InterpolationCursor, StartsInTheMiddleAndStopsAtTheRightEnd) {
   EXPECT_EQ(s.program.settings.plot.plotName, " ");
   EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(10.5, s.session.Fit())));
   // At the right end each further step shows the same read-out again.
-  const std::string atEnd = ReadoutAt(scales.maxX, s.session.Fit());
-  const int steps = scales.pxMaxX - plot::CursorColumnOf(scales, s.program.plotWindow, 10.5);
+  const std::string atEnd = ReadoutAt(scales.x.max, s.session.Fit());
+  const int steps = scales.x.pixelMax - plot::CursorColumnOf(scales, s.program.plotWindow, 10.5);
   EXPECT_EQ(Count(s.Transcript(), atEnd), 300 - steps + 1);
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60), atEnd);
   EXPECT_TRUE(s.keys.GraphicsMode());  // the plot waits for the key that closes it
@@ -474,7 +474,7 @@ TEST(InterpolationCursor, StartsInTheMiddleOfLimitsNearTheLargestDoubles) {
   const plot::PlotScales& scales = s.session.Scales();
   EXPECT_THAT(s.Transcript(), HasSubstr(ReadoutAt(9.5e307, s.session.Fit())));
   EXPECT_THAT(s.Transcript(), Not(HasSubstr("Infinity")));
-  EXPECT_NEAR(plot::CursorColumnOf(scales, s.program.plotWindow, 9.5e307), (scales.pxMinX + scales.pxMaxX) / 2, 1);
+  EXPECT_NEAR(plot::CursorColumnOf(scales, s.program.plotWindow, 9.5e307), (scales.x.pixelMin + scales.x.pixelMax) / 2, 1);
 }
 
 TEST(InterpolationCursor, CtrlLeftFifteenPixelsFromTheLeftEndReachesItExactly) {
@@ -486,9 +486,9 @@ TEST(InterpolationCursor, CtrlLeftFifteenPixelsFromTheLeftEndReachesItExactly) {
   s.Type("Q\r");
   s.Run();
   const plot::PlotScales& scales = s.session.Scales();
-  const std::string fifteenIn = ReadoutAt(scales.minX + 15 * scales.xPerPixel, s.session.Fit());
-  const std::string atStart = ReadoutAt(scales.minX, s.session.Fit());
-  EXPECT_THAT(s.Transcript(), HasSubstr(fifteenIn + ReadoutAt(scales.minX, s.session.Fit())));
+  const std::string fifteenIn = ReadoutAt(scales.x.min + 15 * scales.x.perPixel, s.session.Fit());
+  const std::string atStart = ReadoutAt(scales.x.min, s.session.Fit());
+  EXPECT_THAT(s.Transcript(), HasSubstr(fifteenIn + ReadoutAt(scales.x.min, s.session.Fit())));
   EXPECT_EQ(GraphicsText(s.program.framebuffer, plot::kReadoutColumn, plot::kReadoutRow, 60), atStart);
 }
 
@@ -589,7 +589,7 @@ struct HardCase {
 class HardData : public ::testing::TestWithParam<HardCase> {};
 
 bool AllFinite(const plot::PlotScales& s) {
-  for (double v : {s.minX, s.maxX, s.minY, s.maxY, s.xPerPixel, s.yPerPixel}) {
+  for (double v : {s.x.min, s.x.max, s.y.min, s.y.max, s.x.perPixel, s.y.perPixel}) {
     if (!std::isfinite(v)) return false;
   }
   return true;
@@ -609,8 +609,8 @@ TEST_P(HardData, PlotOnBothPaths) {
     const auto& w = s.program.plotWindow;
     EXPECT_LT(w.x.min, w.x.max) << c.name;
     EXPECT_LT(w.y.min, w.y.max) << c.name;
-    EXPECT_EQ(w.x.log, c.logXDrawn) << c.name << " " << path;
-    EXPECT_EQ(w.y.log, c.logYDrawn) << c.name << " " << path;
+    EXPECT_EQ(w.x.IsLog(), c.logXDrawn) << c.name << " " << path;
+    EXPECT_EQ(w.y.IsLog(), c.logYDrawn) << c.name << " " << path;
   }
 }
 
@@ -753,12 +753,12 @@ TEST(InterpolationCursor, TheLimitsPixelsComeFromTheFullWindowMapping) {
   ASSERT_EQ(w.x.max, 100);
   ASSERT_EQ(w.y.min, 5);
   ASSERT_EQ(w.y.max, 55);
-  EXPECT_EQ(scales.pxMinX, FullWindowColumn(5, 0, 100));
-  EXPECT_EQ(scales.pxMaxX, FullWindowColumn(87, 0, 100));
-  EXPECT_EQ(scales.pyMinY, FullWindowRow(10, 5, 55));
-  EXPECT_EQ(scales.pyMaxY, FullWindowRow(50, 5, 55));
-  EXPECT_DOUBLE_EQ(scales.xPerPixel, 82.0 / (scales.pxMaxX - scales.pxMinX));
-  EXPECT_DOUBLE_EQ(scales.yPerPixel, 40.0 / (scales.pyMinY - scales.pyMaxY));
+  EXPECT_EQ(scales.x.pixelMin, FullWindowColumn(5, 0, 100));
+  EXPECT_EQ(scales.x.pixelMax, FullWindowColumn(87, 0, 100));
+  EXPECT_EQ(scales.y.pixelMin, FullWindowRow(10, 5, 55));
+  EXPECT_EQ(scales.y.pixelMax, FullWindowRow(50, 5, 55));
+  EXPECT_DOUBLE_EQ(scales.x.perPixel, 82.0 / (scales.x.pixelMax - scales.x.pixelMin));
+  EXPECT_DOUBLE_EQ(scales.y.perPixel, 40.0 / (scales.y.pixelMin - scales.y.pixelMax));
 }
 
 }  // namespace

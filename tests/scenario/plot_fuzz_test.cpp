@@ -196,7 +196,7 @@ int PointsOutsideTheAxes(const Session& s, const plot::PlotWindow& w) {
   int outside = 0;
   for (size_t i = 0; i < s.x.size(); ++i) {
     const double x = s.x[i], f = s.f[i];
-    if ((w.x.log && !plot::HasLogarithm(x)) || (w.y.log && !plot::HasLogarithm(f))) continue;
+    if ((w.x.IsLog() && !plot::HasLogarithm(x)) || (w.y.IsLog() && !plot::HasLogarithm(f))) continue;
     if (x < w.x.min || x > w.x.max || f < w.y.min || f > w.y.max) ++outside;
   }
   return outside;
@@ -269,17 +269,17 @@ TEST(PlotFuzz, RandomSessionsComeBackWithASaneDisplay) {
     // was given (it refuses one it cannot use and keeps the one before).
     EXPECT_TRUE(w.x.fullMin < w.x.min && w.x.min < w.x.max && w.x.max < w.x.fullMax);
     EXPECT_TRUE(w.y.fullMin < w.y.min && w.y.min < w.y.max && w.y.max < w.y.fullMax);
-    EXPECT_EQ(s.program.draw.xMin, w.x.fullMin);
-    EXPECT_EQ(s.program.draw.yMin, w.y.fullMin);
-    EXPECT_TRUE(Finite({sc.minX, sc.maxX, sc.minY, sc.maxY}));
+    EXPECT_EQ(s.program.draw.x.origin, w.x.fullMin);
+    EXPECT_EQ(s.program.draw.y.origin, w.y.fullMin);
+    EXPECT_TRUE(Finite({sc.x.min, sc.x.max, sc.y.min, sc.y.max}));
     // The cursor steps by these on a linear axis only.
-    EXPECT_TRUE(w.x.log || std::isfinite(sc.xPerPixel));
-    EXPECT_TRUE(w.y.log || std::isfinite(sc.yPerPixel));
+    EXPECT_TRUE(w.x.IsLog() || std::isfinite(sc.x.perPixel));
+    EXPECT_TRUE(w.y.IsLog() || std::isfinite(sc.y.perPixel));
     EXPECT_EQ(sc.chosen ? 0 : PointsOutsideTheAxes(session, w), 0);
     // The cursor stays between the X limits (or the decade limits that stand in for a limit
     // a logarithmic axis cannot show).
-    const double lowest = w.x.log ? std::min(sc.minX, w.x.min) : sc.minX;
-    const double highest = w.x.log ? std::max(sc.maxX, w.x.max) : sc.maxX;
+    const double lowest = w.x.IsLog() ? std::min(sc.x.min, w.x.min) : sc.x.min;
+    const double highest = w.x.IsLog() ? std::max(sc.x.max, w.x.max) : sc.x.max;
     const double slack = 1e-14 * std::max(std::fabs(lowest), std::fabs(highest));
     const std::vector<double> readouts = ReadoutXs(s.Transcript());
     cursors += readouts.empty() ? 0 : 1;
