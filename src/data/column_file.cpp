@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <optional>
 
+#include "format/number_parsing.h"
 #include "model/data_set.h"
 
 namespace data {
@@ -222,7 +221,7 @@ std::string_view WrittenLike(DecimalSign sign) {
   }
 }
 
-enum class CellKind { kNumber, kMissing, kSeparatorInside, kOutOfRange, kText };
+enum class CellKind { kNumber, kMissing, kSeparatorInside, kText };
 
 struct Cell {
   CellKind kind = CellKind::kText;
@@ -243,27 +242,6 @@ bool IsMissing(std::string_view cell) {
   return EqualsIgnoringCase(cell, "nan") || EqualsIgnoringCase(cell, "inf") || EqualsIgnoringCase(cell, "infinity");
 }
 
-bool IsNumberText(std::string_view text) {
-  size_t pos = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-  const auto digits = [&] {
-    const size_t start = pos;
-    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
-    return pos - start;
-  };
-  size_t mantissa = digits();
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    ++pos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-    if (digits() == 0) return false;
-  }
-  return pos == text.size();
-}
-
 // A cell as a number with the file's decimal sign, read without any locale.
 Cell ReadCell(std::string_view text, DecimalSign sign) {
   if (IsMissing(text)) return {CellKind::kMissing};
@@ -272,21 +250,16 @@ Cell ReadCell(std::string_view text, DecimalSign sign) {
   const bool separatorInside = (sign == DecimalSign::kPoint && commas > 0) ||
                                (sign == DecimalSign::kComma && points > 0) ||
                                (sign == DecimalSign::kEither && (commas > 1 || (commas > 0 && points > 0)));
-  std::string number(text);
   if (separatorInside) {
     // A number once the marks are gone: 1,000 or 1.000,5.
-    std::erase_if(number, [](char c) { return c == '.' || c == ','; });
-    return {IsNumberText(number) ? CellKind::kSeparatorInside : CellKind::kText};
+    std::string digits(text);
+    std::erase_if(digits, [](char c) { return c == '.' || c == ','; });
+    return {format::ParseReal(digits) ? CellKind::kSeparatorInside : CellKind::kText};
   }
-  std::replace(number.begin(), number.end(), ',', '.');
-  if (!IsNumberText(number)) return {CellKind::kText};
-  const char* first = number.data() + (number.front() == '+' ? 1 : 0);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(first, number.data() + number.size(), value);
-  if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
-    return {CellKind::kOutOfRange};
-  }
-  return {CellKind::kNumber, value};
+  const char decimal = sign == DecimalSign::kComma || (sign == DecimalSign::kEither && commas > 0) ? ',' : '.';
+  const std::optional<double> value = format::ParseReal(text, decimal);
+  if (!value) return {CellKind::kText};
+  return {CellKind::kNumber, *value};
 }
 
 std::string Quoted(std::string_view field) { return QuotedInMessage(field); }
@@ -297,7 +270,6 @@ std::optional<std::string> CellFailure(std::string_view what, std::string_view t
     case CellKind::kSeparatorInside:
       return std::string(what) + " " + Quoted(text) + " holds a thousands separator or another decimal sign (numbers here are written " +
              std::string(WrittenLike(sign)) + ")";
-    case CellKind::kOutOfRange: return std::string(what) + " " + Quoted(text) + " is out of range";
     case CellKind::kText: return std::string(what) + " " + Quoted(text) + " is not a number";
     default: return std::nullopt;
   }

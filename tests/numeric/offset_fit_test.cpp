@@ -7,65 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "format/number_format.h"
 #include "numeric/fit_evaluation.h"
 #include "numeric/least_squares.h"
+#include "support/fit_reference.h"
 
 namespace numeric {
 namespace {
 
-struct ReferenceFit {
-  int order = 0;
-  std::vector<double> a, error, calc;
-  double r = 0;
-};
-
-struct ReferenceSet {
-  std::string name;
-  std::vector<double> x, f;
-  std::vector<ReferenceFit> fits;
-};
-
-double Parse(const std::string& text) {
-  double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size()) << text;
-  return v;
-}
-
-std::vector<ReferenceSet> ReadReference() {
-  std::ifstream in(std::string(QUORVEL_TEST_DATA_DIR) + "/offsets/reference.txt");
-  EXPECT_TRUE(in);
-  std::vector<ReferenceSet> sets;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string key, a, b, c;
-    fields >> key >> a >> b >> c;
-    if (key == "set") sets.push_back({a, {}, {}, {}});
-    if (key == "point") {
-      sets.back().x.push_back(Parse(a));
-      sets.back().f.push_back(Parse(b));
-    }
-    if (key == "fit") sets.back().fits.push_back({std::stoi(a), {}, {}, {}, 0});
-    if (key == "a") {
-      sets.back().fits.back().a.push_back(Parse(b));
-      sets.back().fits.back().error.push_back(Parse(c));
-    }
-    if (key == "r") sets.back().fits.back().r = Parse(a);
-    if (key == "calc") sets.back().fits.back().calc.push_back(Parse(b));
-  }
-  return sets;
-}
+using scenario::ReadFitReference;
+using scenario::ReferenceFit;
+using scenario::ReferenceSet;
 
 // Decimal digits of agreement, capped at 17.
 double Digits(double value, double exact) {
@@ -76,7 +33,7 @@ double Digits(double value, double exact) {
 constexpr double kRequiredDigits = 10.0;
 
 TEST(FitAtAnOffset, MatchesTheExactLeastSquaresSolution) {
-  const std::vector<ReferenceSet> sets = ReadReference();
+  const std::vector<ReferenceSet> sets = ReadFitReference();
   ASSERT_EQ(sets.size(), 3u);
   for (const ReferenceSet& set : sets) {
     ASSERT_EQ(set.fits.size(), 11u) << set.name;
