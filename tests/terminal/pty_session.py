@@ -37,27 +37,45 @@ class Session:
                                       preexec_fn=controlling, env=environment)
         os.close(slave)
         self.output = b""
+        self.seen = 0  # how much of the output an expectation or a timed read has taken
+
+    def take(self, seconds):
+        """One chunk of what the program writes, waiting at most `seconds` for it; False when
+        nothing came or the terminal closed."""
+        if not select.select([self.master], [], [], max(0, seconds))[0]:
+            return False
+        try:
+            chunk = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.output += chunk
+        return bool(chunk)
 
     def read(self, seconds, wanted=None):
         """What the program writes, for the given time or until `wanted` shows."""
         start = len(self.output)
         end = time.monotonic() + seconds
         while time.monotonic() < end and (wanted is None or wanted not in self.output[start:]):
-            if select.select([self.master], [], [], max(0, end - time.monotonic()))[0]:
-                try:
-                    chunk = os.read(self.master, 65536)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                self.output += chunk
+            if not self.take(end - time.monotonic()) and time.monotonic() < end:
+                break
+        self.seen = len(self.output)
         return self.output[start:]
 
     def read_for(self, seconds):
         return self.read(seconds)
 
     def read_until(self, wanted, seconds=10):
-        return wanted in self.read(seconds, wanted)
+        """Waits for `wanted` in what came after the last expectation met or timed read; output
+        already read counts, so a reply that came in one chunk with the one before is seen."""
+        end = time.monotonic() + seconds
+        while True:
+            found = self.output.find(wanted, self.seen)
+            if found >= 0:
+                self.seen = found + len(wanted)
+                return True
+            remaining = end - time.monotonic()
+            if remaining <= 0 or not self.take(remaining):
+                return False
 
     def expect(self, wanted, seconds=10):
         if not self.read_until(wanted, seconds):
