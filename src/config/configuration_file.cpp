@@ -147,9 +147,8 @@ struct ValueReader {
   void operator()(Int config::PrinterSettings::*field) { ReadInteger(settings.printer.*field); }
 
   void operator()(std::string PlotSettings::*field) {
-    std::string text = platform::TextToCp437(in.TakeLine());
-    if (static_cast<int>(text.size()) > maxLength) text.resize(static_cast<size_t>(maxLength));
-    settings.plot.*field = text;
+    // The title as written, byte for byte (platform/cp437.h), at most maxLength characters.
+    settings.plot.*field = std::string(platform::TextPrefix(in.TakeLine(), static_cast<size_t>(maxLength)));
   }
   void operator()(double config::PrinterSettings::*field) {
     in.SkipBlanksAndLineEnds();
@@ -191,7 +190,7 @@ struct ValueWriter {
 
   void operator()(int16_t PlotSettings::*field) { out += std::to_string(settings.plot.*field); }
   void operator()(uint16_t PlotSettings::*field) { out += std::to_string(settings.plot.*field); }
-  void operator()(std::string PlotSettings::*field) { out += platform::Cp437ToUtf8(settings.plot.*field); }
+  void operator()(std::string PlotSettings::*field) { out += settings.plot.*field; }
   void operator()(int16_t config::PrinterSettings::*field) { out += std::to_string(settings.printer.*field); }
   void operator()(double config::PrinterSettings::*field) {
     out += format::FormatFixed(settings.printer.*field, 0, 4);

@@ -1,8 +1,10 @@
 #include "console/prompted_input.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "format/text_fitting.h"
+#include "platform/cp437.h"
 #include "platform/text/key_codes.h"
 
 namespace console {
@@ -64,21 +66,28 @@ int16_t PromptInteger(platform::Console& console, int column, int row, std::stri
 }
 
 void EditText(platform::Console& console, bool enhancedKeyboard, std::string& text, int maxLength) {
-  console.WriteGlyphs(text);  // a title read from the configuration file may hold any byte
+  console.WriteGlyphs(platform::TextToCp437(text));  // a title read from a file may hold any byte
+  // A text of code-page bytes is kept as it is until it is changed; then it becomes UTF-8, as
+  // the program writes every text it makes.
+  const auto changeable = [&]() -> std::string& {
+    if (!platform::IsUtf8(text)) text = platform::TextToUtf8(text);
+    return text;
+  };
   for (;;) {
     const uint16_t code = console.ReadKeyCode(enhancedKeyboard);
     const uint8_t ch = platform::keys::CharOf(code);
     if (ch == platform::keys::kEnterChar) return;
     if (ch == 8) {
       if (!text.empty()) {
-        text.pop_back();
+        platform::DropLastCharacter(changeable());
         console.Write("\b \b");
       }
     } else if (ch < 32) {
       console.Write("\a");
-    } else if (static_cast<int>(text.size()) < maxLength && !platform::keys::IsGrey(code)) {
-      text.push_back(static_cast<char>(ch));
-      console.Write(std::string_view(&text.back(), 1));
+    } else if (platform::TextLength(text) < static_cast<size_t>(std::max(maxLength, 0)) && !platform::keys::IsGrey(code)) {
+      platform::AppendUtf8(changeable(), platform::Cp437ToUnicode(ch));
+      const char shown = static_cast<char>(ch);
+      console.Write(std::string_view(&shown, 1));
     } else {
       console.Write("\a");
     }

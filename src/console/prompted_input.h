@@ -25,7 +25,10 @@ int16_t PromptInteger(platform::Console& console, int column, int row, std::stri
 using format::ParseInteger;
 using format::ParseReal;
 
-// Edits text in place at the cursor; Enter ends. The text never grows past maxLength.
+// Edits written text (UTF-8, or code-page bytes from an older file; see platform/cp437.h) in
+// place at the cursor, showing its code-page form; typed characters are added as UTF-8, and
+// Backspace takes off one whole character. Enter ends. The text never grows past maxLength
+// characters.
 void EditText(platform::Console& console, bool enhancedKeyboard, std::string& text, int maxLength);
 
 // Cursor to (column, row), clear to the end of the line, two BELs whatever the bell setting.

@@ -123,14 +123,13 @@ std::optional<DataFileError> ReadCount(platform::LineReader& lines, int16_t& cou
   return std::nullopt;
 }
 
-// Line 2: the header, of which the first kHeaderKept characters are kept; UTF-8 shows as its
-// code-page characters.
+// Line 2: the header, of which the first kHeaderKept characters are kept as written.
 std::optional<DataFileError> ReadHeader(platform::LineReader& lines, std::string& header) {
   std::string line;
   const platform::LineReader::Result result = lines.Next(line);
   if (auto failure = ReadFailure(result, lines)) return DataFileError{lines.LineNumber(), std::move(*failure)};
   if (result == platform::LineReader::Result::Line) {
-    header = platform::TextToCp437(platform::WithoutLineEnd(line)).substr(0, kHeaderKept);
+    header = platform::TextPrefix(platform::WithoutLineEnd(line), kHeaderKept);
   }
   return std::nullopt;
 }
@@ -179,10 +178,10 @@ std::optional<DataFileError> ReadAllLines(platform::LineReader& lines, std::stri
   }
 }
 
-// Columns read from text, the heading as FileInput shows it.
+// Columns read from text, the heading as written, cut as the data file's.
 DataFileContents ColumnContents(std::string_view text, ColumnChoice columns) {
   DataFileContents contents = ParseColumnText(text, columns);
-  contents.header = platform::TextToCp437(contents.header).substr(0, kHeaderKept);
+  contents.header = platform::TextPrefix(contents.header, kHeaderKept);
   return contents;
 }
 

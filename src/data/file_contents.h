@@ -23,7 +23,7 @@ struct DataFileError {
 // points read before it are kept, for the listing, but none may be used.
 struct DataFileContents {
   int16_t count = 0;
-  std::string header;  // the first 60 characters of the heading line
+  std::string header;  // the first 60 characters of the heading line, as written (platform/cp437.h)
   std::vector<FilePoint> points;  // in file order, each index at most once
   std::vector<int> skippedLines;  // column files: rows left out for an empty cell, NaN or inf
   bool fromColumns = false;       // read as a file of columns

@@ -8,6 +8,7 @@
 #include "dialogs/file_error.h"
 #include "dialogs/keyboard_entry.h"
 #include "format/text_fitting.h"
+#include "platform/cp437.h"
 #include "platform/files/file_system.h"
 
 namespace dialogs {
@@ -50,7 +51,7 @@ bool LoadDataFile(platform::Console& console, data::DataSet& data) {
   }
   const data::DataFileContents& contents = file.contents;
   if (list) {
-    console.WriteGlyphs(contents.header.substr(0, kHeaderShown));
+    console.WriteGlyphs(platform::TextToCp437(platform::TextPrefix(contents.header, kHeaderShown)));
   } else {
     console::WriteShownLine(console, data::ReadingMessage(name));
   }

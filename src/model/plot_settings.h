@@ -27,7 +27,9 @@ struct PlotSettings {
   int16_t bandStyle2 = 3;
   int16_t xatype = 0;  // 1 logarithmic, any other value linear
   int16_t yatype = 0;
-  std::string plotName;                               // CP437, at most 80 characters
+  // The titles as the user wrote them (UTF-8, or code-page bytes from an older file: see
+  // platform/cp437.h for their screen and UTF-8 forms).
+  std::string plotName;                               // at most 80 characters
   std::string xaxisName = "Independent Variable X";   // at most 80
   std::string yaxisName = "Dependent Variable F(X)";  // at most 60
   bool operator==(const PlotSettings&) const = default;

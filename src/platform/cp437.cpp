@@ -126,11 +126,54 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
-std::string TextToCp437(std::string_view text) {
+bool IsUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
-    if (!DecodeUtf8(text, at)) return std::string(text);
+    if (!DecodeUtf8(text, at)) return false;
   }
-  return Utf8ToCp437(text);
+  return true;
+}
+
+std::string TextToCp437(std::string_view text) { return IsUtf8(text) ? Utf8ToCp437(text) : std::string(text); }
+
+std::string TextToUtf8(std::string_view text) { return IsUtf8(text) ? std::string(text) : Cp437ToUtf8(text); }
+
+namespace {
+
+// Calls visit with the offset at which each character of written text begins.
+template <typename Visit>
+void ForEachCharacter(std::string_view text, Visit visit) {
+  const bool utf8 = IsUtf8(text);
+  for (std::size_t at = 0; at < text.size();) {
+    visit(at);
+    if (utf8) {
+      DecodeUtf8(text, at);
+    } else {
+      ++at;
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t TextLength(std::string_view text) {
+  std::size_t count = 0;
+  ForEachCharacter(text, [&](std::size_t) { ++count; });
+  return count;
+}
+
+std::string_view TextPrefix(std::string_view text, std::size_t characters) {
+  std::size_t count = 0;
+  std::size_t end = text.size();
+  ForEachCharacter(text, [&](std::size_t start) {
+    if (count++ == characters) end = start;
+  });
+  return text.substr(0, end);
+}
+
+void DropLastCharacter(std::string& text) {
+  std::size_t last = 0;
+  ForEachCharacter(text, [&](std::size_t start) { last = start; });
+  text.resize(last);
 }
 
 }  // namespace platform

@@ -18,10 +18,17 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch);
 std::string Cp437ToUtf8(std::string_view cp437);
 // Characters the code page lacks, and malformed UTF-8, become '?'.
 std::string Utf8ToCp437(std::string_view utf8);
-// Text from the program's own files (a data file's heading, a title in the configuration file):
-// well-formed UTF-8 converts to the code page, a character it lacks becoming '?'; anything else
-// is taken as CP437 bytes already, as the files have always been written, and kept unchanged.
+// Text as the user wrote it (a title, a data file's heading) is kept as its bytes: UTF-8 when
+// it is well-formed UTF-8, otherwise the code-page bytes older files hold. It has two forms:
+// the code page's, for the screen (a character the code page lacks becoming '?'), and UTF-8's,
+// for figures and whatever else speaks Unicode.
+bool IsUtf8(std::string_view text);
 std::string TextToCp437(std::string_view text);
+std::string TextToUtf8(std::string_view text);
+// Written text counted and cut by whole characters (code points of UTF-8, bytes otherwise).
+std::size_t TextLength(std::string_view text);
+std::string_view TextPrefix(std::string_view text, std::size_t characters);
+void DropLastCharacter(std::string& text);
 void AppendUtf8(std::string& out, char32_t ch);
 // The character of well-formed UTF-8 at text[at] (no overlong form, surrogate or value past
 // U+10FFFF), advancing at past it. Malformed input gives nullopt and advances one byte.

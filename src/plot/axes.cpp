@@ -6,6 +6,7 @@
 
 #include "draw/mapping.h"
 #include "format/number_format.h"
+#include "platform/cp437.h"
 #include "plot/axis_steps.h"
 
 namespace plot {
@@ -156,10 +157,20 @@ void PutLabel(const AxisPen& p, double a, double b, double value, int side) {
   p.surface.DrawText(p.region, RegionPointOf(p.mapping, at), TextRun{text}, LabelStyle(p.orientation, side, p.colour));
 }
 
-void DrawTitle(PlotCanvas& c, std::string_view text, TextDirection direction, double x, double y,
+// Text at (x, y) of the whole window counted 0..1000 on both axes.
+void PutTitleRun(PlotCanvas& c, double x, double y, const TextRun& run, const TextStyle& style) {
+  const draw::Mapping square = WindowMapping(c, draw::WorldWindow{{0, 1000}, {0, 1000}});
+  c.surface.DrawText(WindowRegion(c.window), RegionPointOf(square, {x, y}), run, style);
+}
+
+// A title as the user wrote it: its code-page form on the screen, its UTF-8 for surfaces that
+// speak Unicode.
+void DrawTitle(PlotCanvas& c, std::string_view written, TextDirection direction, double x, double y,
                HorizontalAlign horizontal, VerticalAlign vertical, int colour) {
-  PutTitleText(c, x, y, text,
-               TextStyle{Colour{ColourRole::Title, colour}, FontRole::Title, horizontal, vertical, direction});
+  const std::string screen = platform::TextToCp437(written);
+  const std::string unicode = platform::TextToUtf8(written);
+  PutTitleRun(c, x, y, TextRun{screen, unicode},
+              TextStyle{Colour{ColourRole::Title, colour}, FontRole::Title, horizontal, vertical, direction});
 }
 
 }  // namespace
@@ -242,8 +253,7 @@ std::string FormatAxisNumber(double value, double low, double high, double label
 }
 
 void PutTitleText(PlotCanvas& c, double x, double y, std::string_view text, const TextStyle& style) {
-  const draw::Mapping square = WindowMapping(c, draw::WorldWindow{{0, 1000}, {0, 1000}});
-  c.surface.DrawText(WindowRegion(c.window), RegionPointOf(square, {x, y}), TextRun{text}, style);
+  PutTitleRun(c, x, y, TextRun{text}, style);
 }
 
 void DrawPlotTitle(PlotCanvas& c, std::string_view text, int colour) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/halt.h"
 #include "support/configuration_samples.h"
 #include "support/temporary_directory.h"
@@ -26,14 +27,17 @@ TEST(ConfigurationFile, AChangedFileReadsBackUnchanged) {
   changed.plot.marker = -3;
   changed.plot.colorGrid = 9;
   changed.plot.plotName = " ";  // a single blank survives
-  changed.plot.yaxisName = std::string("Temperatur ") + static_cast<char>(248) + "C";
+  changed.plot.xaxisName = std::string("Temperatur ") + static_cast<char>(248) + "C";  // code-page bytes
+  changed.plot.yaxisName = "\xCF\x84 in \xCE\xBC" "s";  // τ in µs
   changed.printer.xm = 0.5;
   changed.printer.ym = 12.25;
   changed.printer.parity = 'E';
   changed.printer.baudRate = 2400;
   const std::string bytes = FormatConfiguration(changed);
   EXPECT_NE(bytes.find("PlotName       := \r\n"), std::string::npos);
-  EXPECT_NE(bytes.find("YaxisName      :=Temperatur °C\r\n"), std::string::npos);  // UTF-8 in the file
+  // Each title in the file as written.
+  EXPECT_NE(bytes.find("XaxisName      :=Temperatur \xF8" "C\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("YaxisName      :=\xCF\x84 in \xCE\xBC" "s\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("xm  :=0.5000\r\nym  :=12.2500\r\n"), std::string::npos);
   Settings read;
   EXPECT_FALSE(ParseConfiguration(bytes, read));
@@ -41,20 +45,37 @@ TEST(ConfigurationFile, AChangedFileReadsBackUnchanged) {
   EXPECT_EQ(FormatConfiguration(read), bytes);
 }
 
-TEST(ConfigurationFile, TitlesReadAsUtf8OrElseAsCodePageBytes) {
+// Titles stay as written through any number of sessions, each reading the file and writing it
+// again; the screen shows their code-page form.
+TEST(ConfigurationFile, TitlesAreKeptAsWrittenThroughEverySession) {
   const std::string degree(1, static_cast<char>(248));
+  const std::string delta = "\xCE\x94";  // Δ
   const struct {
     std::string inFile;
-    std::string title;
+    std::string kept;
+    std::string shown;
   } cases[] = {
-      {"Temperatur °C", "Temperatur " + degree + "C"},
-      {"Temperatur " + degree + "C", "Temperatur " + degree + "C"},  // an older file, in CP437
-      {"Preis in €", "Preis in ?"},                                   // kept as '?', not dropped
+      {"Temperatur °C", "Temperatur °C", "Temperatur " + degree + "C"},
+      {"Temperatur " + degree + "C", "Temperatur " + degree + "C", "Temperatur " + degree + "C"},  // an older file, in CP437
+      {"Preis in €", "Preis in €", "Preis in ?"},
+      {"τ θ β ∑ Δ", "τ θ β ∑ Δ", "\xE7 ? \xE1 ? ?"},  // the code page has τ and β, not θ, ∑ or Δ
+      {"ab\xC3", "ab\xC3", "ab\xC3"},                  // a UTF-8 sequence cut short: code-page bytes
+      {"", "", ""},
+      {std::string(85, 'x'), std::string(80, 'x'), std::string(80, 'x')},
+      {[&] { std::string s; for (int i = 0; i < 85; ++i) s += delta; return s; }(),
+       [&] { std::string s; for (int i = 0; i < 80; ++i) s += delta; return s; }(), std::string(80, '?')},  // 80 characters
   };
   for (const auto& c : cases) {
-    Settings read;
-    EXPECT_FALSE(ParseConfiguration(ReplaceOnce(kDefaultConfigurationFile, "PlotName       :=\r\n", "PlotName       :=" + c.inFile + "\r\n"), read));
-    EXPECT_EQ(read.plot.plotName, c.title) << c.inFile;
+    SCOPED_TRACE(c.inFile);
+    std::string bytes = ReplaceOnce(kDefaultConfigurationFile, "PlotName       :=\r\n", "PlotName       :=" + c.inFile + "\r\n");
+    for (int session = 1; session <= 3; ++session) {
+      Settings read;
+      ASSERT_FALSE(ParseConfiguration(bytes, read));
+      EXPECT_EQ(read.plot.plotName, c.kept);
+      EXPECT_EQ(platform::TextToCp437(read.plot.plotName), c.shown);
+      bytes = FormatConfiguration(read);
+      EXPECT_NE(bytes.find("PlotName       :=" + c.kept + "\r\n"), std::string::npos);
+    }
   }
 }
 

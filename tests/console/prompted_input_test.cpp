@@ -105,7 +105,39 @@ TEST_F(PromptedInput, EditTextTakesCode224WithoutScanCodeAsACharacter) {
   keys.Press(platform::keys::Code(224, 0));
   keys.Type("\r");
   EditText(console, true, text, 10);
-  EXPECT_EQ(text, std::string(1, static_cast<char>(224)));
+  EXPECT_EQ(text, "\xCE\xB1");  // the code page's α, in UTF-8
+}
+
+// Titles are edited as written: the screen shows the code-page form, Backspace takes whole
+// characters, typed ones are added in UTF-8, and a title of code-page bytes stays as it is
+// until it is changed.
+TEST_F(PromptedInput, EditTextEditsTheTextAsWritten) {
+  const std::string degree(1, static_cast<char>(248));
+  const struct {
+    const char* name;
+    std::string before;
+    std::string keys;
+    int maxLength;
+    std::string after;
+    std::string shown;
+  } cases[] = {
+      {"unchanged UTF-8", "Δt in °C", "\r", 80, "Δt in °C", "?t in " + degree + "C"},
+      {"whole characters off", "Δt ∑", "\b\b\r", 80, "Δt", "?t"},
+      {"typed code-page keys", "T", "\x82\xF8\r", 80, "Té°", "T\x82" + degree},
+      {"limit in characters", "ΔΔΔ", "ab\r", 4, "ΔΔΔa", "???a"},
+      {"code-page bytes kept", "T " + degree + "C", "\r", 80, "T " + degree + "C", "T " + degree + "C"},
+      {"code-page bytes changed", "T " + degree + "C", "\bK\r", 80, "T °K", "T " + degree + "K"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScriptedBackend backend(16);
+    platform::Console screen(backend);
+    backend.Type(c.keys);
+    std::string text = c.before;
+    EditText(screen, true, text, c.maxLength);
+    EXPECT_EQ(text, c.after);
+    EXPECT_EQ(screen.Screen().RowText(1).substr(0, c.shown.size() + 1), c.shown + " ");
+  }
 }
 
 TEST_F(PromptedInput, EditTextShowsTheControlBytesOfAStoredTitle) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format/number_format.h"
+#include "platform/cp437.h"
 #include "support/data_file_samples.h"
 #include "support/temporary_directory.h"
 
@@ -57,22 +58,25 @@ TEST(ParseDataFileTest, SavedFilesLoadBackToNineDigits) {
   }
 }
 
-TEST(ParseDataFileTest, AHeadingInUtf8ShowsAsItsCodePageCharacters) {
+TEST(ParseDataFileTest, AHeadingIsKeptAsWrittenAndShownInItsCodePageForm) {
   const std::string degree(1, static_cast<char>(248));
   const struct {
     std::string heading;  // line 2 as the file has it
-    std::string shown;    // the header the program keeps
+    std::string kept;     // the header the program keeps
+    std::string shown;    // its code-page form, for the screen
   } cases[] = {
-      {"X  T(°C)", "X  T(" + degree + "C)"},
-      {"X  T(" + degree + "C)", "X  T(" + degree + "C)"},      // CP437, as older files have it
-      {"X  T(\xC2\xB0" "C) " + degree, "X  T(\xC2\xB0" "C) " + degree},  // not all UTF-8: all CP437
-      {"5 € — µm", "5 ? ? " + std::string(1, static_cast<char>(230)) + "m"},  // no code-page form
-      {std::string(59, 'a') + "°°°", std::string(59, 'a') + degree},  // 60 characters, not bytes
+      {"X  T(°C)", "X  T(°C)", "X  T(" + degree + "C)"},
+      {"X  T(" + degree + "C)", "X  T(" + degree + "C)", "X  T(" + degree + "C)"},  // CP437, as older files have it
+      {"X  T(\xC2\xB0" "C) " + degree, "X  T(\xC2\xB0" "C) " + degree, "X  T(\xC2\xB0" "C) " + degree},  // not all UTF-8
+      {"5 € — µm", "5 € — µm", "5 ? ? " + std::string(1, static_cast<char>(230)) + "m"},  // no code-page form
+      {std::string(59, 'a') + "°°°", std::string(59, 'a') + "°", std::string(59, 'a') + degree},  // 60 characters
+      {std::string(61, static_cast<char>(248)), std::string(60, static_cast<char>(248)), std::string(60, static_cast<char>(248))},
   };
   for (const auto& c : cases) {
     const DataFileContents loaded = ParseDataFile("  1 = Total number of data points\r\n" + c.heading + "\r\n  1 1 2\r\n");
     ASSERT_FALSE(loaded.error) << c.heading;
-    EXPECT_EQ(loaded.header, c.shown) << c.heading;
+    EXPECT_EQ(loaded.header, c.kept) << c.heading;
+    EXPECT_EQ(platform::TextToCp437(loaded.header), c.shown) << c.heading;
   }
 }
 
@@ -199,7 +203,7 @@ TEST(ParseTableTextTest, TellsADataFileFromColumns) {
       {"2\r\nheading\r\n1 1 2\r\n2 3 4\r\n", 2, "heading"},
       {"1,2\n3,4\n5,6\n", 3, ""},
       {"2 3\n4 5\n", 2, ""},
-      {"Temp\xC3\xA9rature [\xC2\xB0" "C];R\n1;2\n", 1, "Temp\x82rature [\xF8" "C];R"},
+      {"Temp\xC3\xA9rature [\xC2\xB0" "C];R\n1;2\n", 1, "Temp\xC3\xA9rature [\xC2\xB0" "C];R"},  // as written
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 30));

@@ -95,7 +95,7 @@ TEST(CodePageTitles, EveryCharacterIsDrawnWithAGlyphOfItsOwn) {
     for (const Title& title : titles) {
       const std::string text = all.substr(next, title.length);
       next += text.size();
-      settings.plot.*title.field = text;
+      settings.plot.*title.field = platform::Cp437ToUtf8(text);  // as a user writes them
       if (!text.empty()) shown.emplace_back(text, title.vertical);
     }
     const std::string file = config::FormatConfiguration(settings);
