@@ -294,6 +294,18 @@ void MemcpyOfFourTimes(benchmark::State& state) {
 }
 BENCHMARK(MemcpyOfFourTimes)->Unit(benchmark::kMillisecond);
 
+// The same into a new framebuffer each time, as the upscale must make one.
+void MemcpyIntoNewFourTimes(benchmark::State& state) {
+  std::vector<uint8_t> from(2560u * 1920u, 3);
+  for (auto _ : state) {
+    platform::Framebuffer to(2560, 1920);
+    std::memcpy(to.MutableRow(0), from.data(), from.size());
+    benchmark::DoNotOptimize(to.Row(0));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(MemcpyIntoNewFourTimes)->Unit(benchmark::kMillisecond);
+
 void KittyFourTimesFrame(benchmark::State& state) {
   platform::Framebuffer plot = SessionPlot();
   platform::PicturePresenter presenter({platform::PresenterKind::Kitty, platform::BlockGlyphs::Quadrants, 50},

@@ -45,6 +45,14 @@ int64_t Area(const PixelRect& rect) {
 
 std::vector<PixelRect> Merged(std::vector<PixelRect> rects, int64_t overhead) {
   std::erase_if(rects, [](const PixelRect& rect) { return rect.Empty(); });
+  // Changes scattered all over (a new picture drawn over the old) go as one rectangle: no
+  // patch is then much smaller, and joining them pair by pair would cost more than it saves.
+  constexpr std::size_t kMostApart = 64;
+  if (rects.size() > kMostApart) {
+    PixelRect all;
+    for (const PixelRect& rect : rects) all = Unite(all, rect);
+    return {all};
+  }
   for (bool joined = true; joined;) {
     joined = false;
     for (std::size_t i = 0; i < rects.size() && !joined; ++i) {

@@ -162,3 +162,34 @@ TEST(PicturePresenter, ResizeSendsThePictureAgainAtTheNewSize) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// Changes far apart (the cursor's old place, its new one, the read-out) go as patches of their
+// own, whole cells each; changes scattered all over go as one.
+TEST(PicturePresenter, ChangesFarApartGoAsPatchesOfTheirOwn) {
+  for (PresenterKind kind : {PresenterKind::Kitty, PresenterKind::Sixel}) {
+    const std::string patch = kind == PresenterKind::Kitty ? "a=f,r=1,X=1" : "\x1bP";  // a first chunk
+    Framebuffer picture = Plot();
+    PicturePresenter presenter({kind, BlockGlyphs::Quadrants, 50}, kTerminal);
+    presenter.Begin(picture, 0);
+    ToggleCursor(picture, 100);
+    ToggleCursor(picture, 400);
+    picture.SetPixel(500, 20, 14);
+    const std::string three = presenter.Update(picture, 100);
+    EXPECT_EQ(Count(three, patch), 3u) << static_cast<int>(kind);
+    for (int i = 0; i < 200; ++i) picture.XorPixel(i * 37 % 640, i * 53 % 480, 9);
+    const std::string scattered = presenter.Update(picture, 200);
+    EXPECT_EQ(Count(scattered, patch), 1u) << static_cast<int>(kind);
+  }
+}
+
+}  // namespace
+}  // namespace platform
