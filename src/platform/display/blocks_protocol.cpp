@@ -84,7 +84,7 @@ class BlocksProtocol final : public PictureProtocol {
     }
     placed_ = std::move(placed);
     marks_ = std::move(marks);
-    for (PixelRect& tile : tiles) tile = WholeCells(tile, layout_.cellWidth, layout_.cellHeight, layout_.width, layout_.height);
+    for (PixelRect& tile : tiles) tile = WholeCells(tile);
     // One more patch costs a cursor move and its colours, about four cells' worth.
     std::string out;
     for (const PixelRect& tile : Merged(std::move(tiles), 4 * int64_t{layout_.cellWidth} * layout_.cellHeight)) {
@@ -130,12 +130,15 @@ class BlocksProtocol final : public PictureProtocol {
   // it takes.
   static void GiveWay(std::vector<PlacedText>& placed) {
     std::vector<bool> gone(placed.size(), false);
-    const auto labelled = [&](std::size_t i) { return !gone[i] && !placed[i].downwards && IsTickLabel(placed[i].run); };
+    const auto labelled = [&](std::size_t i) {
+      return !gone[i] && !placed[i].downwards && IsTickLabel(placed[i].run);
+    };
     for (std::size_t i = 0; i < placed.size(); ++i) {
       if (!labelled(i)) continue;
       for (std::size_t j = 0; j < placed.size() && !gone[i]; ++j) {
         if (j == i || gone[j] || !TooClose(placed[i], placed[j])) continue;
-        // A word that is no label keeps its place; of two labels of different rows, the first drawn.
+        // A word that is no label keeps its place; of two labels of different rows, the first
+        // drawn does.
         if (!labelled(j) || (j < i && !SameRowOfLabels(placed[i], placed[j]))) gone[i] = true;
       }
     }
@@ -145,7 +148,8 @@ class BlocksProtocol final : public PictureProtocol {
       for (std::size_t j = i; j < placed.size(); ++j) {
         if (labelled(j) && SameRowOfLabels(placed[i], placed[j])) row.push_back(j);
       }
-      std::sort(row.begin(), row.end(), [&](std::size_t a, std::size_t b) { return placed[a].column < placed[b].column; });
+      std::sort(row.begin(), row.end(),
+                [&](std::size_t a, std::size_t b) { return placed[a].column < placed[b].column; });
       const auto crowded = [&] {
         for (std::size_t k = 1; k < row.size(); ++k) {
           if (TooClose(placed[row[k - 1]], placed[row[k]])) return true;
@@ -154,7 +158,13 @@ class BlocksProtocol final : public PictureProtocol {
       };
       while (row.size() > 1 && crowded()) {
         std::vector<std::size_t> kept;
-        for (std::size_t k = 0; k < row.size(); ++k) (k % 2 == 0 ? kept.push_back(row[k]) : (void)(gone[row[k]] = true));
+        for (std::size_t k = 0; k < row.size(); ++k) {
+          if (k % 2 == 0) {
+            kept.push_back(row[k]);
+          } else {
+            gone[row[k]] = true;
+          }
+        }
         row = std::move(kept);
       }
     }
@@ -194,6 +204,10 @@ class BlocksProtocol final : public PictureProtocol {
     return sharedRow && first.left <= second.right + 1 && second.left <= first.right + 1;
   }
 
+  PixelRect WholeCells(const PixelRect& tile) const {
+    return platform::WholeCells(tile, layout_.cellWidth, layout_.cellHeight, layout_.width, layout_.height);
+  }
+
   static int CellOf(int pixel, int sourceSize, int cells) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{pixel} * cells / sourceSize, 0, cells - 1));
   }
@@ -205,8 +219,8 @@ class BlocksProtocol final : public PictureProtocol {
     std::vector<PixelRect> damage;
     std::vector<bool> matched(before.size(), false);
     for (const PlacedText& now : after) {
-      if (std::find(before.begin(), before.end(), now) != before.end()) {
-        matched[static_cast<std::size_t>(std::find(before.begin(), before.end(), now) - before.begin())] = true;
+      if (const auto kept = std::find(before.begin(), before.end(), now); kept != before.end()) {
+        matched[static_cast<std::size_t>(kept - before.begin())] = true;
         continue;
       }
       const auto same = std::find_if(before.begin(), before.end(), [&](const PlacedText& was) {
@@ -238,7 +252,7 @@ class BlocksProtocol final : public PictureProtocol {
     std::vector<PixelRect> cells;
     for (const PixelRect& mark : frame.marks) {
       const PixelRect tile = OutputTile(mark, sourceWidth_, sourceHeight_, layout_);
-      if (!tile.Empty()) cells.push_back(WholeCells(tile, layout_.cellWidth, layout_.cellHeight, layout_.width, layout_.height));
+      if (!tile.Empty()) cells.push_back(WholeCells(tile));
     }
     return cells;
   }

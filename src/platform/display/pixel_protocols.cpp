@@ -75,7 +75,7 @@ class PixelProtocol : public PictureProtocol {
   std::string Whole(const PictureFrame& frame) override {
     std::vector<PlacedText> placed = PlaceText(frame);
     std::string out = textApart_ ? EncodeWhole(Render(frame, placed, {0, 0, paddedWidth_ - 1, paddedHeight_ - 1}))
-                                 : EncodeMultiple(frame, layout_.width / sourceWidth_);
+                                 : EncodeMultiple(frame);
     out += TerminalText(placed_, placed, true);
     placed_ = std::move(placed);
     return out;
@@ -101,11 +101,11 @@ class PixelProtocol : public PictureProtocol {
 
  protected:
   virtual std::string EncodeWhole(const Framebuffer& image) = 0;
-  // The screen at `scale` times its size (its text in its pixels), padded to whole cells.
-  virtual std::string EncodeMultiple(const PictureFrame& frame, int scale) {
-    (void)scale;
+  // The screen at a whole multiple of its size (its text in its pixels), padded to whole cells.
+  virtual std::string EncodeMultiple(const PictureFrame& frame) {
     return EncodeWhole(Render(frame, {}, {0, 0, paddedWidth_ - 1, paddedHeight_ - 1}));
   }
+  int Multiple() const { return layout_.width / sourceWidth_; }
   // `tile` (whole cells of the padded picture) of the picture, at its place.
   virtual std::string EncodePatch(const Framebuffer& image, const PixelRect& tile) = 0;
   // The tiles of one patch as the protocol sends them (some grow to cover what an earlier
@@ -255,9 +255,9 @@ class KittyProtocol final : public PixelProtocol {
   std::string EncodeWhole(const Framebuffer& image) override {
     return Replaced(EncodeKittyImage(image, VgaPalette(), kKittyImageId));
   }
-  std::string EncodeMultiple(const PictureFrame& frame, int scale) override {
+  std::string EncodeMultiple(const PictureFrame& frame) override {
     return Replaced(
-        EncodeKittyScaledImage(frame.pixels, scale, PaddedWidth(), PaddedHeight(), VgaPalette(), kKittyImageId));
+        EncodeKittyScaledImage(frame.pixels, Multiple(), PaddedWidth(), PaddedHeight(), VgaPalette(), kKittyImageId));
   }
   std::string EncodePatch(const Framebuffer& image, const PixelRect& tile) override {
     if (patches_ == KittyPatches::FrameEdits) {

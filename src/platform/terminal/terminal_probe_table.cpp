@@ -44,14 +44,15 @@ const KnownTerminal* IdentifyTerminal(std::string_view version, const TerminalEn
                                       bool multiplexer) {
   const std::vector<KnownTerminal>& table = KnownTerminals();
   if (!version.empty()) {
-    const auto named = std::find_if(table.begin(), table.end(),
-                                    [&](const KnownTerminal& known) { return StartsWithCaseless(version, known.version); });
+    const auto named = std::find_if(table.begin(), table.end(), [&](const KnownTerminal& known) {
+      return StartsWithCaseless(version, known.version);
+    });
     return named == table.end() ? nullptr : &*named;
   }
   if (multiplexer) return nullptr;
   const auto found = std::find_if(table.begin(), table.end(), [&](const KnownTerminal& known) {
-    const bool program = !known.termProgram.empty() && StartsWithCaseless(environment.termProgram, known.termProgram) &&
-                         environment.termProgram.size() == known.termProgram.size();
+    const bool program = environment.termProgram.size() == known.termProgram.size() &&
+                         StartsWithCaseless(environment.termProgram, known.termProgram);
     const bool marked = !known.marker.empty() && std::find(environment.markers.begin(), environment.markers.end(),
                                                            known.marker) != environment.markers.end();
     return program || marked;
