@@ -11,14 +11,14 @@ mode=${1:-test}
 
 run_packages=(
   cmake ninja-build g++ make pkg-config
-  libncurses-dev zlib1g-dev libpng-dev
+  libncurses-dev zlib1g-dev libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-dejavu-extra
   console-setup-linux
 )
 package_packages=(
   dpkg-dev debhelper git libcairo2-dev libpango1.0-dev
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev poppler-utils librsvg2-bin gnuplot-nox
   tmux procps python3 man-db groff-base
   xvfb xauth x11-utils xfonts-base xterm kitty konsole mlterm foot weston cage imagemagick xdotool
   libgl1-mesa-dri fonts-dejavu-core cups

@@ -48,6 +48,13 @@ int RunOnTerminal(const app::CommandLine& commandLine) {
     }
     archive.emplace(commandLine.pngDir);
   }
+  std::optional<app::PlotArchive> figures;
+  if (!commandLine.figureDir.empty()) {
+    if (!platform::WritableDirectory(commandLine.figureDir)) {
+      return CouldNotStart(commandLine.figureDir + " is not a directory this program may write in");
+    }
+    figures.emplace(commandLine.figureDir, std::string(figure::ExtensionOf(commandLine.figureFormat)));
+  }
   if (const auto reason = platform::TerminalBackend::UnavailableReason()) {
     std::fprintf(stderr, "%s\n", reason->c_str());
     return app::kCouldNotStart;
@@ -57,11 +64,24 @@ int RunOnTerminal(const app::CommandLine& commandLine) {
   platform::Console console(terminal);
   app::Program program(console);
   if (archive) program.keepFinishedPlot = [&archive](const platform::Framebuffer& plot) { archive->Keep(plot); };
+  if (figures) {
+    program.keepFinishedFigure = [&figures, &commandLine](const app::Program& plotted, const app::Session& session) {
+      std::string error;
+      const auto bytes = app::FigureOf(plotted, session, commandLine.look, commandLine.figureFormat, error);
+      if (bytes) {
+        figures->KeepBytes(*bytes);
+      } else {
+        figures->NoteFailure(error);
+      }
+    };
+  }
   terminal.ShowPicturesOf(program.framebuffer, &program.graphics.Text());
   app::Session session;
   const app::RunEnd end = app::RunQuorvel(program, session, options);
   terminal.Shutdown(console.Screen());
-  if (archive && !archive->FirstFailure().empty()) std::fprintf(stderr, "quorvel: %s\n", archive->FirstFailure().c_str());
+  for (const auto* kept : {&archive, &figures}) {
+    if (*kept && !(*kept)->FirstFailure().empty()) std::fprintf(stderr, "quorvel: %s\n", (*kept)->FirstFailure().c_str());
+  }
   if (!end.failure.empty()) std::fprintf(stderr, "quorvel: %s\n", platform::Cp437ToUtf8(end.failure).c_str());
   return end.exitStatus;
 }
@@ -80,6 +100,7 @@ int main(int argc, char** argv) {
     case app::RunMode::kHelp: return Finish({0, app::UsageText(), ""});
     case app::RunMode::kVersion: return Finish({0, app::VersionText(), ""});
     case app::RunMode::kPng: return Finish(app::WritePlotPicture(commandLine));
+    case app::RunMode::kFigure: return Finish(app::WriteFigure(commandLine));
     case app::RunMode::kReport: return Finish(app::WriteFitReport(commandLine));
     case app::RunMode::kInteractive: break;
   }

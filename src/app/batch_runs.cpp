@@ -11,6 +11,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "data/data_file.h"
+#include "figure/figure_writer.h"
 #include "format/number_format.h"
 #include "numeric/least_squares.h"
 #include "platform/files/file_system.h"
@@ -138,29 +139,63 @@ StartTable ReadStartTable(const CommandLine& commandLine) {
 // The caution about a start table, as a line for standard error.
 std::string CautionLine(const StartTable& start) { return start.caution.empty() ? "" : "quorvel: " + start.caution + "\n"; }
 
-BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
+// The plot of the command line's file on a screen no one sees: the table, the settings of
+// Quorvel.CFG with the command line's axes, the fit when an order is given. The reason, for
+// standard error, when it cannot be drawn.
+std::optional<std::string> DrawCommandLinePlot(Program& program, Session& session, const CommandLine& commandLine,
+                                               BatchOutcome& outcome) {
   const StartTable start = ReadStartTable(commandLine);
-  if (!start.table) return Failure(start.error);
-
-  platform::HeadlessBackend backend;
-  platform::Console console(backend);
-  Program program(console);
+  if (!start.table) return start.error;
   bool missing = false;
-  if (const auto failure = config::ReadConfigurationFile(program.settings, missing)) return Failure(failure->cause);
-  Session session;
+  if (const auto failure = config::ReadConfigurationFile(program.settings, missing)) return failure->cause;
+  if (commandLine.logX) program.settings.plot.xatype = 1;
+  if (commandLine.logY) program.settings.plot.yatype = 1;
+  program.graphOptions.ranges = commandLine.ranges;
   session.Load(*start.table);
-  BatchOutcome outcome{kProgramEnded, "", CautionLine(start)};
+  outcome = {kProgramEnded, "", CautionLine(start)};
   std::string reason;
   if (commandLine.order > 0) {
     const std::optional<numeric::FitModel> fit = FitOrder(session.Data(), commandLine, outcome.errors, reason);
-    if (!fit) return Failure(reason);
+    if (!fit) return reason;
     session.RecordFit(*fit, true);
   }
-  if (const auto notDrawn = DrawPlot(program, session)) return Failure(FileName(commandLine) + ": " + *notDrawn);
+  if (const auto notDrawn = DrawPlot(program, session)) return FileName(commandLine) + ": " + *notDrawn;
+  return std::nullopt;
+}
 
+BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
+  platform::HeadlessBackend backend;
+  platform::Console console(backend);
+  Program program(console);
+  Session session;
+  BatchOutcome outcome;
+  if (const auto failure = DrawCommandLinePlot(program, session, commandLine, outcome)) return Failure(*failure);
+  std::string reason;
   const std::optional<std::string> png = platform::EncodePng(program.framebuffer, commandLine.scale, reason);
   if (!png) return Failure("cannot make the picture: " + reason);
   if (!platform::ReplaceFileContents(commandLine.pngOut, *png, reason)) return Failure(reason);
+  return outcome;
+}
+
+std::optional<std::string> FigureOf(const Program& program, const Session& session, const figure::FigureLook& look,
+                                    figure::Format format, std::string& error) {
+  const plot::PictureInput input{program.graphOptions, session.Overlay(), session.Data(), session.Fit(),
+                                 program.settings.plot};
+  return figure::RenderFigure(input, session.Scales(), look, format, error);
+}
+
+BatchOutcome WriteFigure(const CommandLine& commandLine) {
+  platform::HeadlessBackend backend;
+  platform::Console console(backend);
+  Program program(console);
+  Session session;
+  BatchOutcome outcome;
+  if (const auto failure = DrawCommandLinePlot(program, session, commandLine, outcome)) return Failure(*failure);
+  std::string reason;
+  const auto format = figure::FormatOfFileName(commandLine.figureOut).value_or(figure::Format::kPdf);
+  const std::optional<std::string> bytes = FigureOf(program, session, commandLine.look, format, reason);
+  if (!bytes) return Failure(reason);
+  if (!platform::ReplaceFileContents(commandLine.figureOut, *bytes, reason)) return Failure(reason);
   return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/program.h"
 #include "model/data_set.h"
 
 namespace app {
@@ -32,6 +33,14 @@ StartTable ReadStartTable(const CommandLine& commandLine);
 // --png: the plot of the file, fitted when an order is given, as Go draws it with the automatic
 // scale and the settings of Quorvel.CFG in the current directory (read, never written).
 BatchOutcome WritePlotPicture(const CommandLine& commandLine);
+
+// --figure: the same plot as a figure in the format of the name's extension, with the look the
+// command line asks for.
+BatchOutcome WriteFigure(const CommandLine& commandLine);
+
+// The figure of the plot the program last drew (its scales as the display left them).
+std::optional<std::string> FigureOf(const Program& program, const Session& session, const figure::FigureLook& look,
+                                    figure::Format format, std::string& error);
 
 // --report: the coefficients as the fit's screen shows them, an empty line, the table heading,
 // then one line per point (I, X, F(X), calculated F(X), error %).

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,24 @@ std::optional<int> WholeNumberIn(std::string_view text, int low, int high) {
   return value;
 }
 
+// "A:B", either end empty for the automatic one; both ends numbers, A below B.
+std::optional<plot::AxisRange> RangeOf(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || text.size() == 1) return std::nullopt;
+  const auto end = [](std::string_view number, std::optional<double>& value) {
+    if (number.empty()) return true;
+    double v = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (error != std::errc{} || stop != number.data() + number.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+  };
+  plot::AxisRange range;
+  if (!end(text.substr(0, colon), range.low) || !end(text.substr(colon + 1), range.high)) return std::nullopt;
+  if (range.low && range.high && !(*range.low < *range.high)) return std::nullopt;
+  return range;
+}
+
 class Parser {
  public:
   explicit Parser(std::span<const std::string_view> arguments) : arguments_(arguments) {}
@@ -43,6 +62,7 @@ class Parser {
     bool report = false;
     bool orderGiven = false;
     bool scaleGiven = false;
+    bool figureFormatGiven = false;
     bool optionsEnded = false;
     std::vector<std::string_view> files;
     while (next_ < arguments_.size() && error_.empty()) {
@@ -63,6 +83,40 @@ class Parser {
         line_.pngOut = Value(word);
       } else if (word.name == "--png-dir") {
         line_.pngDir = Value(word);
+      } else if (word.name == "--figure") {
+        line_.figureOut = Value(word);
+        if (error_.empty()) FormatOf(line_.figureOut);
+      } else if (word.name == "--figure-dir") {
+        line_.figureDir = Value(word);
+      } else if (word.name == "--figure-format") {
+        figureFormatGiven = true;
+        const std::string name = Value(word);
+        const auto format = figure::FormatNamed(name);
+        if (format) line_.figureFormat = *format;
+        if (!format && error_.empty()) error_ = "--figure-format wants pdf, svg or png, not \"" + name + "\"";
+      } else if (word.name == "--theme") {
+        const std::string theme = Value(word);
+        figureLook_ = true;
+        line_.look.theme = theme == "screen" ? figure::Theme::kScreen : figure::Theme::kPaper;
+        if (theme != "screen" && theme != "paper" && error_.empty()) {
+          error_ = "--theme wants paper or screen, not \"" + theme + "\"";
+        }
+      } else if (word.name == "--size") {
+        figureLook_ = true;
+        const std::string size = Value(word);
+        if (error_.empty()) {
+          if (const auto parsed = figure::ParseFigureSize(size, error_)) line_.look.size = *parsed;
+        }
+      } else if (word.name == "--no-key") {
+        figureLook_ = true;
+        Refuses(word);
+        line_.look.key = false;
+      } else if (word.name == "--x-range" || word.name == "--y-range") {
+        axisChoice_ = true;
+        Range(word, word.name == "--x-range" ? line_.ranges.x : line_.ranges.y);
+      } else if (word.name == "--log-x" || word.name == "--log-y") {
+        axisChoice_ = true;
+        (word.name == "--log-x" ? line_.logX : line_.logY) = !Refuses(word);
       } else if (word.name == "--report") {
         report = !Refuses(word);
       } else if (word.name == "--order") {
@@ -78,6 +132,7 @@ class Parser {
       }
     }
     if (error_.empty()) Check(png, report, orderGiven, scaleGiven, files);
+    if (error_.empty()) CheckFigure(figureFormatGiven);
     if (!error_.empty()) return {{}, "quorvel: " + error_ + std::string(kHelpHint)};
     return {line_, ""};
   }
@@ -138,6 +193,45 @@ class Parser {
     line_.columnsGiven = true;
   }
 
+  void FormatOf(const std::string& name) {
+    if (!figure::FormatOfFileName(name)) error_ = "--figure wants a name ending in .pdf, .svg or .png, not \"" + name + "\"";
+  }
+
+  void Range(const Word& word, plot::AxisRange& range) {
+    const std::string text = Value(word);
+    if (!error_.empty()) return;
+    if (const auto parsed = RangeOf(text)) {
+      range = *parsed;
+    } else {
+      error_ = std::string(word.name) + " wants LOW:HIGH with LOW below HIGH (an end may be left out), not \"" +
+               text + "\"";
+    }
+  }
+
+  // The figure's options after the rest of the line is known to be right.
+  void CheckFigure(bool figureFormatGiven) {
+    const bool figure = !line_.figureOut.empty();
+    if (figure && line_.mode != RunMode::kInteractive) {
+      error_ = std::string("--figure and ") + (line_.mode == RunMode::kPng ? "--png" : "--report") +
+               " cannot be given together";
+    } else if (figure && line_.file.empty()) {
+      error_ = "--figure needs a data file";
+    } else if (figure && !line_.figureDir.empty()) {
+      error_ = "--figure-dir belongs to the program on the terminal, not to --figure";
+    } else if (figure && !line_.pngDir.empty()) {
+      error_ = "--png-dir belongs to the program on the terminal, not to --figure";
+    } else if (figureFormatGiven && line_.figureDir.empty()) {
+      error_ = "--figure-format belongs to --figure-dir";
+    } else if (figureLook_ && !figure && line_.figureDir.empty()) {
+      error_ = "--theme, --size and --no-key belong to --figure or --figure-dir";
+    } else if (axisChoice_ && !figure && line_.mode != RunMode::kPng) {
+      error_ = "--x-range, --y-range, --log-x and --log-y belong to --png or --figure";
+    } else if (!line_.figureDir.empty() && line_.mode != RunMode::kInteractive) {
+      error_ = "--figure-dir belongs to the program on the terminal, not to --png or --report";
+    }
+    if (figure) line_.mode = RunMode::kFigure;
+  }
+
   void Check(bool png, bool report, bool orderGiven, bool scaleGiven, const std::vector<std::string_view>& files) {
     if (files.size() > 1) {
       error_ = "one data file at most, not " + std::string(files[0]) + " and " + std::string(files[1]);
@@ -150,14 +244,14 @@ class Parser {
       error_ = "--png-dir belongs to the program on the terminal, not to --png or --report";
     } else if (!png && scaleGiven) {
       error_ = "--scale belongs to --png";
-    } else if (!png && !report && orderGiven) {
-      error_ = "--order belongs to --png or --report";
+    } else if (!png && !report && orderGiven && line_.figureOut.empty()) {
+      error_ = "--order belongs to --png, --figure or --report";
     } else if (report && !orderGiven) {
       error_ = "--report needs --order";
     } else if ((png || report) && line_.file.empty()) {
       error_ = std::string(png ? "--png" : "--report") + " needs a data file";
-    } else if (!png && !report && line_.file == kStandardInput) {
-      error_ = "- (standard input) is read by --png or --report; the program on the terminal reads keys there";
+    } else if (!png && !report && line_.figureOut.empty() && line_.file == kStandardInput) {
+      error_ = "- (standard input) is read by --png, --figure or --report; the program on the terminal reads keys there";
     } else if (line_.columnsGiven && line_.file.empty()) {
       error_ = "--columns needs a data file";
     }
@@ -168,6 +262,8 @@ class Parser {
   size_t next_ = 0;
   CommandLine line_;
   std::string error_;
+  bool figureLook_ = false;  // --theme, --size or --no-key given
+  bool axisChoice_ = false;  // --x-range, --y-range, --log-x or --log-y given
 };
 
 }  // namespace
@@ -176,7 +272,9 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 
 std::string UsageText() {
   return "Usage: quorvel [--png-dir DIR] [--columns I,J] [FILE]\n"
-         "       quorvel --png OUT.png [--order N] [--scale K] [--columns I,J] FILE\n"
+         "       quorvel --figure-dir DIR [--figure-format F] [LOOK] [FILE]\n"
+         "       quorvel --png OUT.png [--order N] [--scale K] [--columns I,J] [AXES] FILE\n"
+         "       quorvel --figure OUT [--order N] [--columns I,J] [LOOK] [AXES] FILE\n"
          "       quorvel --report --order N [--columns I,J] FILE\n"
          "       quorvel --help | --version\n"
          "\n"
@@ -185,15 +283,21 @@ std::string UsageText() {
          "whose name ends in .csv or .tsv; a name without a dot gets \".dat\".\n"
          "Columns are separated by tabs, ';' (with ',' as the decimal sign), ','\n"
          "or blanks; rows with an empty cell, NaN or inf are skipped and named.\n"
-         "With --png and --report, FILE - reads standard input (either kind).\n"
+         "With --png, --figure and --report, FILE - reads standard input (either kind).\n"
          "\n"
          "  FILE           start with the table of FILE\n"
          "  --columns I,J  take X from column I and F(X) from column J (from 1)\n"
          "  --png-dir DIR  also write every finished plot into DIR as quorvel-001.png,\n"
          "                 quorvel-002.png, ... (an existing file is never replaced)\n"
+         "  --figure-dir DIR  also write every finished plot into DIR as a figure,\n"
+         "                 quorvel-001.pdf, ... (an existing file is never replaced)\n"
+         "  --figure-format F  the figures of --figure-dir: pdf (the default), svg or png\n"
          "  --png OUT.png  without a terminal: draw the plot of FILE as Go draws it,\n"
          "                 with the automatic scale and the settings of Quorvel.CFG,\n"
          "                 into OUT.png (640x480 pixels, the 16 colours of the screen)\n"
+         "  --figure OUT   without a terminal: the same plot as a figure for print, in\n"
+         "                 the format of OUT's extension (.pdf, .svg or .png), its\n"
+         "                 words real text: quorvel --figure fit.pdf --order 3 cubic.dat\n"
          "  --order N      fit a polynomial of order N (1 to 11) first: the plot shows\n"
          "                 the fitted curve\n"
          "  --scale K      every pixel as K x K pixels in OUT.png (1 to 8)\n"
@@ -202,6 +306,17 @@ std::string UsageText() {
          "                 per point (I, X, F(X), calculated F(X), error %)\n"
          "  --help         this text\n"
          "  --version      the program's version\n"
+         "\n"
+         "LOOK, for --figure and --figure-dir:\n"
+         "  --size WxH     the figure's size with a unit in, cm, mm, pt or px, as\n"
+         "                 12x9cm; default 5x3.75in; a PNG has 300 pixels an inch\n"
+         "  --theme T      paper (white ground, the default) or screen (the screen's\n"
+         "                 colours on its ground)\n"
+         "  --no-key       no key of the data and the curves\n"
+         "AXES, for --png and --figure (Quorvel.CFG is not changed):\n"
+         "  --x-range A:B  the X axis from A to B; an end left out stays automatic (2000:)\n"
+         "  --y-range A:B  the same for F(X)\n"
+         "  --log-x        a logarithmic X axis; --log-y the same for F(X)\n"
          "\n"
          "Exit status: 0 when the program ended, 1 when it could not start (no\n"
          "terminal, a file that cannot be read or written), 2 for a wrong command line.\n";

@@ -4,6 +4,8 @@
 //   quorvel [--png-dir DIR] [--columns I,J] [FILE]     the program, FILE loaded
 //   quorvel --png OUT.png [--order N] [--scale K] [--columns I,J] FILE
 //                                                      the plot as a picture file
+//   quorvel --figure OUT.pdf|svg|png [--order N] [--columns I,J] FILE
+//                                                      the plot as a figure
 //   quorvel --report --order N [--columns I,J] FILE    the fit report on standard output
 //   quorvel --help | --version
 //
@@ -14,9 +16,12 @@
 #include <string>
 #include <string_view>
 
+#include "figure/figure_options.h"
+#include "model/axis_range.h"
+
 namespace app {
 
-enum class RunMode { kInteractive, kPng, kReport, kHelp, kVersion };
+enum class RunMode { kInteractive, kPng, kFigure, kReport, kHelp, kVersion };
 
 // The FILE that stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";
@@ -31,6 +36,13 @@ struct CommandLine {
   int xColumn = 1;     // the columns of a column file that hold X and F(X), from 1
   int fColumn = 2;
   bool columnsGiven = false;
+  std::string figureOut;  // the figure of --figure, its format chosen by the extension
+  std::string figureDir;  // where every finished plot is also written as a figure; empty: nowhere
+  figure::Format figureFormat = figure::Format::kPdf;  // the figures of figureDir
+  figure::FigureLook look;  // theme, size and key of every figure
+  plot::AxisRanges ranges;  // limits asked for --png and --figure; the rest automatic
+  bool logX = false;        // logarithmic axes for --png and --figure, whatever Quorvel.CFG says
+  bool logY = false;
 };
 
 struct ParsedCommandLine {

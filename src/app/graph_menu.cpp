@@ -145,6 +145,7 @@ plot::GraphOutcome RunGraphDisplay(Program& program, Session& session) {
   plot::InitPlotGraphics(context);
   const plot::GraphOutcome outcome = plot::ShowGraph(context);
   if (outcome.drawn && program.keepFinishedPlot) program.keepFinishedPlot(program.framebuffer);
+  if (outcome.drawn && program.keepFinishedFigure) program.keepFinishedFigure(program, session);
   if (outcome.drawn && program.graphOptions.printAfterDisplay) PrintPlot(program);
   program.console.Alert();
   program.console.WaitForKey();  // the key stays: it is the main loop's next command

@@ -13,8 +13,8 @@ namespace {
 constexpr int kLastNumber = 99999;
 
 // quorvel-001.png for n = 1.
-std::string PictureName(int n) {
-  return "quorvel-" + format::FormatZeroPadded(n, 3) + ".png";
+std::string PictureName(int n, const std::string& extension) {
+  return "quorvel-" + format::FormatZeroPadded(n, 3) + "." + extension;
 }
 
 }  // namespace
@@ -22,17 +22,30 @@ std::string PictureName(int n) {
 void PlotArchive::Keep(const platform::Framebuffer& picture) {
   std::string error;
   const std::optional<std::string> png = platform::EncodePng(picture, 1, error);
-  for (; png && next_ <= kLastNumber; ++next_) {
-    const std::filesystem::path path = directory_ / PictureName(next_);
-    const platform::CreateResult result = platform::CreateNewFile(path, *png, error);
+  if (png) {
+    KeepBytes(*png);
+  } else {
+    NoteFailure(error);
+  }
+}
+
+void PlotArchive::KeepBytes(std::string_view bytes) {
+  std::string error;
+  for (; next_ <= kLastNumber; ++next_) {
+    const std::filesystem::path path = directory_ / PictureName(next_, extension_);
+    const platform::CreateResult result = platform::CreateNewFile(path, bytes, error);
     if (result == platform::CreateResult::kCreated) {
       ++next_;
       return;
     }
     if (result == platform::CreateResult::kFailed) break;
   }
-  if (png && next_ > kLastNumber) error = "no free picture name left in " + directory_.string();
-  if (firstFailure_.empty()) firstFailure_ = "plot not written: " + error;
+  if (next_ > kLastNumber) error = "no free picture name left in " + directory_.string();
+  NoteFailure(error);
+}
+
+void PlotArchive::NoteFailure(const std::string& reason) {
+  if (firstFailure_.empty()) firstFailure_ = "plot not written: " + reason;
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "model/axis_range.h"
+
 namespace plot {
 
 // Set by the Graph options and Calculate menus; the display only reads them.
@@ -11,6 +13,8 @@ struct GraphOptions {
   int16_t vertGridEvery = 0;  // likewise on the Y axis
   bool graphicalInterpolation = false;  // the display runs the cursor along the fitted curve
   bool printAfterDisplay = false;       // the finished plot goes to the printer, for one plot
+  // Limits the command line asks of the automatic scale; an end not given stays automatic.
+  AxisRanges ranges;
 };
 
 // Exactly one is drawn: the fitted curve while the fit is valid, else the band when one is

@@ -175,25 +175,40 @@ void DrawTitle(PlotCanvas& c, std::string_view written, TextDirection direction,
 
 }  // namespace
 
-AutoAxis AutoScaleAxis(std::span<const double> values, int n, AxisKind kind) {
+AutoAxis AutoScaleAxis(std::span<const double> values, int n, AxisKind kind, const AxisRange& range) {
   AutoAxis a;
   a.kind = kind;
   const AxisSpan extremes = DataExtremes(values, n, a.kind);
   a.span = WidenZeroSpan(extremes.low, extremes.high);
-  if (a.kind == AxisKind::Log) return a;
+  if (a.kind == AxisKind::Log) {
+    if (range.low && HasLogarithm(*range.low)) a.span.low = *range.low;
+    if (range.high && HasLogarithm(*range.high)) a.span.high = *range.high;
+    if (!(a.span.low < a.span.high)) a.span.high = a.span.low * 10;
+    return a;
+  }
   const NiceRange nice = NiceAxisRange(a.span.low, a.span.high);
   a.span = {nice.low, nice.high};
   a.step = nice.step;
+  if (!range.Given()) return a;
+  const double width = nice.high - nice.low;
+  a.span = {range.low.value_or(nice.low), range.high.value_or(nice.high)};
+  // An end given beyond the data's other end: the automatic width from the given one.
+  if (!(a.span.low < a.span.high)) {
+    a.span = range.low ? AxisSpan{a.span.low, a.span.low + width} : AxisSpan{a.span.high - width, a.span.high};
+  }
+  a.step = NiceAxisRange(0, a.span.high - a.span.low).step;
   return a;
 }
 
-AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, const PlotWindow& window) {
-  return {AutoScaleAxis(xs, n, window.x.kind), AutoScaleAxis(ys, n, window.y.kind)};
+AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, const PlotWindow& window,
+                          const AxisRanges& ranges) {
+  return {AutoScaleAxis(xs, n, window.x.kind, ranges.x), AutoScaleAxis(ys, n, window.y.kind, ranges.y)};
 }
 
-void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour) {
+void AutoScaleAxes(PlotCanvas& c, std::span<const double> xs, std::span<const double> ys, int n, int colour,
+                   const AxisRanges& ranges) {
   PlotWindow& w = c.window;
-  const AutoScale a = AutoScaleLimits(xs, ys, n, w);
+  const AutoScale a = AutoScaleLimits(xs, ys, n, w, ranges);
   w.x.kind = a.x.kind;
   w.y.kind = a.y.kind;
   const AxisCrossing cross = AutoAxisCrossing(a);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/axis_range.h"
 #include "plot/plot_window.h"
 
 namespace plot {
@@ -24,14 +25,18 @@ inline constexpr std::array<double, 10> kDecadeTickFractions = {0,      0.301,  
 // The automatic scale of one axis for the first n values, worked out before anything is drawn:
 // tidy limits and the tick step on a linear axis, the extremes of the values it can show
 // (those above zero) on a logarithmic one, which ScaleAxis rounds to decades. A logarithmic
-// axis without any such value comes back linear.
-AutoAxis AutoScaleAxis(std::span<const double> values, int n, AxisKind kind);
+// axis without any such value comes back linear. An end the range gives is the limit on that
+// side (on a logarithmic axis when it is above zero); the tick step then comes from the step
+// rules for the range's width, so that 2000..2030 is labelled 2000, 2005, ..., 2030.
+AutoAxis AutoScaleAxis(std::span<const double> values, int n, AxisKind kind, const AxisRange& range = {});
 // Both axes of the first n points, each of the kind the window's axis has.
-AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, const PlotWindow& window);
+AutoScale AutoScaleLimits(std::span<const double> xs, std::span<const double> ys, int n, const PlotWindow& window,
+                          const AxisRanges& ranges = {});
 
 // Scales the plot to the first n points (AutoScaleLimits), sets the crossing and draws both
 // axes with labels.
-void AutoScaleAxes(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour);
+void AutoScaleAxes(PlotCanvas& canvas, std::span<const double> xs, std::span<const double> ys, int n, int colour,
+                   const AxisRanges& ranges = {});
 
 // The axis of that orientation: a linear one with ticks every step from the crossing, or a
 // logarithmic one with ten ticks per decade (step ignored), standing where the other axis is

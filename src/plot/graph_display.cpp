@@ -93,7 +93,7 @@ bool ReviewChosenLimits(GraphContext& context, GraphOutcome& outcome) {
 // False, with the error on the text screen, when the automatic scale of these data cannot be
 // drawn on the screen.
 bool AutoScaleFits(GraphContext& context, const RasterCanvas& raster) {
-  switch (CheckAutoScale(context.data, context.plot, raster.Screen())) {
+  switch (CheckAutoScale(context.data, context.plot, raster.Screen(), context.options.ranges)) {
     case AutoScaleCheck::XTooLarge: ShowLimitError(context, kXTooLargeError); return false;
     case AutoScaleCheck::YTooLarge: ShowLimitError(context, kYTooLargeError); return false;
     case AutoScaleCheck::Fits: return true;

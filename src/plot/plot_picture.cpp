@@ -145,7 +145,7 @@ void DrawPlotPicture(Canvas& canvas, const PictureInput& input, const LayoutRect
   if (state.scales.chosen) {
     DrawChosenAxes(pc, state.scales, plot.colorAxis);
   } else {
-    AutoScaleAxes(pc, points.xs, points.ys, points.count, plot.colorAxis);
+    AutoScaleAxes(pc, points.xs, points.ys, points.count, plot.colorAxis, input.options.ranges);
   }
   DrawGrids(pc, input);
   PlotMarkers(pc, points.xs, points.ys, points.count, plot.colorPoint, plot.marker);
@@ -166,14 +166,15 @@ void TakeDataLimits(const data::DataSet& data, PlotScales& scales) {
   numeric::ArrayRange(scales.y.min, scales.y.max, std::span(data.f).subspan(1, n));
 }
 
-AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSettings& plot, const LayoutRect& layout) {
+AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSettings& plot, const LayoutRect& layout,
+                              const AxisRanges& ranges) {
   const WorkingArrays points = CopyPoints(data);
   PlotWindow probe;
   SetPlotMargins(probe, kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
   SetWindowRectangle(probe, layout.left, layout.top, layout.right, layout.bottom);
   probe.x.kind = AxisKindOf(plot.xatype);
   probe.y.kind = AxisKindOf(plot.yatype);
-  const AutoScale a = AutoScaleLimits(points.xs, points.ys, points.count, probe);
+  const AutoScale a = AutoScaleLimits(points.xs, points.ys, points.count, probe, ranges);
   probe.x.kind = a.x.kind;
   probe.y.kind = a.y.kind;
   SetPlotScale(probe, a.x.span, a.y.span);

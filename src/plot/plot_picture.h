@@ -47,6 +47,7 @@ void TakeDataLimits(const data::DataSet& data, PlotScales& scales);
 // the settings: data near the largest doubles leave a linear axis no room for its margins,
 // and a logarithmic axis ends at 1E308. The X axis is tested first.
 enum class AutoScaleCheck { Fits, XTooLarge, YTooLarge };
-AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSettings& plot, const LayoutRect& layout);
+AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSettings& plot, const LayoutRect& layout,
+                              const AxisRanges& ranges = {});
 
 }  // namespace plot

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/plot_archive.h"
 #include "config/configuration_file.h"
@@ -19,14 +20,26 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kCubic = QUORVEL_SOURCE_DIR "/share/samples/cubic.dat";
 
 // Start, FileInput of the cubic sample, a fit of order 3 without the table.
 const char kLoadAndFit[] = "\rFcubic\rnCL3\rn";
 
+// A batch run's line: its mode, data file, picture and order, the rest as the parser leaves it.
+CommandLine BatchLine(RunMode mode, std::string file, std::string pngOut, int order, int scale = 1) {
+  CommandLine line;
+  line.mode = mode;
+  line.file = std::move(file);
+  line.pngOut = std::move(pngOut);
+  line.order = order;
+  line.scale = scale;
+  return line;
+}
+
 CommandLine PngLine(std::string out, int order, int scale = 1) {
-  return CommandLine{RunMode::kPng, "cubic.dat", "", std::move(out), order, scale};
+  return BatchLine(RunMode::kPng, "cubic.dat", std::move(out), order, scale);
 }
 
 platform::Framebuffer ReadPicture(const fs::path& path) {
@@ -135,16 +148,16 @@ TEST(BatchRunsTest, FailuresAreOneLineAndWriteNothing) {
     const char* says;
   };
   const Case cases[] = {
-      {{RunMode::kPng, "missing", "", "out.png", 0, 1}, "cannot open missing.dat: No such file or directory"},
-      {{RunMode::kPng, "bad.csv", "", "out.png", 0, 1}, "bad.csv: line 2: F(X) \"x\" is not a number"},
-      {{RunMode::kReport, "empty.csv", "", "", 1, 1}, "empty.csv: the file holds no point"},
-      {{RunMode::kReport, "long.csv", "", "", 1, 1}, "long.csv: 600 rows; at most 512 points"},
+      {BatchLine(RunMode::kPng, "missing", "out.png", 0), "cannot open missing.dat: No such file or directory"},
+      {BatchLine(RunMode::kPng, "bad.csv", "out.png", 0), "bad.csv: line 2: F(X) \"x\" is not a number"},
+      {BatchLine(RunMode::kReport, "empty.csv", "", 1), "empty.csv: the file holds no point"},
+      {BatchLine(RunMode::kReport, "long.csv", "", 1), "long.csv: 600 rows; at most 512 points"},
       // The file's bytes never reach the terminal as control characters.
-      {{RunMode::kReport, "escape.dat", "", "", 1, 1}, "escape.dat: line 3: X \"?[2J?A\" is not a number"},
-      {{RunMode::kPng, "two", "", "out.png", 2, 1}, "two.dat: a fit of order 2 needs 3 points or more; the file has 2"},
-      {{RunMode::kReport, "two.dat", "", "", 5, 1}, "a fit of order 5 needs 6 points or more"},
-      {{RunMode::kPng, "huge.dat", "", "out.png", 0, 1}, "huge.dat: ERROR: The X variable is too large to plot"},
-      {{RunMode::kPng, "two.dat", "", "dir.png", 0, 1}, "cannot write dir.png: not a regular file"},
+      {BatchLine(RunMode::kReport, "escape.dat", "", 1), "escape.dat: line 3: X \"?[2J?A\" is not a number"},
+      {BatchLine(RunMode::kPng, "two", "out.png", 2), "two.dat: a fit of order 2 needs 3 points or more; the file has 2"},
+      {BatchLine(RunMode::kReport, "two.dat", "", 5), "a fit of order 5 needs 6 points or more"},
+      {BatchLine(RunMode::kPng, "huge.dat", "out.png", 0), "huge.dat: ERROR: The X variable is too large to plot"},
+      {BatchLine(RunMode::kPng, "two.dat", "dir.png", 0), "cannot write dir.png: not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
@@ -164,7 +177,7 @@ TEST(WriteFitReportTest, HasTheScreensNumbersDigitForDigit) {
   scenario::WriteFileBytes("cubic.dat", scenario::ReadFileBytes(kCubic));
   screen.Type("\rFcubic\rnCL3\ry\r");  // the table too, with its pause
   screen.Run();
-  const BatchOutcome outcome = WriteFitReport({RunMode::kReport, "cubic.dat", "", "", 3, 1});
+  const BatchOutcome outcome = WriteFitReport(BatchLine(RunMode::kReport, "cubic.dat", "", 3));
   ASSERT_EQ(outcome.exitStatus, 0) << outcome.errors;
   const std::string report = outcome.output;
   EXPECT_TRUE(report.starts_with("       Coefficient              Errors\n"
@@ -221,6 +234,34 @@ TEST(PlotArchiveTest, TheGraphDisplayKeepsEachFinishedPlot) {
   refused.Run();
   EXPECT_THAT(refused.Screen(), HasSubstr("ERROR: The X variable must be within"));
   EXPECT_TRUE(fs::is_empty("refused"));
+}
+
+// Figures of the finished plots: numbered like the pictures, with the limits the user chose,
+// and a file already there passed over.
+TEST(PlotArchiveTest, FiguresOfFinishedPlotsWithTheChosenLimits) {
+  scenario::Scenario s;
+  scenario::WriteFileBytes("cubic.dat", scenario::ReadFileBytes(kCubic));
+  scenario::WriteFileBytes("quorvel-001.svg", "mine");
+  PlotArchive figures(".", "svg");
+  std::vector<double> chosenMaxX;
+  s.program.keepFinishedFigure = [&](const Program& program, const Session& session) {
+    chosenMaxX.push_back(session.Scales().x.max);
+    std::string error;
+    const auto bytes = FigureOf(program, session, {}, figure::Format::kSvg, error);
+    ASSERT_TRUE(bytes) << error;
+    figures.KeepBytes(*bytes);
+  };
+  // The automatic scale, then limits chosen: X from -10 to 10, Y unchanged.
+  s.Type("\rFcubic\rnG\r\rG\rNY-10\r10\rN\r");
+  s.Run();
+  EXPECT_EQ(scenario::ReadFileBytes("quorvel-001.svg"), "mine");
+  const std::string automatic = scenario::ReadFileBytes("quorvel-002.svg");
+  const std::string chosen = scenario::ReadFileBytes("quorvel-003.svg");
+  EXPECT_THAT(automatic, HasSubstr(">4.0</text>"));
+  EXPECT_THAT(automatic, Not(HasSubstr(">-8.0</text>")));
+  EXPECT_THAT(chosen, HasSubstr(">-8.0</text>"));  // on the chosen X axis, -10 to 10
+  EXPECT_EQ(chosenMaxX, (std::vector<double>{4, 10}));
+  EXPECT_EQ(figures.FirstFailure(), "");
 }
 
 }  // namespace

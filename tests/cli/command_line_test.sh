@@ -68,7 +68,7 @@ CYAN=3  # the fit's colour in a new configuration
 
 run --help
 expect_status 0 "--help"
-printf '%s' "$out" | grep -q '^Usage: quorvel \[--png-dir DIR\] \[--columns I,J\] \[FILE\]' || fail "--help: usage: $out"
+printf '%s' "$out" | grep -q '^Usage: quorvel \[--png-dir DIR\] .*\[FILE\]$' || fail "--help: usage: $out"
 [ -z "$err" ] || fail "--help wrote on stderr: $err"
 
 run --version

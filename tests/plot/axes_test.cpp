@@ -215,5 +215,42 @@ TEST(DrawAxis, DecadesTooNarrowForTenTicksGetOnlyTheirBoundaries) {
   EXPECT_GT(t.CountColour(15, 90, 430, 612, 430), 100);
 }
 
+TEST(AutoScaleAxis, GivenEndsAreTheLimitsAndTheStepFitsTheirWidth) {
+  std::vector<double> years, values;
+  for (int i = 0; i <= 30; ++i) {
+    years.push_back(1995 + i);
+    values.push_back(i);
+  }
+  const int n = static_cast<int>(years.size());
+  const AutoAxis automatic = AutoScaleAxis(years, n, AxisKind::Linear);
+  struct Case {
+    AxisRange range;
+    AxisSpan expected;
+    double step;
+  };
+  const Case cases[] = {
+      {{2000.0, 2030.0}, {2000, 2030}, 0.5},  // labelled every 10 ticks: 2000, 2005, ..., 2030
+      {{2000.0, std::nullopt}, {2000, automatic.span.high}, NiceAxisRange(0, automatic.span.high - 2000).step},
+      {{std::nullopt, 2010.0}, {automatic.span.low, 2010}, NiceAxisRange(0, 2010 - automatic.span.low).step},
+      // An end beyond all the data: the automatic width from it.
+      {{3000.0, std::nullopt}, {3000, 3000 + automatic.span.high - automatic.span.low}, automatic.step},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.low);
+    const AutoAxis a = AutoScaleAxis(years, n, AxisKind::Linear, c.range);
+    EXPECT_EQ(a.span, c.expected);
+    EXPECT_DOUBLE_EQ(a.step, c.step);
+  }
+  // Both axes: the range of one leaves the other automatic.
+  PlotWindow window;
+  const AutoScale both = AutoScaleLimits(years, values, n, window, AxisRanges{{2000.0, 2030.0}, {}});
+  EXPECT_EQ(both.x.span, (AxisSpan{2000, 2030}));
+  EXPECT_EQ(both.y, AutoScaleAxis(values, n, AxisKind::Linear));
+  // On a logarithmic axis a given end above zero is an extreme the decades are rounded around;
+  // one at or below zero has no logarithm and is left to the data.
+  EXPECT_EQ(AutoScaleAxis(values, n, AxisKind::Log, {1.0, 1000.0}).span, (AxisSpan{1, 1000}));
+  EXPECT_EQ(AutoScaleAxis(values, n, AxisKind::Log, {-5.0, std::nullopt}).span.low, 1);
+}
+
 }  // namespace
 }  // namespace plot
