@@ -5,21 +5,12 @@
 #include <cstdio>
 #include <numbers>
 
-#include "platform/cp437.h"
 
 namespace figure {
 
 namespace {
 
 constexpr const char* kFontFamily = "DejaVu Sans";
-
-bool ValidUtf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (!platform::DecodeUtf8(text, at)) return false;
-  }
-  return true;
-}
 
 std::string XmlEscaped(std::string_view text) {
   std::string out;
@@ -57,11 +48,6 @@ std::string HexColour(const Colour3& c) {
 Box PageBox(const TextBox& box, const TextPlacement& p) {
   if (!p.upwards) return {p.left, p.top, p.left + box.width, p.top + box.height};
   return {p.left, p.top - box.width, p.left + box.height, p.top};
-}
-
-std::string FigureText(std::string_view text) {
-  if (ValidUtf8(text)) return std::string(text);
-  return platform::Cp437ToUtf8(text);
 }
 
 TextSetter::TextSetter(cairo_t* cairo, bool svgText)

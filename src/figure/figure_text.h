@@ -51,9 +51,6 @@ struct TextPlacement {
 // A page box for a text of that box at that placement.
 Box PageBox(const TextBox& box, const TextPlacement& placement);
 
-// Text as the figure can use it: valid UTF-8 as it is; anything else read as code page 437.
-std::string FigureText(std::string_view text);
-
 class TextSetter {
  public:
   // svgText: draw nothing on the surface, keep every text for SvgTextElements instead.

@@ -8,6 +8,7 @@
 #include "figure/figure_surface.h"
 #include "figure/figure_text.h"
 #include "figure/vector_canvas.h"
+#include "platform/cp437.h"
 #include "plot/plot_rendering.h"
 
 namespace figure {
@@ -184,7 +185,7 @@ PageRecord DrawPass(VectorCanvas& canvas, const plot::PictureInput& input, const
 
 std::optional<std::string> RenderFigure(const plot::PictureInput& input, const plot::PlotScales& scales,
                                         const FigureLook& look, Format format, std::string& error) {
-  FigureSurface surface(format, look.size, FigureText(input.plot.plotName));
+  FigureSurface surface(format, look.size, platform::TextToUtf8(input.plot.plotName));
   TextSetter text(surface.Cairo(), format == Format::kSvg);
   const double width = surface.Width();
   const double height = surface.Height();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/cp437.h"
+
 namespace figure {
 
 namespace {
@@ -298,7 +300,9 @@ void VectorCanvas::DrawMarkers(const plot::LayoutRect& region, std::span<const p
 void VectorCanvas::DrawText(const plot::LayoutRect& region, plot::RegionPoint anchor, const plot::TextRun& run,
                             const plot::TextStyle& style) {
   Flush();
-  const std::string words = FigureText(run.unicode.empty() ? run.screen : run.unicode);
+  // The screen's form is code page 437; the caller gives UTF-8 beside it where the text has
+  // characters the code page lacks (a title as written).
+  const std::string words = run.unicode.empty() ? platform::Cp437ToUtf8(run.screen) : std::string(run.unicode);
   if (words.find_first_not_of(' ') == std::string::npos) return;
   const Ink ink = InkFor(theme_, style.colour);
   if (!ink.shown) return;

@@ -120,7 +120,7 @@ run --figure cm.pdf --size 12x9cm cubic.dat
 pdfinfo cm.pdf | grep -Eq '^Page size: +340.157 x 255.118 pts' || fail "12x9cm: $(pdfinfo cm.pdf | grep 'Page size')"
 
 # ---- A title in Unicode is the same text in the PDF.
-title='Yield µm² ≥ ½π at 25°C'
+title='ΔT of µm² ≥ ½π — 25°C, 3 €'
 sed -i "s/^PlotName       :=.*/PlotName       :=$title/" Quorvel.CFG
 run --figure title.pdf --no-key cubic.dat
 expect_status 0 "Unicode title"

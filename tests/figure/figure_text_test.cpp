@@ -9,12 +9,6 @@
 namespace figure {
 namespace {
 
-TEST(FigureTextTest, Utf8StaysAndCodePageBytesAreRead) {
-  EXPECT_EQ(FigureText("\xCE\x94T \xE2\x80\x94 \xC2\xB5m"), "\xCE\x94T \xE2\x80\x94 \xC2\xB5m");  // ΔT — µm
-  EXPECT_EQ(FigureText("25\xF8" "C"), "25\xC2\xB0" "C");  // the code page's degree sign
-  EXPECT_EQ(FigureText("plain"), "plain");
-}
-
 TEST(FigureTextTest, SvgTextGoesBeforeTheEndAndIsEscaped) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
   cairo_t* cairo = cairo_create(surface);
