@@ -7,6 +7,7 @@
 #   bench/figures_vs_gnuplot.sh build/quorvel [RUNS]
 set -euo pipefail
 BINARY=$(readlink -f "${1:-build/quorvel}")
+SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 RUNS=${2:-15}
 command -v gnuplot > /dev/null || { echo "gnuplot is not installed (Debian: gnuplot-nox)"; exit 0; }
 WORK=$(mktemp -d /tmp/quorvel-figure-bench-XXXXXX)
@@ -28,45 +29,9 @@ sed -i 's/\r$//' report.txt
 poly=$(awk -F'=' '/^ *A[0-9]+ *=/ { gsub(/ /, "", $1); gsub(/ /, "", $2); sub(/E/, "e", $2);
         k = substr($1, 2); printf "%s(%s)*x**%d", (NR > 1 ? "+" : ""), $2 + 0, k }' report.txt)
 [ -n "$poly" ] || { echo "no coefficients in the fit report:"; cat report.txt; exit 1; }
-cat > Quorvel.CFG <<'CFG'
-;This is the Quorvel Configuration File
-;
-;
-;
-;
-Marker         :=2
-ColorTitle     :=14
-ColorAxis      :=15
-ColorPoint     :=4
-ColorGrid      :=1
-GridLineType   :=1
-ColorAverage1  :=2
-ColorAverage2  :=3
-ColorBackground:=0
-ColorBorder    :=1
-ColorBand      :=5
-ColorFit       :=3
-BandStyle1     :=1
-BandStyle2     :=3
-Xatype         :=0
-Yatype         :=0
-PlotName       :=Damped response, 512 points
-XaxisName      :=Time t (s)
-YaxisName      :=Signal F(t) (mV)
-drv :=0
-prt :=0
-res :=0
-xm  :=1
-ym  :=1
-rv  :=0
-dr  :=0
-ff  :=1
-port num  :=1
-baud rate :=9600
-parity    :=0
-stop bits :=1
-word lngth:=8
-CFG
+cp "$SOURCE/tests/figure/Quorvel.CFG" .
+sed -i -e 's/^PlotName       :=.*/PlotName       :=Damped response, 512 points/' \
+    -e 's/^XaxisName      :=.*/XaxisName      :=Time t (s)/' -e 's/^YaxisName      :=.*/YaxisName      :=Signal F(t) (mV)/' Quorvel.CFG
 
 gnuplot_script() {  # terminal, output
   cat <<GP

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -163,7 +164,10 @@ std::optional<std::string> DrawCommandLinePlot(Program& program, Session& sessio
   return std::nullopt;
 }
 
-BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
+// The plot of the command line drawn without a terminal, made into a file's bytes by make and
+// written to path as a whole (beside it first, then renamed).
+using PlotBytes = std::function<std::optional<std::string>(const Program&, const Session&, std::string& reason)>;
+BatchOutcome WritePlotFile(const CommandLine& commandLine, const std::string& path, const PlotBytes& make) {
   platform::HeadlessBackend backend;
   platform::Console console(backend);
   Program program(console);
@@ -171,10 +175,18 @@ BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
   BatchOutcome outcome;
   if (const auto failure = DrawCommandLinePlot(program, session, commandLine, outcome)) return Failure(*failure);
   std::string reason;
-  const std::optional<std::string> png = platform::EncodePng(program.framebuffer, commandLine.scale, reason);
-  if (!png) return Failure("cannot make the picture: " + reason);
-  if (!platform::ReplaceFileContents(commandLine.pngOut, *png, reason)) return Failure(reason);
+  const std::optional<std::string> bytes = make(program, session, reason);
+  if (!bytes) return Failure(reason);
+  if (!platform::ReplaceFileContents(path, *bytes, reason)) return Failure(reason);
   return outcome;
+}
+
+BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
+  return WritePlotFile(commandLine, commandLine.pngOut, [&](const Program& program, const Session&, std::string& reason) {
+    std::optional<std::string> png = platform::EncodePng(program.framebuffer, commandLine.scale, reason);
+    if (!png) reason = "cannot make the picture: " + reason;
+    return png;
+  });
 }
 
 std::optional<std::string> FigureOf(const Program& program, const Session& session, const figure::FigureLook& look,
@@ -185,18 +197,11 @@ std::optional<std::string> FigureOf(const Program& program, const Session& sessi
 }
 
 BatchOutcome WriteFigure(const CommandLine& commandLine) {
-  platform::HeadlessBackend backend;
-  platform::Console console(backend);
-  Program program(console);
-  Session session;
-  BatchOutcome outcome;
-  if (const auto failure = DrawCommandLinePlot(program, session, commandLine, outcome)) return Failure(*failure);
-  std::string reason;
   const auto format = figure::FormatOfFileName(commandLine.figureOut).value_or(figure::Format::kPdf);
-  const std::optional<std::string> bytes = FigureOf(program, session, commandLine.look, format, reason);
-  if (!bytes) return Failure(reason);
-  if (!platform::ReplaceFileContents(commandLine.figureOut, *bytes, reason)) return Failure(reason);
-  return outcome;
+  return WritePlotFile(commandLine, commandLine.figureOut,
+                       [&](const Program& program, const Session& session, std::string& reason) {
+                         return FigureOf(program, session, commandLine.look, format, reason);
+                       });
 }
 
 BatchOutcome WriteFitReport(const CommandLine& commandLine) {

@@ -34,46 +34,9 @@ expect_only() {
 pdf_words() { pdftotext -raw "$1" - | tr -s ' \f' '\n\n' | sed '/^$/d'; }
 svg_texts() { xmllint --xpath '//*[local-name()="text"]/text()' "$1" 2>/dev/null | tr -s ' ' '\n' | sed '/^$/d'; }
 
-# Titles of every kind: a plot title, and the axis titles the configuration gives.
-cat > Quorvel.CFG <<'CFG'
-;This is the Quorvel Configuration File
-;
-;
-;
-;
-Marker         :=2
-ColorTitle     :=14
-ColorAxis      :=15
-ColorPoint     :=4
-ColorGrid      :=1
-GridLineType   :=1
-ColorAverage1  :=2
-ColorAverage2  :=3
-ColorBackground:=0
-ColorBorder    :=1
-ColorBand      :=5
-ColorFit       :=3
-BandStyle1     :=1
-BandStyle2     :=3
-Xatype         :=0
-Yatype         :=0
-PlotName       :=A cubic through fifteen points
-XaxisName      :=Temperature T (K)
-YaxisName      :=Response F(T)
-drv :=0
-prt :=0
-res :=0
-xm  :=1
-ym  :=1
-rv  :=0
-dr  :=0
-ff  :=1
-port num  :=1
-baud rate :=9600
-parity    :=0
-stop bits :=1
-word lngth:=8
-CFG
+# Titles of every kind: a plot title, and the axis titles the configuration gives (the
+# configuration's defaults otherwise).
+cp "$SOURCE/tests/figure/Quorvel.CFG" .
 
 # ---- PDF: the page as asked, fonts embedded and subset, every word text.
 run --figure fit.pdf --order 3 cubic.dat
