@@ -74,14 +74,16 @@ package-test: deb
 	@./scripts/install-deps.sh chroot
 	./scripts/package-test.sh quorvel_*.deb
 
-# Every test, once in the normal build and once under AddressSanitizer and UBSan. The tests in
-# real terminal emulators run side by side (each has its own virtual display, tmux socket and
+# Every test, once in the normal build and once under AddressSanitizer and UBSan, the tests in
+# real terminals included: there they run the sanitized program, and any report fails them. The
+# tests in real terminal emulators run side by side (each has its own virtual display, tmux socket and
 # directory) and get a second try: they photograph third-party programs drawing under a
 # virtual display, whose timing the machine's load can upset.
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L terminal --repeat until-pass:2
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L terminal --repeat until-pass:2
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

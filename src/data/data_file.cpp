@@ -304,7 +304,10 @@ std::string ErrorMessage(std::string_view what, std::string_view name) {
 }
 
 std::string CompleteDataFileName(std::string name) {
-  if (name.find('.') == std::string::npos) name += ".dat";
+  // Only the file's own name counts: a dot in a directory's name is no extension.
+  const size_t lastSeparator = name.find_last_of("/\\");
+  const size_t ownName = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
+  if (name.find('.', ownName) == std::string::npos) name += ".dat";
   return name;
 }
 

@@ -86,7 +86,7 @@ std::string ReadingMessage(std::string_view name);
 std::string LoadErrorText(std::string_view name, const DataFileError& error);  // for ErrorMessage
 std::string ErrorMessage(std::string_view what, std::string_view name);       // "ERROR: " + what
 
-// A name without any "." gets ".dat".
+// A name whose last component has no "." gets ".dat".
 std::string CompleteDataFileName(std::string name);
 
 }  // namespace data

@@ -16,8 +16,7 @@ constexpr char kFormFeed = 12;
 }  // namespace
 
 std::string PrinterFailureMessage(std::string_view systemReason) {
-  return format::CutToWidth("ERROR: Printer not ready, listing abandoned: " + platform::Utf8ToCp437(systemReason),
-                             format::RoomFrom(1));
+  return format::CutToWidth("ERROR: Print failed: " + platform::Utf8ToCp437(systemReason), format::RoomFrom(1));
 }
 
 std::string FormatDataListing(const DataSet& data, const FitLines* fit) {

@@ -25,18 +25,32 @@ bool SendLines(platform::PrintJob& job, std::string_view listing) {
 
 }  // namespace
 
-void PrintDataListing(platform::Console& console, const data::DataSet& data, const data::FitLines* fit,
-                      platform::PrinterPorts& ports) {
-  platform::PrintJob job(console, ports, kLpt1);
-  const bool sent = SendLines(job, data::FormatDataListing(data, fit));
-  if (job.End(sent) && sent) return;
-  // The command before may have left the status line's short window; the main screen that
-  // follows redraws the whole screen anyway.
+// The command before may have left the status line's short window; the main screen that
+// follows redraws the whole screen anyway.
+void ShowTopLine(platform::Console& console, std::string_view line) {
   console.SetWindow(1, 1, 80, 1);
   console.GotoXY(1, 1);
   console.ClearToEndOfLine();
-  console.Alert();
-  console.WriteGlyphs(data::PrinterFailureMessage(job.LastError()));
+  console.WriteGlyphs(line);
+}
+
+void PrintDataListing(platform::Console& console, const data::DataSet& data, const data::FitLines* fit,
+                      platform::PrinterPorts& ports) {
+  platform::PrintJob job(console, ports, kLpt1);
+  bool waitingShown = false;
+  job.OnWaiting([&] {
+    waitingShown = true;
+    ShowTopLine(console, platform::kWaitingLine);
+  });
+  const bool sent = SendLines(job, data::FormatDataListing(data, fit));
+  const bool printed = job.End(sent) && sent;
+  if (printed && !waitingShown && job.LastNotice().empty()) return;
+  if (printed) {
+    ShowTopLine(console, job.LastNotice().empty() ? "Listing printed" : job.LastNotice());
+  } else {
+    console.Alert();
+    ShowTopLine(console, job.Abandoned() ? "Print abandoned: Esc pressed" : data::PrinterFailureMessage(job.LastError()));
+  }
   console.Delay(kMessagePauseMs);
 }
 

@@ -21,61 +21,64 @@ class JobSink : public ByteSink {
   platform::PrintJob& job_;
 };
 
-// One line in the top text row for two seconds. On the graphics screen the picture under
-// it comes back afterwards, so the plot stays as it was (and the printout never had it).
-void ShowFailureLine(DumpContext& context, const std::string& message) {
+// One line in the top text row, left there: on the graphics screen it stays over the plot
+// until the next key takes the plot away.
+void ShowTopLine(DumpContext& context, const std::string& message, std::string_view bell) {
   platform::Graphics& graphics = context.graphics;
   platform::Console& console = context.console;
   const bool onPicture = graphics.InGraphicsMode() && console.InGraphicsMode();
-  platform::Image under;
-  if (onPicture) {
-    under = graphics.GetImage(0, 0, graphics.MaxX(),
-                              std::min(graphics.MaxY(), platform::FramebufferTextSink::kCellHeight - 1));
-  }
   console.SetWindow(1, 1, 80, 25);
   console.GotoXY(1, 1);
   console.ClearToEndOfLine();
-  console.Write(context.bellSequence);
+  console.Write(bell);
   const size_t row = format::RoomFrom(1);
   const size_t width = onPicture ? static_cast<size_t>(graphics.TextSink().TextColumns()) - 1 : row;
   console.Write(format::CutToWidth(message, std::min(width, row)));
-  console.Delay(kFailureMessageMs);
-  if (onPicture) graphics.PutImage(0, 0, under, platform::PutMode::Copy);
 }
 
-std::string FailureMessage(const platform::PrintJob& job, const DumpOutcome& outcome, bool ended) {
-  if (job.Abandoned()) return "Print abandoned: Esc pressed";
+DumpReport Failure(const platform::PrintJob& job, const DumpOutcome& outcome, bool ended) {
+  const std::string& why = job.LastError();
+  if (job.Abandoned()) return {DumpResult::kAbandoned, "Print abandoned: Esc pressed"};
   if (!ended || !outcome.completed || platform::EndsPrint(outcome.status)) {
-    const std::string& why = job.LastError();
-    return "ERROR: Printer not ready, plot print abandoned" + (why.empty() ? std::string() : ": " + why);
+    return {DumpResult::kFailed, "ERROR: Print failed" + (why.empty() ? std::string() : ": " + why)};
   }
-  if (outcome.status == PortStatus::NotOpen) return "ERROR: The serial port is not open: set it up with CFGprint";
-  return {};
+  if (outcome.status == PortStatus::NotOpen) {
+    return {DumpResult::kPortNotOpen, "ERROR: The serial port is not open: set it up with CFGprint"};
+  }
+  return {DumpResult::kPrinted, job.LastNotice()};
 }
 
 }  // namespace
 
-int16_t DumpScreen(DumpContext& context, const config::PrinterSettings& settings) {
+DumpReport DumpScreen(DumpContext& context, const config::PrinterSettings& settings) {
   platform::Graphics& graphics = context.graphics;
   const bool graphicsOn = graphics.Initialised();
   const platform::ViewportSettings saved = graphics.Viewport();
   if (graphicsOn) graphics.SetViewport(0, 0, graphics.MaxX(), graphics.MaxY(), false);
 
-  std::string message;
-  DumpOutcome outcome;
+  DumpReport report;
+  bool waitingShown = false;
   if (!MagnificationAllowed(settings.xm) || !MagnificationAllowed(settings.ym)) {
     // Out of bounds only from an edited configuration file: too many dots for the printer's counts.
-    message = "ERROR: Magnification out of range (0 to 50), plot not printed";
+    report = {DumpResult::kBadMagnification, "ERROR: Magnification out of range (0 to 50), plot not printed"};
   } else {
     platform::PrintJob job(context.console, context.ports, settings.prt);
+    job.OnWaiting([&] {
+      waitingShown = true;
+      ShowTopLine(context, std::string(platform::kWaitingLine), {});
+    });
     JobSink sink(job);
-    outcome = EncodeScreen(graphics, settings, sink);
+    const DumpOutcome outcome = EncodeScreen(graphics, settings, sink);
     const bool ended = job.End(outcome.completed && !platform::EndsPrint(outcome.status));
-    message = FailureMessage(job, outcome, ended);
+    report = Failure(job, outcome, ended);
   }
-  if (!message.empty()) ShowFailureLine(context, message);
+  if (report.result != DumpResult::kPrinted) {
+    ShowTopLine(context, report.message, context.bellSequence);
+  } else if (!report.message.empty() || waitingShown) {
+    ShowTopLine(context, report.message.empty() ? "Plot printed" : report.message, {});
+  }
   if (graphicsOn) graphics.SetViewport(saved.left, saved.top, saved.right, saved.bottom, saved.clip);
-  return static_cast<int16_t>(platform::BiosStatusWord(outcome.status, platform::IsSerialPort(settings.prt)));
+  return report;
 }
 
 }  // namespace printer

@@ -2,6 +2,7 @@
 // The finished graphics screen sent to the printer in the chosen printer's bit-image language.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/raster/graphics.h"
@@ -20,14 +21,26 @@ struct DumpContext {
   std::string_view bellSequence = {};  // sounded before a failure line: the run's bell setting
 };
 
-// Prints the screen with the driver, port, mode, magnifications, reverse, orientation and
-// form feed of settings; returns the status word of the last byte sent. Esc while a byte
-// waits (for a printer that is not ready, or the millisecond of every serial byte)
-// abandons the dump; a dump that failed or was abandoned says so in one line on the
-// graphics screen for two seconds, and the picture under that line comes back afterwards.
-// The status word is the printer service's for LPT1 and LPT2, the serial service's for COM.
-int16_t DumpScreen(DumpContext& context, const config::PrinterSettings& settings);
+// How a dump ended.
+enum class DumpResult {
+  kPrinted,           // every byte went, and the port took the end of the job
+  kAbandoned,         // Esc while the printer or command was waited for
+  kFailed,            // the port failed or stayed busy: the job was taken back
+  kPortNotOpen,       // the serial port was never set up: nothing went
+  kBadMagnification,  // the settings ask for more dots than a printer counts: nothing went
+};
 
-inline constexpr int kFailureMessageMs = 2000;
+struct DumpReport {
+  DumpResult result = DumpResult::kPrinted;
+  std::string message;  // the line the screen showed: what failed, where and why; empty once printed
+};
+
+// Prints the screen with the driver, port, mode, magnifications, reverse, orientation and
+// form feed of settings. Esc while a byte waits (for a printer that is not ready, a command
+// that has not ended, or the millisecond of every serial byte) abandons the dump; a wait of
+// more than a second says so in the top row. A dump that failed or was abandoned says why in
+// one line in the top row, which stays until the screen is next drawn (the printout never
+// has it).
+DumpReport DumpScreen(DumpContext& context, const config::PrinterSettings& settings);
 
 }  // namespace printer

@@ -236,11 +236,15 @@ TEST(ReadColumnFileTest, OnlyCsvAndTsvNamesAreColumnFiles) {
     EXPECT_FALSE(IsColumnFileName(name)) << name;
 }
 
-TEST(CompleteDataFileNameTest, DatOnlyWithoutAnyDot) {
-  EXPECT_EQ(CompleteDataFileName("DATA"), "DATA.dat");
-  EXPECT_EQ(CompleteDataFileName("DATA."), "DATA.");
-  EXPECT_EQ(CompleteDataFileName("DATA.TXT"), "DATA.TXT");
-  EXPECT_EQ(CompleteDataFileName("..\\DATA"), "..\\DATA");
+TEST(CompleteDataFileNameTest, DatOnlyWhenTheFilesOwnNameHasNoDot) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"DATA", "DATA.dat"},           {"DATA.", "DATA."},
+      {"DATA.TXT", "DATA.TXT"},       {"..\\DATA", "..\\DATA.dat"},
+      {"run.1/cubic", "run.1/cubic.dat"}, {"run.1\\cubic", "run.1\\cubic.dat"},
+      {"./cubic", "./cubic.dat"},     {"run.1/cubic.csv", "run.1/cubic.csv"},
+      {"dir/.hidden", "dir/.hidden"},
+  };
+  for (const auto& [typed, completed] : cases) EXPECT_EQ(CompleteDataFileName(typed), completed) << typed;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(PrintDataListingTest, PrinterThatCannotBeWrittenGetsOneLine) {
   platform::PrinterPorts ports = PortsWithLpt1("/dev/full");
   PrintDataListing(console_, TwoPoints(), nullptr, ports);
   const std::string row = console_.Screen().RowText(1);
-  EXPECT_EQ(row.substr(0, 44), "ERROR: Printer not ready, listing abandoned:");
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), "ERROR: Print failed: cannot write /dev/full: No space left on device");
   EXPECT_EQ(console_.Screen().RowText(2).find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(backend_.BellCount(), 2);
   EXPECT_FALSE(fs::exists("LPT1.PRN"));
@@ -56,7 +56,7 @@ TEST_F(PrintDataListingTest, FailureMessageIsWholeAfterTheStatusLine) {
   console_.Write("HIT RETURN FOR COMMAND MENU");
   platform::PrinterPorts ports = PortsWithLpt1("/dev/full");
   PrintDataListing(console_, TwoPoints(), nullptr, ports);
-  EXPECT_EQ(console_.Screen().RowText(1).substr(0, 44), "ERROR: Printer not ready, listing abandoned:");
+  EXPECT_EQ(console_.Screen().RowText(1).substr(0, 33), "ERROR: Print failed: cannot write");
   EXPECT_EQ(console_.Screen().RowText(25).substr(0, 27), "HIT RETURN FOR COMMAND MENU");
 }
 

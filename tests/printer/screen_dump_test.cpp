@@ -12,6 +12,7 @@
 #include "platform/text/console.h"
 #include "platform/text/scripted_backend.h"
 #include "printer/dump_drivers.h"
+#include "platform/ports/print_job.h"
 #include "printer/printer_fixtures.h"
 #include "support/file_size_limit.h"
 #include "support/temporary_directory.h"
@@ -33,7 +34,7 @@ class ScreenDumpTest : public ::testing::Test {
     for (int x = 0; x < 64; ++x) screen_.framebuffer.SetPixel(x, x % 48, 9);  // a diagonal, also in the top row
   }
 
-  int16_t Dump(const config::PrinterSettings& settings) {
+  DumpReport Dump(const config::PrinterSettings& settings) {
     DumpContext context{screen_.graphics, console_, ports_, "\a\a"};
     return DumpScreen(context, settings);
   }
@@ -44,6 +45,14 @@ class ScreenDumpTest : public ::testing::Test {
       return platform::SerialOpenResult{std::make_unique<RecordingLink>(serialBytes_, notReady), {}};
     };
     ASSERT_EQ(ports_.OpenSerialPort(0, 9600, 'N', 1, 8), platform::serial_open::kOpened);
+  }
+  // The console's words on the graphics screen, as the picture protocols get them.
+  std::string ConsoleText() const {
+    std::string text;
+    for (const platform::TextRun& run : screen_.graphics.Text().Runs()) {
+      if (run.face == platform::TextFace::Console8x16) text += run.text;
+    }
+    return text;
   }
   std::vector<uint8_t> Pixels() const {
     std::vector<uint8_t> pixels;
@@ -69,7 +78,7 @@ TEST_F(ScreenDumpTest, TheWholeScreenGoesToThePortAndTheViewportComesBack) {
   screen_.graphics.SetViewport(5, 6, 30, 31, true);
   keys_.Type("x");  // typed ahead: stays for after the dump
 
-  EXPECT_EQ(Dump(s), 0x90);
+  EXPECT_EQ(Dump(s).result, DumpResult::kPrinted);
   EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), expected.bytes);
   EXPECT_EQ(screen_.graphics.Viewport(), (platform::ViewportSettings{5, 6, 30, 31, true}));
   EXPECT_EQ(keys_.NowMilliseconds(), 0);
@@ -83,12 +92,13 @@ TEST_F(ScreenDumpTest, EscWhileThePrinterIsNotReadyAbandonsTheDump) {
   keys_.Type("\x1b");
   config::PrinterSettings s;
   s.prt = 2;
-  Dump(s);
+  EXPECT_EQ(Dump(s).result, DumpResult::kAbandoned);
   EXPECT_EQ(serialBytes_, "");
   EXPECT_EQ(keys_.Transcript(), "\a\aPrint abandoned: Esc pressed");
-  // The first wait saw the Esc; then the two seconds of the message.
-  EXPECT_EQ(keys_.NowMilliseconds(), 1 + kFailureMessageMs);
-  EXPECT_EQ(Pixels(), before);  // the line was drawn over the picture and taken away again
+  EXPECT_EQ(keys_.NowMilliseconds(), 1);  // the first wait saw the Esc
+  // The line stays over the picture, as text, until the next key takes the plot away.
+  EXPECT_NE(Pixels(), before);
+  EXPECT_EQ(ConsoleText(), "Print abandoned: Esc pressed");
 }
 
 TEST_F(ScreenDumpTest, APrinterThatNeverGetsReadyCostsOneTimeOut) {
@@ -101,9 +111,9 @@ TEST_F(ScreenDumpTest, APrinterThatNeverGetsReadyCostsOneTimeOut) {
     s.prt = 2;
     s.drv = drv;
     s.res = drv == 1 ? 4 : 0;
-    EXPECT_EQ(Dump(s), 8);  // the serial service's time-out
-    EXPECT_EQ(keys_.NowMilliseconds() - start, 20 + kFailureMessageMs) << drv;
-    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: COM1 not ready") << drv;
+    EXPECT_EQ(Dump(s).result, DumpResult::kFailed);
+    EXPECT_EQ(keys_.NowMilliseconds() - start, 20) << drv;
+    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Print failed: COM1 not ready") << drv;
   }
   EXPECT_EQ(serialBytes_, "");
 }
@@ -114,7 +124,7 @@ TEST_F(ScreenDumpTest, MagnificationsOutOfBoundsPrintNothing) {
     config::PrinterSettings s;
     s.xm = xm;
     s.ym = ym;
-    Dump(s);
+    EXPECT_EQ(Dump(s).result, DumpResult::kBadMagnification);
     EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Magnification out of range (0 to 50), plot not printed") << xm << " " << ym;
   }
   EXPECT_FALSE(std::filesystem::exists("LPT1.PRN"));
@@ -123,16 +133,55 @@ TEST_F(ScreenDumpTest, MagnificationsOutOfBoundsPrintNothing) {
 TEST_F(ScreenDumpTest, ASerialPortNeverOpenedIsReported) {
   config::PrinterSettings s;
   s.prt = 2;
-  EXPECT_EQ(Dump(s), 10);  // the serial service's "not open"
+  EXPECT_EQ(Dump(s).result, DumpResult::kPortNotOpen);
   EXPECT_EQ(keys_.Transcript(), "\a\aERROR: The serial port is not open: set it up with CFGprint");
 }
 
 TEST_F(ScreenDumpTest, AFifoNamedLpt1PrnIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
   config::PrinterSettings s;
-  Dump(s);
-  EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: LPT1.PRN is not a regular file");
-  EXPECT_EQ(keys_.NowMilliseconds(), kFailureMessageMs);
+  EXPECT_EQ(Dump(s).result, DumpResult::kFailed);
+  EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Print failed: LPT1.PRN is not a regular file");
+  EXPECT_EQ(keys_.NowMilliseconds(), 0);
+}
+
+// Esc pressed at a given moment of the fake clock.
+class EscAtBackend : public platform::ScriptedBackend {
+ public:
+  explicit EscAtBackend(int64_t at) : at_(at) {}
+  void Sleep(int milliseconds) override {
+    ScriptedBackend::Sleep(milliseconds);
+    if (NowMilliseconds() == at_) Type("\x1b");
+  }
+
+ private:
+  int64_t at_;
+};
+
+// A printer that never gets ready: after a second the top row says what the print waits for,
+// and an Esc then ends the wait at once.
+TEST(DumpWaitingTest, AWaitOfMoreThanASecondIsSaidAndEscEndsIt) {
+  for (const int64_t esc : {400, 1500, 7000}) {
+    scenario::TemporaryDirectory directory;
+    EscAtBackend keys(esc);
+    platform::Console console{keys};
+    TestScreen screen{640, 48};
+    screen.graphics.AttachConsole(&console);
+    platform::PrinterPorts ports{SpoolPrinter};
+    std::string sent;
+    ports.openSerialLink = [&sent](const std::filesystem::path&, const std::string&, const platform::SerialLineSettings&) {
+      return platform::SerialOpenResult{std::make_unique<RecordingLink>(sent, platform::ModemLines{.cts = false}), {}};
+    };
+    ASSERT_EQ(ports.OpenSerialPort(0, 9600, 'N', 1, 8), platform::serial_open::kOpened);
+    config::PrinterSettings s;
+    s.prt = 2;
+    DumpContext context{screen.graphics, console, ports, "\a"};
+    EXPECT_EQ(DumpScreen(context, s).result, DumpResult::kAbandoned) << esc;
+    EXPECT_EQ(keys.NowMilliseconds(), esc);
+    const std::string waiting = esc > platform::kWaitingNoticeMs ? std::string(platform::kWaitingLine) : "";
+    EXPECT_EQ(keys.Transcript(), waiting + "\aPrint abandoned: Esc pressed") << esc;
+    EXPECT_EQ(sent, "");
+  }
 }
 
 // A serial printer that takes every byte at once: still a millisecond a byte, so a big plot
@@ -153,7 +202,7 @@ TEST_F(ScreenDumpTest, EscAbandonsASerialPrintThatIsUnderWay) {
   Dump(s);
   EXPECT_EQ(serialBytes_.size(), 40u);  // the Esc is seen at the next byte's millisecond
   EXPECT_EQ(keys_.Transcript(), "\a\aPrint abandoned: Esc pressed");
-  EXPECT_EQ(keys_.NowMilliseconds(), 41 + kFailureMessageMs);
+  EXPECT_EQ(keys_.NowMilliseconds(), 41);
 }
 
 // The disk fills up under the spool file: early in the dump, or with only its last bytes
@@ -170,7 +219,7 @@ TEST_F(ScreenDumpTest, ASpoolFileThatRunsOutOfRoomIsReported) {
       scenario::FileSizeLimit limit(room);
       Dump(s);
     }
-    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Printer not ready, plot print abandoned: cannot write LPT1.PRN: File too")
+    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Print failed: cannot write LPT1.PRN: File too large")
         << room;
     EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "earlier") << room;
   }

@@ -157,7 +157,7 @@ TEST(PrinterScenario, AFifoNamedLpt1PrnMakesTheListingPrintFailInItsTwoSeconds) 
   ASSERT_EQ(::mkfifo((s.directory.Path() / "LPT1.PRN").c_str(), 0600), 0);
   s.Type(EnterPairs(Points()) + "PB");
   s.Run();
-  EXPECT_THAT(s.Transcript(), HasSubstr("ERROR: Printer not ready, listing abandoned: LPT1.PRN is not a regular file"));
+  EXPECT_THAT(s.Transcript(), HasSubstr("ERROR: Print failed: LPT1.PRN is not a regular file"));
   EXPECT_EQ(s.keys.NowMilliseconds(), baseline.keys.NowMilliseconds() + 2000);
   EXPECT_THAT(s.Transcript(), HasSubstr("Bell now OFF"));  // and the program goes on
 }

@@ -49,6 +49,7 @@ constexpr size_t kSuffixLength = 8;
 constexpr size_t kKeptNameLength = 200;  // the temporary name must fit the 255 bytes of a name
 constexpr int kCreateAttempts = 100;
 constexpr size_t kCopyChunk = 64 * 1024;
+constexpr size_t kShownNameLength = 60;
 
 // What every temporary name of this file's saves begins with.
 std::string TemporaryPrefix(std::string_view fileName) {
@@ -87,7 +88,7 @@ int CreateTemporary(const fs::path& target, mode_t mode, const NameSuffixSource&
   const fs::path directory = target.parent_path();
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     temporary = directory / TemporaryFileName(target.filename().string(), suffixes());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;  // errno is EEXIST
@@ -127,30 +128,39 @@ bool ResolveSaveTarget(const fs::path& path, fs::path& target, std::string& erro
   return true;
 }
 
-// Copies the target's present contents into the temporary file, for an append.
-bool CopyContents(const fs::path& target, int to) {
-  const int from = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (from < 0) return errno == ENOENT;  // nothing there yet: nothing to keep
+enum class CopyFailure { kNone, kRead, kWrite };
+
+// Copies the target's present contents into the temporary file, for an append; which side
+// failed, with errno set.
+CopyFailure CopyContents(const fs::path& target, int to) {
+  const int from = OpenRetrying(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (from < 0) return errno == ENOENT ? CopyFailure::kNone : CopyFailure::kRead;  // nothing there yet: nothing to keep
   struct stat info {};
-  bool ok = ::fstat(from, &info) == 0;
-  if (ok && !S_ISREG(info.st_mode)) {
+  CopyFailure failure = ::fstat(from, &info) == 0 ? CopyFailure::kNone : CopyFailure::kRead;
+  if (failure == CopyFailure::kNone && !S_ISREG(info.st_mode)) {
     errno = EINVAL;
-    ok = false;
+    failure = CopyFailure::kRead;
   }
   char buffer[kCopyChunk];
-  while (ok) {
+  while (failure == CopyFailure::kNone) {
     const ssize_t got = ::read(from, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    ok = WriteAll(to, std::string_view(buffer, static_cast<size_t>(got)));
+    if (got < 0) failure = CopyFailure::kRead;
+    if (got <= 0) break;
+    if (!WriteAll(to, std::string_view(buffer, static_cast<size_t>(got)))) failure = CopyFailure::kWrite;
   }
   const int saved = errno;
   ::close(from);
   errno = saved;
-  return ok;
+  return failure;
+}
+
+// What a failed save says: the step, its reason, that the file is as it was, and a temporary
+// that could not be removed.
+std::string SaveFailure(std::string_view verb, const std::string& shown, std::string_view step, int error) {
+  std::string text = std::string(verb) + " " + shown + (step.empty() ? "" : " (" + std::string(step) + ")") + ": " +
+                     std::strerror(error);
+  return text + "; " + shown + " unchanged";
 }
 
 bool WriteThroughTemporary(const fs::path& path, std::string_view bytes, bool keepOld, std::string& error,
@@ -169,28 +179,54 @@ bool WriteThroughTemporary(const fs::path& path, std::string_view bytes, bool ke
     error = "cannot create " + shown + ": " + Reason();
     return false;
   }
-  bool ok = true;
-  if (keepOld && !CopyContents(target, fd)) {
-    ok = false;
-    error = "cannot read " + shown + ": " + Reason();
+  const CopyFailure copy = keepOld ? CopyContents(target, fd) : CopyFailure::kNone;
+  if (copy == CopyFailure::kRead) {
+    error = SaveFailure("cannot read", shown, "", errno);
+  } else if (copy == CopyFailure::kWrite || !WriteAll(fd, bytes)) {
+    error = SaveFailure("cannot write", shown, "", errno);
+  } else if (!SyncAll(fd)) {
+    error = SaveFailure("cannot write", shown, "fsync", errno);
   }
-  if (ok && !(WriteAll(fd, bytes) && ::fsync(fd) == 0)) {
-    ok = false;
-    error = "cannot write " + shown + ": " + Reason();
+  const bool written = error.empty();
+  if (!CloseChecked(fd) && written) error = SaveFailure("cannot write", shown, "close", errno);
+  if (error.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = SaveFailure("cannot replace", shown, "rename", errno);
   }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = "cannot close " + shown + ": " + Reason();
+  if (error.empty()) return true;
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    error += "; temporary " + temporary.filename().string() + " left: " + Reason();
   }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = "cannot replace " + shown + ": " + Reason();
-  }
-  if (!ok) ::unlink(temporary.c_str());
-  return ok;
+  return false;
 }
 
 }  // namespace
+
+std::string ShownName(std::string_view name) {
+  // Counted in characters: the bytes that continue a UTF-8 character are not counted.
+  size_t characters = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+    if (characters++ == kShownNameLength) return std::string(name.substr(0, i)) + "\u2026";
+  }
+  return std::string(name);
+}
+
+int OpenRetrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do fd = ::open(path, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool SyncAll(int fd) {
+  int result;
+  do result = ::fsync(fd);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+// On Linux the descriptor is closed even when close says it was interrupted: no failure.
+bool CloseChecked(int fd) { return ::close(fd) == 0 || errno == EINTR; }
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -278,20 +314,21 @@ bool ChangeDirectory(std::string_view dosPath) {
 
 CreateResult CreateNewFile(const fs::path& path, std::string_view bytes, std::string& error) {
   const std::string shown = path.string();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return CreateResult::kExists;
     error = "cannot create " + shown + ": " + Reason();
     return CreateResult::kFailed;
   }
-  bool ok = WriteAll(fd, bytes);
-  if (!ok) error = "cannot write " + shown + ": " + Reason();
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = "cannot close " + shown + ": " + Reason();
+  if (!WriteAll(fd, bytes)) {
+    error = "cannot write " + shown + ": " + Reason();
+  } else if (!SyncAll(fd)) {
+    error = "cannot write " + shown + " (fsync): " + Reason();
   }
-  if (!ok) ::unlink(path.c_str());
-  return ok ? CreateResult::kCreated : CreateResult::kFailed;
+  if (!CloseChecked(fd) && error.empty()) error = "cannot write " + shown + " (close): " + Reason();
+  if (error.empty()) return CreateResult::kCreated;
+  if (::unlink(path.c_str()) != 0) error += "; the part written stays: " + Reason();
+  return CreateResult::kFailed;
 }
 
 bool WritableDirectory(const fs::path& path) {

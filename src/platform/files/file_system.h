@@ -3,6 +3,8 @@
 // directories, and names are case-blind. Names typed by the user are CP437 text, like
 // everything else in the program; they reach the file system as UTF-8.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -52,6 +54,15 @@ CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view b
 // Every byte to `fd`, retrying after interruptions and short writes; false with errno set
 // when a write fails or makes no progress.
 bool WriteAll(int fd, std::string_view bytes);
+// open and fsync, asked again when a signal interrupts them.
+int OpenRetrying(const char* path, int flags, mode_t mode = 0);
+bool SyncAll(int fd);
+// close, false with errno set when it fails (an interrupted close has closed the descriptor).
+bool CloseChecked(int fd);
+
+// A name (a path, an argument) as a message quotes it: its first 60 characters, and "…"
+// when it goes on.
+std::string ShownName(std::string_view name);
 
 // True when path is a directory that this process may create files in.
 bool WritableDirectory(const std::filesystem::path& path);

@@ -3,15 +3,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "platform/files/file_system.h"
 
 namespace platform {
 
@@ -19,13 +20,10 @@ namespace {
 
 constexpr size_t kShownOutput = 4096;
 
-// In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void RunInChild(const char* command, int input, int output, pid_t parent) {
+// In the child, between fork and exec: only calls that are safe there. The command is not
+// ended with the program: it has the whole job, and a printer should get all of it.
+[[noreturn]] void RunInChild(const char* command, int input, int output) {
   ::setpgid(0, 0);  // its own group, so that stopping it reaches whatever it started
-  // A program killed in the middle of a job must not leave a command behind that would
-  // print the half it had.
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent) ::_exit(127);
   ::dup2(input, STDIN_FILENO);
   ::dup2(output, STDOUT_FILENO);
   ::dup2(output, STDERR_FILENO);
@@ -39,12 +37,22 @@ constexpr size_t kShownOutput = 4096;
 
 std::string Reason() { return std::strerror(errno); }
 
+// A file nobody else can open, gone with its last descriptor: in the temporary directory, or
+// in memory where that directory cannot hold one.
+int PrivateTemporaryFile(const char* memoryName) {
+  const char* directory = std::getenv("TMPDIR");
+  if (directory == nullptr || *directory == '\0') directory = "/tmp";
+  const int fd = OpenRetrying(directory, O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  return fd >= 0 ? fd : ::memfd_create(memoryName, MFD_CLOEXEC);
+}
+
 }  // namespace
 
 CommandPipe::CommandPipe(CommandPipe&& other) noexcept
     : command_(std::move(other.command_)),
-      input_(std::move(other.input_)),
+      job_(std::move(other.job_)),
       output_(std::move(other.output_)),
+      jobSize_(other.jobSize_),
       pid_(std::exchange(other.pid_, -1)),
       status_(other.status_),
       ended_(other.ended_),
@@ -54,8 +62,9 @@ CommandPipe& CommandPipe::operator=(CommandPipe&& other) noexcept {
   if (this != &other) {
     Stop();
     command_ = std::move(other.command_);
-    input_ = std::move(other.input_);
+    job_ = std::move(other.job_);
     output_ = std::move(other.output_);
+    jobSize_ = other.jobSize_;
     pid_ = std::exchange(other.pid_, -1);
     status_ = other.status_;
     ended_ = other.ended_;
@@ -64,51 +73,43 @@ CommandPipe& CommandPipe::operator=(CommandPipe&& other) noexcept {
   return *this;
 }
 
+bool CommandPipe::Begin() {
+  job_.Reset(PrivateTemporaryFile("quorvel-print-job"));
+  jobSize_ = 0;
+  if (job_.IsOpen()) return true;
+  error_ = "cannot gather the job for " + Name() + ": " + Reason();
+  return false;
+}
+
+bool CommandPipe::Write(std::string_view bytes) {
+  if (WriteAll(job_.Get(), bytes)) {
+    jobSize_ += static_cast<int64_t>(bytes.size());
+    return true;
+  }
+  error_ = "cannot gather the job for " + Name() + ": " + Reason();
+  return false;
+}
+
 bool CommandPipe::Start() {
-  // A socket rather than a pipe: a command that ends early makes the next write fail
-  // instead of raising SIGPIPE in the program.
-  int ends[2];
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+  if (::lseek(job_.Get(), 0, SEEK_SET) != 0) {
     error_ = "cannot start " + Name() + ": " + Reason();
     return false;
   }
-  input_.Reset(ends[0]);
-  UniqueFd childInput(ends[1]);
-  ::shutdown(input_.Get(), SHUT_RD);
-  output_.Reset(::memfd_create("quorvel-print-command", MFD_CLOEXEC));
+  output_.Reset(PrivateTemporaryFile("quorvel-print-command"));
   if (!output_.IsOpen()) output_.Reset(::open("/dev/null", O_WRONLY | O_CLOEXEC));
-  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     error_ = "cannot start " + Name() + ": " + Reason();
-    input_.Reset();
     return false;
   }
-  if (pid == 0) RunInChild(command_.c_str(), childInput.Get(), output_.Get(), parent);
+  if (pid == 0) RunInChild(command_.c_str(), job_.Get(), output_.Get());
   pid_ = pid;
   ended_ = false;
-  ::fcntl(input_.Get(), F_SETFL, ::fcntl(input_.Get(), F_GETFL) | O_NONBLOCK);
-  return true;
-}
-
-bool CommandPipe::WriteSome(std::string_view& bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = ::send(input_.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent > 0) {
-      bytes.remove_prefix(static_cast<size_t>(sent));
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    error_ = Name() + " takes no more bytes";
-    return false;
-  }
   return true;
 }
 
 bool CommandPipe::Ended() {
   if (pid_ <= 0) return true;
-  input_.Reset();  // the end of the job for the command
   const pid_t got = ::waitpid(pid_, &status_, WNOHANG);
   if (got == 0 || (got < 0 && errno == EINTR)) return false;
   pid_ = -1;
@@ -117,10 +118,14 @@ bool CommandPipe::Ended() {
 }
 
 bool CommandPipe::Succeeded() {
-  if (ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0) return true;
+  const off_t read = job_.IsOpen() ? ::lseek(job_.Get(), 0, SEEK_CUR) : -1;
+  const bool exitedWell = ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
+  if (exitedWell && read >= jobSize_) return true;
   std::string why = !ended_                ? "lost"
-                    : WIFEXITED(status_)   ? "exit status " + std::to_string(WEXITSTATUS(status_))
+                    : !exitedWell && WIFEXITED(status_) ? "exit status " + std::to_string(WEXITSTATUS(status_))
                     : WIFSIGNALED(status_) ? std::string("ended by signal ") + std::to_string(WTERMSIG(status_))
+                    : exitedWell           ? "read " + std::to_string(read < 0 ? 0 : read) + " of the job's " +
+                                       std::to_string(jobSize_) + " bytes"
                                            : "ended";
   const std::string said = OutputLine();
   error_ = Name() + " failed, " + why + (said.empty() ? std::string() : ": " + said);
@@ -128,7 +133,6 @@ bool CommandPipe::Succeeded() {
 }
 
 void CommandPipe::Stop() {
-  // Stopped before its input closes: it never sees the end of a job that did not end.
   if (pid_ > 0) {
     ::kill(-pid_, SIGKILL);
     ::kill(pid_, SIGKILL);
@@ -136,7 +140,7 @@ void CommandPipe::Stop() {
     }
     pid_ = -1;
   }
-  input_.Reset();
+  job_.Reset();
   output_.Reset();
 }
 

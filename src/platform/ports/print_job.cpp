@@ -17,6 +17,12 @@ bool KeyboardWaiter::Wait(int milliseconds) {
   return !EscPressed();
 }
 
+void KeyboardWaiter::Waiting() {
+  if (waitingShown_ || !showWaiting_) return;
+  waitingShown_ = true;
+  showWaiting_();
+}
+
 void KeyboardWaiter::Sent() {
   if (++sinceLook_ < kLookEveryBytes) return;
   sinceLook_ = 0;

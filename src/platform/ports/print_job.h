@@ -3,6 +3,7 @@
 // while a byte waits abandons it, and at its end the port is told whether it is complete.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,15 @@ namespace platform {
 // alone while the job is short, so keys typed ahead stay for after it; a job that has run
 // for a while (a large magnification makes up to 128 MB) looks for Esc every few thousand
 // bytes.
+//
+// A wait that goes on past a second is told to the user once per job, by the callback the
+// job was given (a line on the screen that says what the print waits for).
 class KeyboardWaiter : public PortWaiter {
  public:
   explicit KeyboardWaiter(Console& console);
   bool Wait(int milliseconds) override;
+  void Waiting() override;
+  void OnWaiting(std::function<void()> show) { showWaiting_ = std::move(show); }
   // After every byte sent.
   void Sent();
   bool Abandoned() const { return abandoned_; }
@@ -35,7 +41,12 @@ class KeyboardWaiter : public PortWaiter {
   int64_t startMs_;
   int sinceLook_ = 0;
   bool abandoned_ = false;
+  bool waitingShown_ = false;
+  std::function<void()> showWaiting_;
 };
+
+// The line a print shows while it waits for its printer or command.
+inline constexpr std::string_view kWaitingLine = "Waiting for the printer \xC4 Esc abandons";
 
 // A port that timed out or failed a write is given up for the rest of the job: its
 // remaining bytes get the same status at once instead of each waiting out its own time-out.
@@ -55,6 +66,9 @@ class PrintJob {
   // when the port could not take its last bytes; LastError says why.
   bool End(bool complete);
   const std::string& LastError() const { return ports_.LastError(); }
+  const std::string& LastNotice() const { return ports_.LastNotice(); }
+  // What to do when the job has waited for its port for more than a second.
+  void OnWaiting(std::function<void()> show) { waiter_.OnWaiting(std::move(show)); }
 
  private:
   PrinterPorts& ports_;

@@ -69,40 +69,22 @@ bool PrinterDevice::OpenSpool(const std::filesystem::path& spool, bool followLin
 bool PrinterDevice::StartCommand() {
   CommandPipe& command = command_.emplace(target_.command);
   destination_ = "|" + target_.command;
-  if (command.Start()) return true;
+  if (command.Begin()) return true;
   lastError_ = command.LastError();
   command_.reset();
   return false;
 }
 
-// A command's bytes go out as far as it takes them; a full block it does not take is busy.
-WriteOutcome PrinterDevice::SendGathered() {
-  std::string_view rest = gathered_;
-  const bool taken = command_->WriteSome(rest);
-  gathered_.erase(0, gathered_.size() - rest.size());
-  if (!taken) {
-    lastError_ = command_->LastError();
-    return WriteOutcome::Failed;
-  }
-  return gathered_.empty() ? WriteOutcome::Written : WriteOutcome::Busy;
-}
-
 bool PrinterDevice::WriteGathered() {
-  const bool written = spool_->Write(gathered_);
+  const bool written = spool_ ? spool_->Write(gathered_) : command_->Write(gathered_);
   gathered_.clear();
-  if (!written) lastError_ = spool_->LastError();
+  if (!written) lastError_ = spool_ ? spool_->LastError() : command_->LastError();
   return written;
 }
 
 WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
   if (!IsOpen() && !Open()) return WriteOutcome::Failed;
-  if (command_) {
-    if (gathered_.size() >= kSpoolBlock && SendGathered() == WriteOutcome::Failed) return WriteOutcome::Failed;
-    if (gathered_.size() >= kSpoolBlock) return WriteOutcome::Busy;
-    gathered_.push_back(static_cast<char>(byte));
-    return WriteOutcome::Written;
-  }
-  if (spool_) {
+  if (spool_ || command_) {
     gathered_.push_back(static_cast<char>(byte));
     return gathered_.size() < kSpoolBlock || WriteGathered() ? WriteOutcome::Written : WriteOutcome::Failed;
   }
@@ -116,11 +98,16 @@ WriteOutcome PrinterDevice::TryWriteByte(uint8_t byte) {
   }
 }
 
+// A command's job is complete here: it is started on the whole of it, and then waited for.
 WriteOutcome PrinterDevice::TryDrain() {
   if (!command_) return WriteOutcome::Written;
-  if (!gathered_.empty()) {
-    const WriteOutcome sent = SendGathered();
-    if (sent != WriteOutcome::Written) return sent;
+  if (!command_->Running() && !commandStarted_) {
+    if (!gathered_.empty() && !WriteGathered()) return WriteOutcome::Failed;
+    commandStarted_ = true;
+    if (!command_->Start()) {
+      lastError_ = command_->LastError();
+      return WriteOutcome::Failed;
+    }
   }
   return command_->Ended() ? WriteOutcome::Written : WriteOutcome::Busy;
 }
@@ -129,19 +116,21 @@ bool PrinterDevice::Finish(bool keep) {
   bool written = true;
   if (command_) {
     // A command is only done once it has ended well; one still running is stopped.
-    if (keep && (!gathered_.empty() || !command_->Ended())) {
+    if (keep && (!commandStarted_ || !command_->Ended())) {
       written = false;
-      if (lastError_.empty()) lastError_ = destination_.string() + " did not end";
+      if (lastError_.empty()) lastError_ = ShownName(destination_.string()) + " did not end";
     } else if (keep && !command_->Succeeded()) {
       written = false;
       lastError_ = command_->LastError();
     }
     command_.reset();
+    commandStarted_ = false;
   }
   if (spool_) {
     if (keep) {
       written = (gathered_.empty() || WriteGathered()) && spool_->Commit();
       if (!written) lastError_ = spool_->LastError();
+      notice_ = spool_->Notice();
     }
     spool_.reset();  // drops whatever was not appended
   }

@@ -6,7 +6,8 @@
 // that prints nothing leaves no spool file behind and runs no command.
 //
 // A job for a spool file gathers in a private temporary file and reaches the spool whole
-// at Finish, or not at all (see SpoolJob). The standard spool names are never followed
+// at Finish, or not at all (see SpoolJob); a command's job gathers the same way and the
+// command starts on the whole of it (see CommandPipe). The standard spool names are never followed
 // through a link: a link is refused like a FIFO or a device.
 //
 // Nothing here blocks: the device is opened without waiting, and a busy device or command
@@ -40,7 +41,8 @@ class PrinterDevice {
   // One byte if the device takes it now; the caller does the waiting.
   WriteOutcome TryWriteByte(uint8_t byte);
   // Before Finish of a complete job: what is still on its way goes out, and a command is
-  // given its end. Busy while that is not done yet; Failed when it cannot be.
+  // started on the job and waited for. Busy while that is not done yet; Failed when it
+  // cannot be.
   WriteOutcome TryDrain();
   // The end of a job: a spool job is appended to the spool whole when keep is set and
   // dropped otherwise; a command's job is kept when the command ended with status 0, and a
@@ -54,6 +56,10 @@ class PrinterDevice {
   const std::filesystem::path& Destination() const { return destination_; }
   // Why the last write failed, one line.
   const std::string& LastError() const { return lastError_; }
+  // What the last Finish put right besides the job (see SpoolJob::Notice); empty when nothing.
+  const std::string& Notice() const { return notice_; }
+  // A command is waited for as long as it runs: it may have far to send the job.
+  bool IsCommand() const { return target_.kind == PortTarget::Kind::Command; }
 
  private:
   bool Open();
@@ -61,15 +67,16 @@ class PrinterDevice {
   bool OpenSpool(const std::filesystem::path& spool, bool followLinks);
   bool StartCommand();
   bool WriteGathered();
-  WriteOutcome SendGathered();
 
   PortTarget target_;
   std::filesystem::path destination_;
   std::string lastError_;
+  std::string notice_;
   UniqueFd fd_;                        // the device
   std::optional<SpoolJob> spool_;      // or the spool file's job
   std::optional<CommandPipe> command_;  // or the command of the job
   std::string gathered_;               // spool or command bytes not yet written
+  bool commandStarted_ = false;        // the job is complete and the command was started on it
 };
 
 // LPT1 or LPT2 (port 1 or 2) where QUORVEL_LPT1 or QUORVEL_LPT2 sends it; without one,

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/files/file_system.h"
+
 namespace platform {
 
 namespace {
@@ -73,8 +75,10 @@ PortStatus PrinterPorts::DeviceSendByte(PrinterDevice& device, uint8_t byte, Por
       case WriteOutcome::Failed: lastError_ = device.LastError(); return PortStatus::Failed;
       case WriteOutcome::Busy: break;
     }
+    if (waited == kWaitingNoticeMs) waiter.Waiting();
     if (waited >= parallelBusyTimeoutMs || !waiter.Wait(1)) {
-      lastError_ = device.Destination().string() + " stays busy";
+      lastError_ = waited >= parallelBusyTimeoutMs ? ShownName(device.Destination().string()) + " stays busy"
+                                                   : "print abandoned";
       return PortStatus::TimedOut;
     }
   }
@@ -152,6 +156,7 @@ PortStatus PrinterPorts::LineSendByte(uint8_t byte, PortWaiter& waiter) {
   DrainReceived();
   SetModemControl(modem_control::kSending);
   for (int32_t waits = 0;;) {
+    if (waits == kWaitingNoticeMs) waiter.Waiting();
     if (!waiter.Wait(1)) {
       lastError_ = "print abandoned";
       return PortStatus::TimedOut;
@@ -175,19 +180,25 @@ bool PrinterPorts::FinishDevice(PrinterDevice& device, PortWaiter& waiter, bool 
   for (int waited = 0; !cutShort; ++waited) {
     const WriteOutcome drained = device.TryDrain();
     if (drained == WriteOutcome::Written) break;
-    if (drained == WriteOutcome::Failed || waited >= parallelBusyTimeoutMs || !waiter.Wait(1)) {
-      lastError_ = drained == WriteOutcome::Failed ? device.LastError() : device.Destination().string() + " stays busy";
+    if (waited == kWaitingNoticeMs) waiter.Waiting();
+    const bool timedOut = waited >= parallelBusyTimeoutMs && !device.IsCommand();
+    if (drained == WriteOutcome::Failed || timedOut || !waiter.Wait(1)) {
+      lastError_ = drained == WriteOutcome::Failed ? device.LastError()
+                   : timedOut                      ? ShownName(device.Destination().string()) + " stays busy"
+                                                   : "print abandoned";
       device.Finish(false);
       return false;
     }
   }
-  if (device.Finish(!cutShort)) return true;
-  lastError_ = device.LastError();
-  return false;
+  const bool finished = device.Finish(!cutShort);
+  if (!finished) lastError_ = device.LastError();
+  notice_ = device.Notice();
+  return finished;
 }
 
 bool PrinterPorts::EndJob(PortWaiter& waiter, bool cutShort) {
   bool written = true;
+  notice_.clear();
   for (std::optional<PrinterDevice>& device : parallel_) {
     if (device) written = FinishDevice(*device, waiter, cutShort) && written;
     device.reset();

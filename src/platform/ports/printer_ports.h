@@ -64,7 +64,12 @@ class PortWaiter {
   virtual ~PortWaiter() = default;
   // Waits that long, watching for the user abandoning the print: false once they have.
   virtual bool Wait(int milliseconds) = 0;
+  // Told once a byte or the end of a job has waited kWaitingNoticeMs, so that the user
+  // learns what the print waits for.
+  virtual void Waiting() {}
 };
+
+inline constexpr int kWaitingNoticeMs = 1000;
 
 struct SerialState {
   std::array<uint8_t, kReceiveRingSize> ring{};
@@ -116,6 +121,9 @@ class PrinterPorts {
   bool SerialReady() const { return link_ != nullptr || serialDevice_.has_value(); }
   // Why the port last failed, one line (empty when nothing failed).
   const std::string& LastError() const { return lastError_; }
+  // What the last EndJob put right besides the job, one line (an unfinished print taken out
+  // of a spool file); empty when nothing.
+  const std::string& LastNotice() const { return notice_; }
   // Where the open serial port's bytes go; empty before it is opened.
   std::string SerialDestination() const;
 
@@ -140,6 +148,7 @@ class PrinterPorts {
   int serialIndex_ = 0;
   SerialState serial_;
   std::string lastError_;
+  std::string notice_;
 };
 
 }  // namespace platform

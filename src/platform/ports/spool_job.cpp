@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "platform/files/file_system.h"
@@ -43,6 +44,38 @@ void RemoveLeftovers(const fs::path& spool) {
     if (leftover.IsOpen() && ::flock(leftover.Get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(directoryFd, entry->d_name, 0);
   }
   ::closedir(directory);
+}
+
+// The journal: the spool's length before an append, in decimal, and a newline that says it
+// was written whole. Synced before the append starts.
+bool WriteJournal(const fs::path& journal, off_t length) {
+  const UniqueFd fd(OpenRetrying(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+  return fd.IsOpen() && WriteAll(fd.Get(), std::to_string(length) + "\n") && SyncAll(fd.Get());
+}
+
+// A journal that lies beside the locked spool is a killed or failed append's: the spool goes
+// back to the length it gives. A journal never written whole came before any byte of the
+// append and is only removed.
+SpoolRecovery RecoverFromJournal(int spool, const fs::path& journal, const fs::path& spoolPath) {
+  const UniqueFd fd(OpenRetrying(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.IsOpen()) return {};
+  char text[32] = {};
+  const ssize_t got = ::read(fd.Get(), text, sizeof text - 1);
+  const std::string_view written(text, got > 0 ? static_cast<size_t>(got) : 0);
+  off_t length = -1;
+  if (written.size() > 1 && written.back() == '\n') {
+    const auto [end, error] = std::from_chars(written.data(), written.data() + written.size() - 1, length);
+    if (error != std::errc{} || end != written.data() + written.size() - 1) length = -1;
+  }
+  struct stat info {};
+  const bool cut = length >= 0 && ::fstat(spool, &info) == 0 && info.st_size > length;
+  const std::string shown = ShownName(spoolPath.string());
+  if (cut && (::ftruncate(spool, length) != 0 || !SyncAll(spool))) {
+    return {true, "cannot take the part of an unfinished print out of " + shown + ": " + Reason()};
+  }
+  ::unlink(journal.c_str());
+  if (!cut) return {};
+  return {false, "the part of an unfinished print was taken out of " + shown};
 }
 
 }  // namespace
@@ -97,38 +130,91 @@ bool SpoolJob::AppendTo(int spool) {
   }
 }
 
+// Appends under the spool's lock, with the journal saying how long the spool was until the
+// job is in whole: a kill at any instant leaves the old spool, or the old spool and a journal
+// the next append puts right.
+bool SpoolJob::AppendWithJournal(int spool) {
+  while (::flock(spool, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  const fs::path journal = SpoolJournalPath(spool_);
+  const SpoolRecovery recovered = RecoverFromJournal(spool, journal, spool_);
+  if (recovered.failed) {
+    error_ = recovered.message;
+    return false;
+  }
+  notice_ = recovered.message;
+  const off_t start = ::lseek(spool, 0, SEEK_END);
+  if (start < 0) {
+    error_ = "cannot write " + Shown() + ": " + Reason();
+    return false;
+  }
+  if (!WriteJournal(journal, start)) {
+    error_ = "cannot write " + Shown() + " (journal): " + Reason() + "; " + Shown() + " unchanged";
+    return false;
+  }
+  const char* step = !AppendTo(spool) ? "" : !SyncAll(spool) ? " (fsync)" : nullptr;
+  if (step == nullptr) {
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) {
+      notice_ = "journal " + ShownName(journal.string()) + " left: " + Reason();
+    }
+    return true;
+  }
+  error_ = "cannot write " + Shown() + step + ": " + Reason();
+  if (::ftruncate(spool, start) == 0 && SyncAll(spool)) {
+    ::unlink(journal.c_str());
+    error_ += "; " + Shown() + " unchanged";
+  } else {
+    error_ += "; the part written goes at the next print (journal " + ShownName(journal.string()) + ")";
+  }
+  return false;
+}
+
 bool SpoolJob::Commit() {
   if (!Begun()) return true;
+  error_.clear();
+  notice_.clear();
   // O_NONBLOCK: should a FIFO appear under that name meanwhile, the open must not hang on
   // it; it is refused just below.
   const int noFollow = followLinks_ ? 0 : O_NOFOLLOW;
-  const UniqueFd spool(
-      ::open(spool_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | noFollow, 0666));
+  const UniqueFd spool(OpenRetrying(spool_.c_str(),
+                                    O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | noFollow, 0666));
   struct stat info {};
   bool ok = false;
   if (!spool.IsOpen() && errno != ELOOP) {
-    error_ = "cannot open " + spool_.string() + ": " + Reason();
+    error_ = "cannot open " + Shown() + ": " + Reason();
   } else if (!spool.IsOpen() || ::fstat(spool.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    error_ = spool_.string() + " is not a regular file";
+    error_ = Shown() + " is not a regular file";
   } else {
-    // The lock makes another session's job wait until this one is in whole.
-    while (::flock(spool.Get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
-    const off_t start = ::lseek(spool.Get(), 0, SEEK_END);
-    ok = AppendTo(spool.Get());
-    if (!ok) {
-      error_ = "cannot write " + spool_.string() + ": " + Reason();
-      if (start >= 0 && ::ftruncate(spool.Get(), start) != 0) error_ += " (the spool keeps a part)";
-    }
+    ok = AppendWithJournal(spool.Get());
   }
   Discard();
-  return ok;
+  return ok && error_.empty();
 }
 
 void SpoolJob::Discard() {
   if (!temporary_.IsOpen()) return;
-  ::unlink(temporaryPath_.c_str());
+  if (::unlink(temporaryPath_.c_str()) != 0 && errno != ENOENT) {
+    const std::string left = "temporary " + ShownName(temporaryPath_.string()) + " left: " + Reason();
+    error_ = error_.empty() ? left : error_ + "; " + left;
+  }
   temporary_.Reset();
+}
+
+std::string SpoolJob::Shown() const { return ShownName(spool_.string()); }
+
+fs::path SpoolJournalPath(const fs::path& spool) {
+  return DirectoryOf(spool) / ("." + spool.filename().string().substr(0, kKeptNameLength) + ".quorvel-journal");
+}
+
+SpoolRecovery RecoverSpool(const fs::path& spool) {
+  const fs::path journal = SpoolJournalPath(spool);
+  struct stat info {};
+  if (::lstat(journal.c_str(), &info) != 0) return {};
+  const UniqueFd fd(OpenRetrying(spool.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  while (::flock(fd.Get(), LOCK_EX) != 0 && errno == EINTR) {
+  }
+  return RecoverFromJournal(fd.Get(), journal, spool);
 }
 
 }  // namespace platform

@@ -8,6 +8,11 @@
 //
 // A live job holds a lock on its own temporary file; that is how the next job tells a
 // killed job's leftover from another session's job under way.
+//
+// The append itself is whole or nothing too: before it, a small journal beside the spool
+// (".LPT1.PRN.quorvel-journal") records the spool's length, and it goes once the job is in
+// and synced. A journal found under the spool's lock is a killed append's, or one whose
+// rollback failed: the spool is cut back to that length before anything else is added.
 
 #include <filesystem>
 #include <string>
@@ -39,17 +44,34 @@ class SpoolJob {
   const std::filesystem::path& Spool() const { return spool_; }
   // Why the last step failed, one line.
   const std::string& LastError() const { return error_; }
+  // What the last commit found and put right besides the job (an unfinished print taken
+  // out of the spool), or a journal it could not remove; empty when nothing.
+  const std::string& Notice() const { return notice_; }
 
  private:
   bool SpoolIsRefused();
   bool AppendTo(int spool);
+  bool AppendWithJournal(int spool);
+  std::string Shown() const;
 
   std::filesystem::path spool_;
   bool followLinks_;
   std::filesystem::path temporaryPath_;
   UniqueFd temporary_;
   std::string error_;
+  std::string notice_;
 };
+
+// The journal of appends to this spool file.
+std::filesystem::path SpoolJournalPath(const std::filesystem::path& spool);
+
+// What putting a spool right did: failed, and a message (empty when there was nothing to do).
+struct SpoolRecovery {
+  bool failed = false;
+  std::string message;
+};
+// Puts the spool back to the length its journal gives, if a killed append left one.
+SpoolRecovery RecoverSpool(const std::filesystem::path& spool);
 
 // The start of the temporary file names of jobs for this spool file name.
 std::string SpoolJobPrefix(std::string_view spoolFileName);

@@ -78,11 +78,14 @@ void OnCrashSignal(int sig) {
   std::raise(sig);
 }
 
-// No SA_RESTART: a signal ends any wait in poll, so that the loops see it at once.
+// SA_RESTART, so that a resize or a stop during a save never fails one of its reads or
+// writes; poll is never restarted, so a signal still ends any wait there and the loops see
+// it at once.
 void Catch(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
   sigaction(sig, &action, nullptr);
 }
 
@@ -113,7 +116,8 @@ void InstallSignalHandlers() {
 void SetPictureCrashBytes(std::string_view bytes) {
   g_pictureCrashLength = 0;
   if (bytes.size() > sizeof g_pictureCrashBytes) return;
-  std::memcpy(g_pictureCrashBytes, bytes.data(), bytes.size());
+  // std::copy, not memcpy: an empty view may have no data pointer at all.
+  std::copy(bytes.begin(), bytes.end(), g_pictureCrashBytes);
   g_pictureCrashLength = static_cast<std::sig_atomic_t>(bytes.size());
 }
 

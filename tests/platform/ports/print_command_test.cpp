@@ -91,55 +91,65 @@ TEST_F(PrintCommandTest, EachJobIsOneRunOfTheCommandInTheCurrentDirectory) {
   EXPECT_EQ(scenario::ReadFileBytes("runs"), "ran\nran\n");
 }
 
-TEST_F(PrintCommandTest, ACommandThatFailsFailsTheJobWithWhatItSaid) {
+TEST_F(PrintCommandTest, ACommandThatFailsOrReadsLessThanTheJobFailsItWithTheReason) {
   struct Case {
     const char* command;
+    size_t jobSize;
     const char* reason;
   };
   const Case cases[] = {
-      {"cat > /dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1",
+      {"cat > /dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1", 3,
        "cat failed, exit status 1: lp: The printer or class does not exist."},
-      {"no-such-print-command-here -d x", "no-such-print-command-here failed, exit status 127: "},
-      {" cat>/dev/null; kill -9 $$", "cat failed, ended by signal 9"},
+      {"no-such-print-command-here -d x", 3, "no-such-print-command-here failed, exit status 127: "},
+      {" cat>/dev/null; kill -9 $$", 3, "cat failed, ended by signal 9"},
+      {"true", 3, "true failed, read 0 of the job's 3 bytes"},
+      {"exit 0", 100000, "exit failed, read 0 of the job's 100000 bytes"},
+      {"head -c 10 > /dev/null", 1 << 20, "head failed, read "},
   };
   for (const Case& c : cases) {
     UseCommand(c.command);
-    EXPECT_EQ(Send("job"), PortStatus::Ready);
+    EXPECT_EQ(Send(std::string(c.jobSize, 'j')), PortStatus::Ready);
     EXPECT_FALSE(ports_->EndJob(waiter_)) << c.command;
     EXPECT_THAT(ports_->LastError(), HasSubstr(c.reason));
   }
-  // A command that ends before taking the job fails the byte that finds it gone.
-  UseCommand("exit 0");
-  PortStatus status = PortStatus::Ready;
-  for (int i = 0; i < 100000 && status == PortStatus::Ready; ++i) status = Send(std::string(1024, 'x'));
-  EXPECT_EQ(status, PortStatus::Failed);
-  EXPECT_EQ(ports_->LastError(), "exit takes no more bytes");
-  EXPECT_FALSE(ports_->EndJob(waiter_));
 }
 
-TEST_F(PrintCommandTest, ACommandThatTakesNothingTimesOutAndIsStopped) {
-  // Never reads its input: the job waits out the time-out at the first byte it cannot place.
-  UseCommand("exec sleep 600", 50);
-  PortStatus status = PortStatus::Ready;
-  for (int i = 0; i < 100000 && status == PortStatus::Ready; ++i) status = Send(std::string(1024, 'x'));
-  EXPECT_EQ(status, PortStatus::TimedOut);
-  EXPECT_EQ(ports_->LastError(), "|exec sleep 600 stays busy");
-  ports_->EndJob(waiter_, true);  // stopped, not waited for: this returns at once
+// Says "abandoned" (Esc) at its given wait; counts the waits and the notices.
+class AbandoningWaiter : public PortWaiter {
+ public:
+  explicit AbandoningWaiter(long at) : at_(at) {}
+  bool Wait(int) override {
+    ::sched_yield();
+    return ++waits < at_;
+  }
+  void Waiting() override { ++notices; }
+  long waits = 0;
+  int notices = 0;
 
-  // Takes the job but never ends: the end is waited for as long, then it is stopped.
-  UseCommand("cat > /dev/null; exec sleep 600", 50);
-  EXPECT_EQ(Send("job"), PortStatus::Ready);
-  waiter_.waits = 0;
-  EXPECT_FALSE(ports_->EndJob(waiter_));
-  EXPECT_EQ(waiter_.waits, 50);
-  EXPECT_EQ(ports_->LastError(), "|cat > /dev/null; exec sleep 600 stays busy");
+ private:
+  long at_;
+};
+
+// A command that never ends is waited for, however long, until the user abandons the print;
+// a wait of more than a second is told once.
+TEST_F(PrintCommandTest, ACommandIsWaitedForUntilItEndsOrEscAbandonsIt) {
+  for (const long esc : {500L, 1500L, 20000L}) {
+    UseCommand("cat > /dev/null; exec sleep 600", 50);
+    EXPECT_EQ(Send("job"), PortStatus::Ready);
+    AbandoningWaiter waiter(esc);
+    EXPECT_FALSE(ports_->EndJob(waiter));  // the command is stopped: this returns at once
+    EXPECT_EQ(waiter.waits, esc);
+    EXPECT_EQ(waiter.notices, esc > kWaitingNoticeMs ? 1 : 0);
+    EXPECT_EQ(ports_->LastError(), "print abandoned");
+  }
 }
 
-TEST_F(PrintCommandTest, AJobCutShortStopsTheCommandBeforeItSeesTheEnd) {
-  UseCommand("cat > part.bin && echo handed on > printed");
+TEST_F(PrintCommandTest, AJobCutShortNeverStartsTheCommand) {
+  UseCommand("echo started > started; cat > part.bin");
   EXPECT_EQ(Send(EveryByteValue(100000)), PortStatus::Ready);
   EXPECT_TRUE(ports_->EndJob(waiter_, true));
-  EXPECT_FALSE(fs::exists("printed"));
+  EXPECT_FALSE(fs::exists("started"));
+  EXPECT_FALSE(fs::exists("part.bin"));
 }
 
 TEST_F(PrintCommandTest, ASerialPortPipedIntoACommandTakesItsBytesAtOnce) {

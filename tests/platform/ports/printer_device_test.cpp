@@ -1,5 +1,6 @@
 #include "platform/ports/printer_device.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -135,7 +136,7 @@ TEST_F(PrinterDeviceTest, ASpoolThatRunsOutOfRoomSaysSo) {
     if (c.finishes) {
       EXPECT_EQ(Read("LPT1.PRN"), earlier + bytes);
     } else {
-      EXPECT_EQ(error, "cannot write LPT1.PRN: File too large") << c.room;
+      EXPECT_THAT(error, ::testing::StartsWith("cannot write LPT1.PRN: File too large")) << c.room;
       EXPECT_EQ(Read("LPT1.PRN"), earlier) << c.room;
     }
   }
