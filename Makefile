@@ -75,10 +75,10 @@ package-test: deb
 	./scripts/package-test.sh quorvel_*.deb
 
 # Every test, once in the normal build and once under AddressSanitizer and UBSan, the tests in
-# real terminals included: there they run the sanitized program, and any report fails them. The
-# tests in real terminal emulators run side by side (each has its own virtual display, tmux socket and
-# directory) and get a second try: they photograph third-party programs drawing under a
-# virtual display, whose timing the machine's load can upset.
+# real terminals included: there they run the sanitized program, and any report fails them.
+# The tests in real terminal emulators run side by side (each has its own virtual display, tmux
+# socket and directory) and get a second try: they photograph third-party programs drawing
+# under a virtual display, whose timing the machine's load can upset.
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE terminal
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L terminal --repeat until-pass:2

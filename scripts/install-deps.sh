@@ -19,7 +19,7 @@ package_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev poppler-utils librsvg2-bin gnuplot-nox
-  tmux procps python3 man-db groff-base
+  tmux procps python3 man-db groff-base strace
   xvfb xauth x11-utils xfonts-base xterm kitty konsole mlterm foot weston cage imagemagick xdotool
   libgl1-mesa-dri fonts-dejavu-core cups
   ncurses-term kitty-terminfo foot-terminfo

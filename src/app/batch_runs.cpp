@@ -140,6 +140,23 @@ StartTable ReadStartTable(const CommandLine& commandLine) {
 // The caution about a start table, as a line for standard error.
 std::string CautionLine(const StartTable& start) { return start.caution.empty() ? "" : "quorvel: " + start.caution + "\n"; }
 
+std::string OverwrittenInput(const CommandLine& commandLine) {
+  const std::pair<std::string, std::string> outputs[] = {{"--png", commandLine.pngOut},
+                                                         {"--figure", commandLine.figureOut}};
+  // "-" is standard input, which may be a file as well.
+  const std::string data = commandLine.file.empty() ? "" : commandLine.file == "-" ? "-" : FileName(commandLine);
+  const std::string inputs[] = {data, config::kConfigurationFileName};
+  for (const auto& [option, output] : outputs) {
+    for (const std::string& input : inputs) {
+      const std::filesystem::path read = input == "-" ? "/dev/stdin" : platform::ResolveDosPath(input);
+      if (output.empty() || input.empty() || !platform::SameFile(output, read)) continue;
+      return option + " " + platform::ShownName(output) + " is the input " + platform::ShownName(input) +
+             ": it would be overwritten";
+    }
+  }
+  return {};
+}
+
 // The plot of the command line's file on a screen no one sees: the table, the settings of
 // Quorvel.CFG with the command line's axes, the fit when an order is given. The reason, for
 // standard error, when it cannot be drawn.

@@ -30,6 +30,11 @@ struct StartTable {
 };
 StartTable ReadStartTable(const CommandLine& commandLine);
 
+// Why an output the command line names would overwrite one of its inputs (the data file,
+// Quorvel.CFG): the same file by device and inode, whatever the spelling or links. Empty
+// when no output is an input.
+std::string OverwrittenInput(const CommandLine& commandLine);
+
 // --png: the plot of the file, fitted when an order is given, as Go draws it with the automatic
 // scale and the settings of Quorvel.CFG in the current directory (read, never written).
 BatchOutcome WritePlotPicture(const CommandLine& commandLine);

@@ -43,15 +43,22 @@ void StatisticsAction(Program& program, Session& session) {
   ShowStatusLine(program);
 }
 
+// An order too high is refused with a line that stays under the prompt asked again, so that
+// the reason is there to read until the next answer.
 int AskFitOrder(Program& program, int maxOrder) {
   auto& c = program.console;
+  std::string refusal;
   for (;;) {
     c.ClearScreen();
+    if (!refusal.empty()) {
+      c.GotoXY(1, 3);
+      c.Write(refusal);
+      c.GotoXY(1, 1);
+    }
     const int order = console::PromptInteger(c, 1, 1, "LsqFit Order?, 0 to end: ", console::LineEnd::End);
     if (order <= maxOrder) return order;
     c.Alert();
-    c.WriteLine("Error: max LsqFit poly order = " + format::FormatInteger(maxOrder));
-    c.WriteLine();
+    refusal = "Error: max LsqFit poly order = " + format::FormatInteger(maxOrder);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/screens.h"
 #include "app/calculate_menu.h"
+#include "platform/files/file_system.h"
 #include "platform/raster/png_snapshot.h"
 
 namespace app {
@@ -27,6 +28,14 @@ Word SplitWord(std::string_view word) {
   if (!word.starts_with("--") || equals == std::string_view::npos) return {word, std::nullopt};
   return {word.substr(0, equals), word.substr(equals + 1)};
 }
+
+// "-x" or "--x", but not a negative number, which is a wrong value instead.
+bool LooksLikeOption(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9');
+}
+
+// An argument as a message quotes it: cut to 60 characters.
+std::string Quoted(std::string_view argument) { return platform::ShownName(argument); }
 
 std::optional<int> WholeNumberIn(std::string_view text, int low, int high) {
   int value = 0;
@@ -128,7 +137,7 @@ class Parser {
         scaleGiven = true;
         line_.scale = Number(word, 1, platform::kMaxPngScale);
       } else {
-        error_ = "unknown option " + std::string(argument);
+        error_ = "unknown option " + Quoted(argument);
       }
     }
     if (error_.empty()) Check(png, report, orderGiven, scaleGiven, files);
@@ -156,7 +165,10 @@ class Parser {
       if (word.value->empty()) error_ = std::string(word.name) + " needs a value";
       return std::string(*word.value);
     }
-    if (next_ >= arguments_.size()) {
+    // The next word is the value unless it looks like an option itself ("--png --help"): then
+    // the value was forgotten, and taking the option as a file name would write over it.
+    // "./--help" is the way to name such a file.
+    if (next_ >= arguments_.size() || LooksLikeOption(arguments_[next_])) {
       error_ = std::string(word.name) + " needs a value";
       return {};
     }
@@ -169,7 +181,7 @@ class Parser {
     const std::optional<int> value = WholeNumberIn(text, low, high);
     if (!value) {
       error_ = std::string(word.name) + " wants a whole number from " + std::to_string(low) + " to " +
-               std::to_string(high) + ", not \"" + text + "\"";
+               std::to_string(high) + ", not \"" + Quoted(text) + "\"";
       return 0;
     }
     return *value;
@@ -185,7 +197,7 @@ class Parser {
                                               : WholeNumberIn(std::string_view(text).substr(comma + 1), 1, kMaxColumn);
     if (!x || !f) {
       error_ = "--columns wants the columns of X and F(X) as I,J (from 1 to " + std::to_string(kMaxColumn) +
-               "), not \"" + text + "\"";
+               "), not \"" + Quoted(text) + "\"";
       return;
     }
     line_.xColumn = *x;
@@ -194,7 +206,9 @@ class Parser {
   }
 
   void FormatOf(const std::string& name) {
-    if (!figure::FormatOfFileName(name)) error_ = "--figure wants a name ending in .pdf, .svg or .png, not \"" + name + "\"";
+    if (!figure::FormatOfFileName(name)) {
+      error_ = "--figure wants a name ending in .pdf, .svg or .png, not \"" + Quoted(name) + "\"";
+    }
   }
 
   void Range(const Word& word, plot::AxisRange& range) {
@@ -204,7 +218,7 @@ class Parser {
       range = *parsed;
     } else {
       error_ = std::string(word.name) + " wants LOW:HIGH with LOW below HIGH (an end may be left out), not \"" +
-               text + "\"";
+               Quoted(text) + "\"";
     }
   }
 
@@ -234,7 +248,7 @@ class Parser {
 
   void Check(bool png, bool report, bool orderGiven, bool scaleGiven, const std::vector<std::string_view>& files) {
     if (files.size() > 1) {
-      error_ = "one data file at most, not " + std::string(files[0]) + " and " + std::string(files[1]);
+      error_ = "one data file at most, not " + Quoted(files[0]) + " and " + Quoted(files[1]);
       return;
     }
     if (!files.empty()) line_.file = files[0];
@@ -280,7 +294,8 @@ std::string UsageText() {
          "\n"
          "Analyses and plots a table of up to 512 measured points (X, F(X)).\n"
          "FILE is a data file as Save writes it, or a file of columns X and F(X)\n"
-         "whose name ends in .csv or .tsv; a name without a dot gets \".dat\".\n"
+         "whose name ends in .csv or .tsv; a name whose last part has no dot gets\n"
+         "\".dat\". A FILE or value that begins with \"-\" is written ./-name.\n"
          "Columns are separated by tabs, ';' (with ',' as the decimal sign), ','\n"
          "or blanks; rows with an empty cell, NaN or inf are skipped and named.\n"
          "With --png, --figure and --report, FILE - reads standard input (either kind).\n"
@@ -318,8 +333,13 @@ std::string UsageText() {
          "  --y-range A:B  the same for F(X)\n"
          "  --log-x        a logarithmic X axis; --log-y the same for F(X)\n"
          "\n"
-         "Exit status: 0 when the program ended, 1 when it could not start (no\n"
-         "terminal, a file that cannot be read or written), 2 for a wrong command line.\n";
+         "Exit status: 0 when the program ended well; 1 when it could not start (no\n"
+         "terminal, a file that cannot be read or written), when it ended through a\n"
+         "fatal error or without saving Quorvel.CFG, when a plot was not written\n"
+         "into --png-dir or --figure-dir, or when standard output could not be\n"
+         "written; 2 for a wrong command line (an output that is one of the inputs\n"
+         "included); 128+N when a --png, --figure or --report run was ended by\n"
+         "signal N.\n";
 }
 
 std::string VersionText() { return std::string("Quorvel ") + kVersion + "\n"; }

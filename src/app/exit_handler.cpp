@@ -36,7 +36,7 @@ void SaveProgramConfiguration(Program& program) {
   ++program.configurationSaves;
 }
 
-void RunExitHandler(Program& program, const platform::Halt& halt) {
+ExitHandlerOutcome RunExitHandler(Program& program, const platform::Halt& halt) {
   platform::Console& c = program.console;
   c.SetBreakChecking(false);  // nothing may stop the handler half-way
   program.graphics.Close();
@@ -57,11 +57,13 @@ void RunExitHandler(Program& program, const platform::Halt& halt) {
     SaveProgramConfiguration(program);
     c.WriteLine();
     c.WriteLine("Configuration Saved");
+    return {};
   } catch (const platform::Halt& failure) {
     // A failed save still ends the program, and says so rather than claiming success.
     c.WriteLine();
     const std::string cause = failure.detail.empty() ? "ERROR: The configuration was not saved" : failure.detail;
     console::WriteShownLine(c, CauseLine(cause));
+    return {cause};
   }
 }
 
@@ -70,9 +72,9 @@ void ReportStartupFailure(Program& program, const platform::Halt& halt) {
   if (halt.exitCode == platform::exit_code::kNormal && !halt.location) return;  // it said why itself
   c.SetBreakChecking(false);
   const platform::ErrorLocation where = halt.location.value_or(platform::ErrorLocation{});
+  // The cause is said once, on standard error, where the program's end puts it.
   c.WriteLine("Runtime error " + std::to_string(halt.exitCode) + " at " + format::HexWord(where.segment) + ":" +
               format::HexWord(where.offset) + ".");
-  if (!halt.detail.empty()) console::WriteShownLine(c, CauseLine(halt.detail));
 }
 
 }  // namespace app

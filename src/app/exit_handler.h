@@ -15,11 +15,18 @@ std::string CauseLine(std::string_view detail);
 // Writes the plot and printer settings to the configuration file.
 void SaveProgramConfiguration(Program& program);
 
+// What the exit handler could not do: empty when the configuration was saved; otherwise why
+// not, one line (code page 437).
+struct ExitHandlerOutcome {
+  std::string configurationFailure;
+};
+
 // Back to text mode, the reason when it is Ctrl-Break or a fatal error, the configuration
 // saved, the closing lines. Never throws.
-void RunExitHandler(Program& program, const platform::Halt& halt);
+ExitHandlerOutcome RunExitHandler(Program& program, const platform::Halt& halt);
 
-// A fatal error before the handler is installed: the code and the cause only; nothing saved.
+// A fatal error before the handler is installed: the code and where only (the cause goes to
+// standard error); nothing saved.
 void ReportStartupFailure(Program& program, const platform::Halt& halt);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/screens.h"
 #include "console/prompted_input.h"
 #include "draw/drawing.h"
+#include "platform/cp437.h"
 #include "platform/text/key_codes.h"
 #include "plot/graph_display.h"
 #include "printer/printer_setup.h"
@@ -144,9 +145,16 @@ plot::GraphOutcome RunGraphDisplay(Program& program, Session& session) {
   plot::GraphContext context = GraphContextOf(program, session);
   plot::InitPlotGraphics(context);
   const plot::GraphOutcome outcome = plot::ShowGraph(context);
-  if (outcome.drawn && program.keepFinishedPlot) program.keepFinishedPlot(program.framebuffer);
-  if (outcome.drawn && program.keepFinishedFigure) program.keepFinishedFigure(program, session);
+  std::string notKept = outcome.drawn && program.keepFinishedPlot ? program.keepFinishedPlot(program.framebuffer) : "";
+  if (outcome.drawn && program.keepFinishedFigure) {
+    const std::string figureNotKept = program.keepFinishedFigure(program, session);
+    notKept = notKept.empty() ? figureNotKept : notKept;
+  }
   if (outcome.drawn && program.graphOptions.printAfterDisplay) PrintPlot(program);
+  if (!notKept.empty()) {
+    printer::DumpContext screen{program.graphics, program.console, program.printerPorts, {}};
+    printer::ShowTopLine(screen, platform::Utf8ToCp437(notKept), program.console.AlertSequence());
+  }
   program.console.Alert();
   program.console.WaitForKey();  // the key stays: it is the main loop's next command
   draw::CloseGraphics(program.graphics);

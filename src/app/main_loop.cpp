@@ -182,16 +182,30 @@ void StartUp(Program& program, Session& session) {
   if (!program.showInterpolationGraph) program.showInterpolationGraph = RunGraphDisplay;
 }
 
-// Every end after start-up passes through the exit handler, and the program has ended as it
-// should; an end before it means the program could not start.
+// The exit handler, and what the end says outside the program: a fatal error, or a
+// configuration that was not saved, ends it badly.
+RunEnd EndThroughHandler(Program& program, const platform::Halt& halt) {
+  const ExitHandlerOutcome handled = RunExitHandler(program, halt);
+  const bool normalEnd = halt.exitCode == platform::exit_code::kNormal && !halt.location;
+  const bool fatal = !normalEnd && halt.exitCode != platform::exit_code::kCtrlBreak;
+  if (fatal) {
+    const std::string code = "Critical ERROR Code: " + std::to_string(halt.exitCode);
+    const std::string also = handled.configurationFailure.empty() ? "" : "; " + handled.configurationFailure;
+    return {kEndedBadly, (halt.detail.empty() ? code : halt.detail + " (" + code + ")") + also};
+  }
+  if (!handled.configurationFailure.empty()) return {kEndedBadly, handled.configurationFailure};
+  return {};
+}
+
+// Every end after start-up passes through the exit handler; an end before it means the
+// program could not start.
 RunEnd EndAfter(Program& program, const platform::Halt& halt, bool handlerInstalled) {
   if (!handlerInstalled) {
     ReportStartupFailure(program, halt);
     const std::string code = "runtime error " + std::to_string(halt.exitCode);
-    return {kCouldNotStart, halt.detail.empty() ? "could not start (" + code + ")" : halt.detail + " (" + code + ")"};
+    return {kCouldNotStart, halt.detail.empty() ? "could not start (" + code + ")" : halt.detail};
   }
-  RunExitHandler(program, halt);
-  return {};
+  return EndThroughHandler(program, halt);
 }
 
 void MainLoop(Program& program, Session& session) {
@@ -225,8 +239,7 @@ RunEnd RunQuorvel(Program& program, Session& session, const StartOptions& option
     ShowTermsScreen(program);
     program.console.WaitForKey();  // the key stays: it is the loop's first command
     MainLoop(program, session);
-    RunExitHandler(program, platform::Halt{});
-    return {};
+    return EndThroughHandler(program, platform::Halt{});
   } catch (const platform::Halt& halt) {
     return EndAfter(program, halt, handlerInstalled);
   } catch (const std::bad_alloc&) {

@@ -9,10 +9,12 @@
 
 namespace app {
 
-// The exit status of a run that ended through the exit handler, whatever the end, and of one
-// that could not start (a fatal error before the handler was installed).
+// The exit status of a run that ended through the exit handler, and of one that could not
+// start (a fatal error before the handler was installed) or ended badly: through the fatal
+// error report, or without its configuration saved.
 inline constexpr int kProgramEnded = 0;
 inline constexpr int kCouldNotStart = 1;
+inline constexpr int kEndedBadly = 1;
 
 struct StartOptions {
   std::optional<data::DataSet> table;  // the table the main screen starts with
@@ -20,7 +22,7 @@ struct StartOptions {
 
 struct RunEnd {
   int exitStatus = kProgramEnded;
-  std::string failure;  // when the program could not start: why, one line (code page 437)
+  std::string failure;  // when the program could not start or ended badly: why, one line (code page 437)
 };
 
 // One whole run: start-up, terms screen, commands until the end, the exit handler.

@@ -19,33 +19,32 @@ std::string PictureName(int n, const std::string& extension) {
 
 }  // namespace
 
-void PlotArchive::Keep(const platform::Framebuffer& picture) {
+std::string PlotArchive::Keep(const platform::Framebuffer& picture) {
   std::string error;
   const std::optional<std::string> png = platform::EncodePng(picture, 1, error);
-  if (png) {
-    KeepBytes(*png);
-  } else {
-    NoteFailure(error);
-  }
+  return png ? KeepBytes(*png) : NoteFailure(error);
 }
 
-void PlotArchive::KeepBytes(std::string_view bytes) {
+std::string PlotArchive::KeepBytes(std::string_view bytes) {
   std::string error;
   for (; next_ <= kLastNumber; ++next_) {
     const std::filesystem::path path = directory_ / PictureName(next_, extension_);
     const platform::CreateResult result = platform::CreateNewFile(path, bytes, error);
     if (result == platform::CreateResult::kCreated) {
       ++next_;
-      return;
+      ++plots_;
+      return {};
     }
     if (result == platform::CreateResult::kFailed) break;
   }
   if (next_ > kLastNumber) error = "no free picture name left in " + directory_.string();
-  NoteFailure(error);
+  return NoteFailure(error);
 }
 
-void PlotArchive::NoteFailure(const std::string& reason) {
-  if (firstFailure_.empty()) firstFailure_ = "plot not written: " + reason;
+std::string PlotArchive::NoteFailure(const std::string& reason) {
+  ++plots_;
+  failures_.push_back("plot " + std::to_string(plots_) + " not written: " + reason);
+  return failures_.back();
 }
 
 }  // namespace app

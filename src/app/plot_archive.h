@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/raster/framebuffer.h"
 
@@ -16,21 +17,22 @@ class PlotArchive {
   explicit PlotArchive(std::filesystem::path directory, std::string extension = "png")
       : directory_(std::move(directory)), extension_(std::move(extension)) {}
 
-  // Writes the picture under the next free number. The first failure is kept for the end of
-  // the session; the plot on the screen is not disturbed by it.
-  void Keep(const platform::Framebuffer& picture);
+  // Writes the picture under the next free number. A failure is kept for the end of the
+  // session and returned, one line, for the plot screen to say; empty when it was written.
+  std::string Keep(const platform::Framebuffer& picture);
   // The same for a file's bytes, or for the reason they could not be made.
-  void KeepBytes(std::string_view bytes);
-  void NoteFailure(const std::string& reason);
+  std::string KeepBytes(std::string_view bytes);
+  std::string NoteFailure(const std::string& reason);
 
-  // Empty while every plot was written.
-  const std::string& FirstFailure() const { return firstFailure_; }
+  // One line for each plot that was not written, in order; empty while every plot was.
+  const std::vector<std::string>& Failures() const { return failures_; }
 
  private:
   std::filesystem::path directory_;
   std::string extension_;
   int next_ = 1;
-  std::string firstFailure_;
+  int plots_ = 0;
+  std::vector<std::string> failures_;
 };
 
 }  // namespace app

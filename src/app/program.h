@@ -51,11 +51,11 @@ struct Program {
   // Calculate menu interpolates manually instead.
   std::function<plot::GraphOutcome(Program&, Session&)> showInterpolationGraph;
   // Handed every finished plot, the graphics screen as the display left it; empty: plots are
-  // only shown.
-  std::function<void(const platform::Framebuffer&)> keepFinishedPlot;
+  // only shown. Returns why the plot could not be kept, said on the plot; empty when it was.
+  std::function<std::string(const platform::Framebuffer&)> keepFinishedPlot;
   // Handed the program and its session after every finished plot, to keep it as a figure;
-  // empty: no figures.
-  std::function<void(const Program&, const Session&)> keepFinishedFigure;
+  // empty: no figures. Returns why it could not be kept, as keepFinishedPlot does.
+  std::function<std::string(const Program&, const Session&)> keepFinishedFigure;
   // Opens LPT1 or LPT2 (port 1 or 2) where the environment says; tests replace it so that
   // no real printer is touched.
   platform::PrinterDevice (*openParallelPrinter)(int port) = platform::ParallelPrinter;

@@ -21,8 +21,8 @@ class JobSink : public ByteSink {
   platform::PrintJob& job_;
 };
 
-// One line in the top text row, left there: on the graphics screen it stays over the plot
-// until the next key takes the plot away.
+}  // namespace
+
 void ShowTopLine(DumpContext& context, const std::string& message, std::string_view bell) {
   platform::Graphics& graphics = context.graphics;
   platform::Console& console = context.console;
@@ -36,11 +36,14 @@ void ShowTopLine(DumpContext& context, const std::string& message, std::string_v
   console.Write(format::CutToWidth(message, std::min(width, row)));
 }
 
+namespace {
+
 DumpReport Failure(const platform::PrintJob& job, const DumpOutcome& outcome, bool ended) {
   const std::string& why = job.LastError();
   if (job.Abandoned()) return {DumpResult::kAbandoned, "Print abandoned: Esc pressed"};
   if (!ended || !outcome.completed || platform::EndsPrint(outcome.status)) {
-    return {DumpResult::kFailed, "ERROR: Print failed" + (why.empty() ? std::string() : ": " + why)};
+    // Short before the reason: a block picture in 80 columns has 64 for the line.
+    return {DumpResult::kFailed, "Print failed" + (why.empty() ? std::string() : ": " + why)};
   }
   if (outcome.status == PortStatus::NotOpen) {
     return {DumpResult::kPortNotOpen, "ERROR: The serial port is not open: set it up with CFGprint"};

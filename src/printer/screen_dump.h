@@ -43,4 +43,8 @@ struct DumpReport {
 // has it).
 DumpReport DumpScreen(DumpContext& context, const config::PrinterSettings& settings);
 
+// One line in the top row, after the bell given, cut to the row: on the graphics screen it
+// stays over the plot, as words the picture protocols show, until the screen is next drawn.
+void ShowTopLine(DumpContext& context, const std::string& message, std::string_view bell);
+
 }  // namespace printer

@@ -202,14 +202,17 @@ TEST(PlotArchiveTest, EveryFinishedPlotGetsTheNextFreeNumber) {
   PlotArchive archive(".");
   archive.Keep(first.run.program.framebuffer);
   archive.Keep(first.run.program.framebuffer);
-  EXPECT_EQ(archive.FirstFailure(), "");
+  EXPECT_TRUE(archive.Failures().empty());
   EXPECT_TRUE(SamePixels(ReadPicture("quorvel-001.png"), first.run.program.framebuffer));
   EXPECT_EQ(scenario::ReadFileBytes("quorvel-002.png"), "someone else's");
   EXPECT_TRUE(fs::exists("quorvel-003.png"));
 
   PlotArchive nowhere("no-such-directory");
-  nowhere.Keep(first.run.program.framebuffer);
-  EXPECT_THAT(nowhere.FirstFailure(), HasSubstr("cannot create no-such-directory/quorvel-001.png"));
+  EXPECT_EQ(nowhere.Keep(first.run.program.framebuffer),
+            "plot 1 not written: cannot create no-such-directory/quorvel-001.png: No such file or directory");
+  EXPECT_EQ(nowhere.Keep(first.run.program.framebuffer),
+            "plot 2 not written: cannot create no-such-directory/quorvel-001.png: No such file or directory");
+  EXPECT_EQ(nowhere.Failures().size(), 2u);
 }
 
 // The graph display hands the archive its finished plots, and only those.
@@ -217,7 +220,7 @@ TEST(PlotArchiveTest, TheGraphDisplayKeepsEachFinishedPlot) {
   scenario::Scenario s;
   scenario::WriteFileBytes("cubic.dat", scenario::ReadFileBytes(kCubic));
   PlotArchive archive(".");
-  s.program.keepFinishedPlot = [&archive](const platform::Framebuffer& plot) { archive.Keep(plot); };
+  s.program.keepFinishedPlot = [&archive](const platform::Framebuffer& plot) { return archive.Keep(plot); };
   // A plot, the key that dismisses it (G) opening the next one.
   s.Type("\rFcubic\rnG\r\rG\r\r");
   s.Run();
@@ -229,7 +232,7 @@ TEST(PlotArchiveTest, TheGraphDisplayKeepsEachFinishedPlot) {
   scenario::Scenario refused;
   PlotArchive other("refused");
   fs::create_directory("refused");
-  refused.program.keepFinishedPlot = [&other](const platform::Framebuffer& plot) { other.Keep(plot); };
+  refused.program.keepFinishedPlot = [&other](const platform::Framebuffer& plot) { return other.Keep(plot); };
   refused.Type(scenario::EnterPairs({{1, 1}, {3e9, 2}}) + "G\rN");
   refused.Run();
   EXPECT_THAT(refused.Screen(), HasSubstr("ERROR: The X variable must be within"));
@@ -248,8 +251,8 @@ TEST(PlotArchiveTest, FiguresOfFinishedPlotsWithTheChosenLimits) {
     chosenMaxX.push_back(session.Scales().x.max);
     std::string error;
     const auto bytes = FigureOf(program, session, {}, figure::Format::kSvg, error);
-    ASSERT_TRUE(bytes) << error;
-    figures.KeepBytes(*bytes);
+    EXPECT_TRUE(bytes) << error;
+    return bytes ? figures.KeepBytes(*bytes) : figures.NoteFailure(error);
   };
   // The automatic scale, then limits chosen: X from -10 to 10, Y unchanged.
   s.Type("\rFcubic\rnG\r\rG\rNY-10\r10\rN\r");
@@ -261,7 +264,27 @@ TEST(PlotArchiveTest, FiguresOfFinishedPlotsWithTheChosenLimits) {
   EXPECT_THAT(automatic, Not(HasSubstr(">-8.0</text>")));
   EXPECT_THAT(chosen, HasSubstr(">-8.0</text>"));  // on the chosen X axis, -10 to 10
   EXPECT_EQ(chosenMaxX, (std::vector<double>{4, 10}));
-  EXPECT_EQ(figures.FirstFailure(), "");
+  EXPECT_TRUE(figures.Failures().empty());
+}
+
+// A plot that cannot be written says so on the plot itself, as text in the top row, until the
+// key that takes the plot away.
+TEST(PlotArchiveTest, APlotNotWrittenIsSaidOnThePlotScreen) {
+  scenario::Scenario s;
+  scenario::WriteFileBytes("cubic.dat", scenario::ReadFileBytes(kCubic));
+  PlotArchive archive("no-such-directory");
+  std::string onScreen;
+  s.program.keepFinishedPlot = [&](const platform::Framebuffer& plot) {
+    const std::string failure = archive.Keep(plot);
+    return failure;
+  };
+  s.Type("\rFcubic\rnG\r\r");
+  s.Run();
+  for (const platform::TextRun& run : s.program.graphics.Text().Runs()) {
+    if (run.face == platform::TextFace::Console8x16) onScreen += run.text;
+  }
+  EXPECT_EQ(onScreen, "plot 1 not written: cannot create no-such-directory/quorvel-001.png: No such fi");
+  EXPECT_EQ(archive.Failures().size(), 1u);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(ScreenDumpTest, APrinterThatNeverGetsReadyCostsOneTimeOut) {
     s.res = drv == 1 ? 4 : 0;
     EXPECT_EQ(Dump(s).result, DumpResult::kFailed);
     EXPECT_EQ(keys_.NowMilliseconds() - start, 20) << drv;
-    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Print failed: COM1 not ready") << drv;
+    EXPECT_EQ(keys_.Transcript(), "\a\aPrint failed: COM1 not ready") << drv;
   }
   EXPECT_EQ(serialBytes_, "");
 }
@@ -141,7 +141,7 @@ TEST_F(ScreenDumpTest, AFifoNamedLpt1PrnIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo("LPT1.PRN", 0600), 0);
   config::PrinterSettings s;
   EXPECT_EQ(Dump(s).result, DumpResult::kFailed);
-  EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Print failed: LPT1.PRN is not a regular file");
+  EXPECT_EQ(keys_.Transcript(), "\a\aPrint failed: LPT1.PRN is not a regular file");
   EXPECT_EQ(keys_.NowMilliseconds(), 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(ScreenDumpTest, ASpoolFileThatRunsOutOfRoomIsReported) {
       scenario::FileSizeLimit limit(room);
       Dump(s);
     }
-    EXPECT_EQ(keys_.Transcript(), "\a\aERROR: Print failed: cannot write LPT1.PRN: File too large")
+    EXPECT_EQ(keys_.Transcript(), "\a\aPrint failed: cannot write LPT1.PRN: File too large")
         << room;
     EXPECT_EQ(scenario::ReadFileBytes("LPT1.PRN"), "earlier") << room;
   }

@@ -65,12 +65,23 @@ TEST_P(FitOrderLimit, RefusesAnOrderAboveTheLimitAndFitsAtTheLimit) {
   s.Type(EnterPoints(Quadratic(c.points)) + "CL" + std::to_string(c.refusedOrder) + "\r");
   s.Type(std::to_string(c.limit) + "\r\r");  // the limit fits; Enter skips the table
   s.Run();
-  EXPECT_THAT(s.Transcript(), HasSubstr("\a\aError: max LsqFit poly order = " + std::to_string(c.limit) + "\r\n\r\n"));
+  EXPECT_THAT(s.Transcript(), HasSubstr("\a\aError: max LsqFit poly order = " + std::to_string(c.limit)));
   EXPECT_GE(s.keys.BellCount(), 2);
   EXPECT_TRUE(s.session.Overlay().fitValid);
   EXPECT_EQ(s.session.Fit().termCount, c.limit + 1);
   EXPECT_THAT(s.Screen(), HasSubstr("Correlation coefficient is"));
   EXPECT_EQ(s.Row(25), kStatusLine);
+}
+
+// The refusal is not wiped by the prompt that comes back: it stands under it until the answer.
+TEST_P(FitOrderLimit, TheRefusalStaysUnderTheReturningPrompt) {
+  const OrderLimitCase& c = GetParam();
+  Scenario s;
+  s.Type(EnterPoints(Quadratic(c.points)) + "CL" + std::to_string(c.refusedOrder) + "\r");
+  s.Run();  // the keys end at the prompt asked again
+  EXPECT_EQ(s.Row(1).substr(0, 24), "LsqFit Order?, 0 to end:");
+  const std::string row = s.Row(3);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), "Error: max LsqFit poly order = " + std::to_string(c.limit));
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, FitOrderLimit,

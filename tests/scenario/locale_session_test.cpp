@@ -55,6 +55,7 @@ SessionResult RunSession() {
   SessionResult result;
   s.program.keepFinishedPlot = [&](const platform::Framebuffer& fb) {
     result.pictures.emplace_back(fb.Row(0), fb.Row(0) + fb.Width() * fb.Height());
+    return std::string();
   };
   s.Type("\rK\r0.5\r-1.25\ry2.75\r3e-2\rn");         // typed numbers
   s.Type("Fpoints.csv\rn" "CS\r" "GB12.5\rG\r");      // a column file, statistics, its band plot

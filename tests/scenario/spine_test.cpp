@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "config/configuration_file.h"
+#include "platform/halt.h"
 #include "platform/text/key_codes.h"
 #include "scenario/scenario_harness.h"
 
@@ -204,16 +206,39 @@ TEST(Ending, CtrlBreakAtAPromptEndsThroughTheExitHandler) {
   EXPECT_EQ(s.end.failure, "");
 }
 
+// The two ends that are failures end with status 1 and say why: the fatal error report, and a
+// configuration that could not be saved.
+TEST(Ending, AFatalErrorOrAnUnsavedConfigurationEndsWithStatusOne) {
+  Scenario fatal;
+  fatal.program.showInterpolationGraph = [](app::Program&, app::Session&) -> plot::GraphOutcome {
+    platform::FatalError(platform::exit_code::kFloatOverflow, "ERROR: Floating point overflow");
+  };
+  fatal.Type(EnterPairs({{1, 2}, {2, 4}}) + "CL1\r\r\rCIG");
+  EXPECT_TRUE(fatal.Run());
+  EXPECT_THAT(fatal.Screen(), HasSubstr("Critical ERROR Code: 205"));
+  EXPECT_EQ(fatal.end.exitStatus, app::kEndedBadly);
+  EXPECT_EQ(fatal.end.failure, "ERROR: Floating point overflow (Critical ERROR Code: 205)");
+
+  Scenario unsaved;  // read at the start, refused at the end
+  unsaved.Type("\rQ");
+  WriteFileBytes("Quorvel.CFG", config::FormatConfiguration(config::Settings{}));
+  std::filesystem::permissions("Quorvel.CFG", std::filesystem::perms::owner_read);
+  EXPECT_TRUE(unsaved.Run());
+  EXPECT_EQ(unsaved.end.exitStatus, app::kEndedBadly);
+  EXPECT_THAT(unsaved.end.failure, HasSubstr("Quorvel.CFG not saved: "));
+}
+
 TEST(Ending, AnUnreadableConfigurationStopsStartUpAndIsLeftAlone) {
   Scenario s;
   const std::string bad = ";x\r\nMarker :=two\r\n";
   WriteFileBytes("Quorvel.CFG", bad);
   EXPECT_TRUE(s.Run());
+  // The program could not start: status 1, where it stopped on the screen, and the cause once,
+  // in one line for standard error.
   EXPECT_THAT(s.Screen(), HasSubstr("Runtime error 106 at "));
-  EXPECT_THAT(s.Screen(), HasSubstr("Quorvel.CFG line 2: cannot read \"two\""));
-  // The program could not start: status 1, and the cause in one line for standard error.
+  EXPECT_THAT(s.Screen(), Not(HasSubstr("cannot read")));
   EXPECT_EQ(s.end.exitStatus, app::kCouldNotStart);
-  EXPECT_EQ(s.end.failure, "ERROR: Quorvel.CFG line 2: cannot read \"two\" as a value (runtime error 106)");
+  EXPECT_EQ(s.end.failure, "ERROR: Quorvel.CFG line 2: cannot read \"two\" as a value");
   EXPECT_EQ(s.File("Quorvel.CFG"), bad);
   EXPECT_EQ(s.program.configurationSaves, 0);
 }
@@ -224,14 +249,14 @@ TEST(Ending, AConfigurationThatCannotBeReadStopsStartUpAndIsLeftAlone) {
   std::filesystem::create_directory("Quorvel.CFG");
   EXPECT_TRUE(directory.Run());
   EXPECT_THAT(directory.Screen(), HasSubstr("Runtime error 100 at "));
-  EXPECT_THAT(directory.Screen(), HasSubstr("ERROR: cannot read Quorvel.CFG: Is a directory"));
+  EXPECT_EQ(directory.end.failure, "ERROR: cannot read Quorvel.CFG: Is a directory");
   EXPECT_TRUE(std::filesystem::is_empty("Quorvel.CFG"));
   EXPECT_EQ(directory.program.configurationSaves, 0);
 
   Scenario ioError;  // opens, but the first read fails
   std::filesystem::create_symlink("/proc/self/mem", "Quorvel.CFG");
   EXPECT_TRUE(ioError.Run());
-  EXPECT_THAT(ioError.Screen(), HasSubstr("ERROR: cannot read Quorvel.CFG: Input/output error"));
+  EXPECT_EQ(ioError.end.failure, "ERROR: cannot read Quorvel.CFG: Input/output error");
   EXPECT_EQ(std::filesystem::read_symlink("Quorvel.CFG"), "/proc/self/mem");
   EXPECT_EQ(ioError.program.configurationSaves, 0);
 
@@ -240,7 +265,7 @@ TEST(Ending, AConfigurationThatCannotBeReadStopsStartUpAndIsLeftAlone) {
   WriteFileBytes("Quorvel.CFG", bytes);
   longLine.Type("\rQ");
   EXPECT_TRUE(longLine.Run());
-  EXPECT_THAT(longLine.Screen(), HasSubstr("ERROR: Quorvel.CFG line 2: the line is longer than 65536 characters"));
+  EXPECT_EQ(longLine.end.failure, "ERROR: Quorvel.CFG line 2: the line is longer than 65536 characters");
   EXPECT_EQ(longLine.File("Quorvel.CFG"), bytes);
   EXPECT_EQ(longLine.program.configurationSaves, 0);
 }

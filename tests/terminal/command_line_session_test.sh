@@ -36,10 +36,13 @@ start_program no-such-file.dat
 wait_for "EXITED:1"
 pane | grep -qF "quorvel: cannot open no-such-file.dat: No such file or directory" || fail "no reason for the missing file"
 
-# A start-up that fails (a configuration that cannot be read): status 1 and the cause.
+# A start-up that fails (a configuration that cannot be read): status 1, where it stopped, and
+# the cause said once.
 SESSION=unreadable
 rm -f "$WORK/Quorvel.CFG" && mkdir "$WORK/Quorvel.CFG"
 start_program
 wait_for "EXITED:1"
-pane | grep -qF "quorvel: ERROR: cannot read Quorvel.CFG: Is a directory (runtime error 100)" || fail "no cause for the failed start"
+pane | grep -q "^Runtime error 100 at [0-9A-F]*:[0-9A-F]*\.$" || fail "no runtime error line: $(pane)"
+pane | grep -qxF "quorvel: cannot read Quorvel.CFG: Is a directory" || fail "no cause for the failed start: $(pane)"
+[ "$(pane | grep -c "Is a directory")" = 1 ] || fail "the cause said more than once: $(pane)"
 echo PASS

@@ -127,7 +127,7 @@ grep -q "E(X)\|F(X)" "$JOBS/job-3.bin" || fail "job 3 is not the listing"
 # (a listing's line is text on the screen, where the pane shows it).
 start_in missing missing-queue "|lp -h $SOCK -d no-such-queue -o raw"
 keys P
-wait_for "ERROR: Printer not ready, listing abandoned: lp failed, exit status 1: lp:"
+wait_for "ERROR: Print failed: lp failed, exit status 1: lp:"
 [ "$(ls "$JOBS" | wc -l)" = 3 ] || fail "a job reached CUPS"
 [ ! -e "$WORK/missing-queue/LPT1.PRN" ] || fail "the failed print landed in LPT1.PRN"
 echo PASS

@@ -28,7 +28,7 @@ start_program() {
   local arguments=""
   for argument in "$@"; do arguments+=" $(printf '%q' "$argument")"; done
   tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y "${PANE_ROWS:-25}" \
-    "cd '$WORK' && stty -a > '$WORK/stty.before' && '$BINARY'$arguments; echo EXITED:\$?; stty -a > '$WORK/stty.after'; sleep 600"
+    "cd '$WORK' && stty -a > '$WORK/stty.before' && '$BINARY'$arguments; printf '\\rEXITED:%s\\n' \$?; stty -a > '$WORK/stty.after'; sleep 600"
 }
 
 pane() { tmx capture-pane -p -t "$SESSION"; }

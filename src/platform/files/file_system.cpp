@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/cp437.h"
+#include "platform/files/interrupted_run.h"
 
 namespace platform {
 
@@ -179,6 +180,7 @@ bool WriteThroughTemporary(const fs::path& path, std::string_view bytes, bool ke
     error = "cannot create " + shown + ": " + Reason();
     return false;
   }
+  RemoveOnInterrupt(temporary.c_str());
   const CopyFailure copy = keepOld ? CopyContents(target, fd) : CopyFailure::kNone;
   if (copy == CopyFailure::kRead) {
     error = SaveFailure("cannot read", shown, "", errno);
@@ -192,10 +194,14 @@ bool WriteThroughTemporary(const fs::path& path, std::string_view bytes, bool ke
   if (error.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) {
     error = SaveFailure("cannot replace", shown, "rename", errno);
   }
-  if (error.empty()) return true;
+  if (error.empty()) {
+    KeepOnInterrupt();
+    return true;
+  }
   if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
     error += "; temporary " + temporary.filename().string() + " left: " + Reason();
   }
+  KeepOnInterrupt();
   return false;
 }
 
@@ -329,6 +335,13 @@ CreateResult CreateNewFile(const fs::path& path, std::string_view bytes, std::st
   if (error.empty()) return CreateResult::kCreated;
   if (::unlink(path.c_str()) != 0) error += "; the part written stays: " + Reason();
   return CreateResult::kFailed;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 bool WritableDirectory(const fs::path& path) {

@@ -64,6 +64,10 @@ bool CloseChecked(int fd);
 // when it goes on.
 std::string ShownName(std::string_view name);
 
+// True when both name one existing file: the same device and inode, through links and
+// whatever spelling of the path.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // True when path is a directory that this process may create files in.
 bool WritableDirectory(const std::filesystem::path& path);
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/files/file_system.h"
+#include "platform/ports/spool_job.h"
 
 namespace platform {
 
@@ -205,6 +206,21 @@ bool PrinterPorts::EndJob(PortWaiter& waiter, bool cutShort) {
   }
   if (serialDevice_) written = FinishDevice(*serialDevice_, waiter, cutShort) && written;
   return written;
+}
+
+std::vector<std::string> RecoverSpoolsOfPorts() {
+  std::vector<std::string> said;
+  const PortTarget targets[] = {TargetFromEnvironment("LPT1", StandardParallelTarget(1)),
+                                TargetFromEnvironment("LPT2", StandardParallelTarget(2)),
+                                TargetFromEnvironment("COM1", StandardSerialTarget(1)),
+                                TargetFromEnvironment("COM2", StandardSerialTarget(2))};
+  for (const PortTarget& target : targets) {
+    if (target.kind == PortTarget::Kind::Command) continue;
+    const bool standard = target.kind == PortTarget::Kind::Standard;
+    const SpoolRecovery recovery = RecoverSpool(standard ? ResolveDosPath(target.spool) : target.path, !standard);
+    if (!recovery.message.empty()) said.push_back(recovery.message);
+  }
+  return said;
 }
 
 PortPaths SerialPathsFromEnvironment() {

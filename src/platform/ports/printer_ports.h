@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/ports/port_status.h"
 #include "platform/ports/port_target.h"
@@ -85,6 +86,11 @@ struct PortPaths {
 
 // COM1 and COM2 as QUORVEL_COM1 and QUORVEL_COM2 set them.
 PortPaths SerialPathsFromEnvironment();
+
+// At the start: the spool files of LPT1, LPT2, COM1 and COM2 (as the environment sets them)
+// put back to their length before an append that a kill cut short. A line for each one put
+// right, or that could not be.
+std::vector<std::string> RecoverSpoolsOfPorts();
 
 // Port numbers as the printer settings give them: 0 LPT1, 1 LPT2, 2 and 3 the open serial
 // port, anything else LPT1.

@@ -187,17 +187,22 @@ bool SpoolJob::Commit() {
   } else {
     ok = AppendWithJournal(spool.Get());
   }
-  Discard();
-  return ok && error_.empty();
+  // A job in the spool with its temporary left behind is printed: that is only said.
+  if (const std::string left = Discard(); !left.empty()) {
+    std::string& said = ok ? notice_ : error_;
+    said = said.empty() ? left : said + "; " + left;
+  }
+  return ok;
 }
 
-void SpoolJob::Discard() {
-  if (!temporary_.IsOpen()) return;
+std::string SpoolJob::Discard() {
+  if (!temporary_.IsOpen()) return {};
+  std::string left;
   if (::unlink(temporaryPath_.c_str()) != 0 && errno != ENOENT) {
-    const std::string left = "temporary " + ShownName(temporaryPath_.string()) + " left: " + Reason();
-    error_ = error_.empty() ? left : error_ + "; " + left;
+    left = "temporary " + ShownName(temporaryPath_.string()) + " left: " + Reason();
   }
   temporary_.Reset();
+  return left;
 }
 
 std::string SpoolJob::Shown() const { return ShownName(spool_.string()); }
@@ -206,11 +211,12 @@ fs::path SpoolJournalPath(const fs::path& spool) {
   return DirectoryOf(spool) / ("." + spool.filename().string().substr(0, kKeptNameLength) + ".quorvel-journal");
 }
 
-SpoolRecovery RecoverSpool(const fs::path& spool) {
+SpoolRecovery RecoverSpool(const fs::path& spool, bool followLinks) {
   const fs::path journal = SpoolJournalPath(spool);
   struct stat info {};
   if (::lstat(journal.c_str(), &info) != 0) return {};
-  const UniqueFd fd(OpenRetrying(spool.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  const int noFollow = followLinks ? 0 : O_NOFOLLOW;
+  const UniqueFd fd(OpenRetrying(spool.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | noFollow));
   if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
   while (::flock(fd.Get(), LOCK_EX) != 0 && errno == EINTR) {
   }

@@ -37,8 +37,9 @@ class SpoolJob {
   // Appends the job to the spool and removes the temporary file. On failure the spool is
   // left as it was.
   bool Commit();
-  // Drops the job: the temporary file goes, the spool is untouched.
-  void Discard();
+  // Drops the job: the temporary file goes, the spool is untouched. Says so when the
+  // temporary could not be removed; empty otherwise.
+  std::string Discard();
 
   bool Begun() const { return temporary_.IsOpen(); }
   const std::filesystem::path& Spool() const { return spool_; }
@@ -70,8 +71,9 @@ struct SpoolRecovery {
   bool failed = false;
   std::string message;
 };
-// Puts the spool back to the length its journal gives, if a killed append left one.
-SpoolRecovery RecoverSpool(const std::filesystem::path& spool);
+// Puts the spool back to the length its journal gives, if a killed append left one; under the
+// spool's lock, as an append. followLinks as for SpoolJob.
+SpoolRecovery RecoverSpool(const std::filesystem::path& spool, bool followLinks);
 
 // The start of the temporary file names of jobs for this spool file name.
 std::string SpoolJobPrefix(std::string_view spoolFileName);
