@@ -44,6 +44,11 @@ for case in "cubic.dat cubic.dat" "./cubic.dat cubic" "hard.dat cubic.dat" "soft
   expect 2 "--png .* is the input .*: it would be overwritten" "--png $case"
   cmp -s cubic.dat before.dat || fail "--png $case: the data file changed"
 done
+ln cubic.dat linked.svg
+run "$BINARY" --figure linked.svg cubic.dat
+expect 2 "--figure linked\.svg is the input cubic\.dat: it would be overwritten" "--figure onto the data file"
+cmp -s cubic.dat before.dat || fail "--figure linked.svg: the data file changed"
+rm linked.svg
 status=0; "$BINARY" --png cubic.dat - < cubic.dat > out.txt 2> err.txt || status=$?; err=$(cat err.txt)
 expect 2 "--png cubic\.dat is the input -: it would be overwritten" "--png cubic.dat - < cubic.dat"
 cmp -s cubic.dat before.dat || fail "--png cubic.dat - < cubic.dat: the data file changed"
@@ -51,7 +56,7 @@ grep -q 'not a configuration' Quorvel.CFG || fail "Quorvel.CFG was overwritten"
 rm Quorvel.CFG
 
 # A value that looks like an option was forgotten; ./-name names such a file.
-for case in "--png --help cubic.dat" "--png --report cubic.dat" "--png-dir --png x.png" "--png x.png --order --scale 2 cubic.dat"; do
+for case in "--png --help cubic.dat" "--figure --help cubic.dat" "--png --report cubic.dat" "--png-dir --png x.png" "--png x.png --order --scale 2 cubic.dat"; do
   # shellcheck disable=SC2086
   run "$BINARY" $case
   expect 2 "--[a-z-]* needs a value" "$case"
@@ -104,6 +109,13 @@ fsync|quorvel-.*tmp|error=EIO|cannot write old\.png \(fsync\): Input/output erro
 close|^fsync|error=EIO|cannot write old\.png \(close\): Input/output error; old\.png unchanged$
 rename|quorvel-.*tmp|error=EXDEV|cannot replace old\.png \(rename\): Invalid cross-device link; old\.png unchanged$
 CASES
+# A figure is saved the same way.
+run "$BINARY" --figure old.svg cubic.dat
+cp old.svg kept.svg
+run strace -qq -o /dev/null -e trace=fsync -e inject=fsync:error=EIO "$BINARY" --figure old.svg --order 3 cubic.dat
+expect 1 "cannot write old\.svg \(fsync\): Input/output error; old\.svg unchanged$" "--figure fsync"
+cmp -s old.svg kept.svg || fail "--figure fsync: the old figure changed"
+no_temporaries "--figure fsync"
 # A temporary that cannot be removed is named.
 run strace -qq -o /dev/null -e trace=fsync,unlink -e inject=fsync:error=EIO -e inject=unlink:error=EPERM \
   "$BINARY" --png old.png --order 3 cubic.dat
