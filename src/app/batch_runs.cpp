@@ -20,6 +20,7 @@
 #include "platform/raster/png_snapshot.h"
 #include "platform/text/headless_backend.h"
 #include "plot/graph_display.h"
+#include "plot/plot_picture.h"
 
 namespace app {
 
@@ -178,6 +179,9 @@ std::optional<std::string> DrawCommandLinePlot(Program& program, Session& sessio
     session.RecordFit(*fit, true);
   }
   if (const auto notDrawn = DrawPlot(program, session)) return FileName(commandLine) + ": " + *notDrawn;
+  if (const int lost = plot::PointsOffLogAxes(session.Data(), program.settings.plot); lost > 0) {
+    outcome.errors += "quorvel: " + FileName(commandLine) + ": " + plot::PointsOffLogAxesNote(lost) + "\n";
+  }
   return std::nullopt;
 }
 

@@ -179,13 +179,16 @@ AutoAxis AutoScaleAxis(std::span<const double> values, int n, AxisKind kind, con
   AutoAxis a;
   a.kind = kind;
   const AxisSpan extremes = DataExtremes(values, n, a.kind);
-  a.span = WidenZeroSpan(extremes.low, extremes.high);
   if (a.kind == AxisKind::Log) {
+    a.span = WidenZeroSpan(extremes.low, extremes.high);
     if (range.low && HasLogarithm(*range.low)) a.span.low = *range.low;
     if (range.high && HasLogarithm(*range.high)) a.span.high = *range.high;
     if (!(a.span.low < a.span.high)) a.span.high = a.span.low * 10;
     return a;
   }
+  // Equal values (one point, or all alike) are rounded as any range is, which gives them
+  // room: 5..5 becomes 5..5.5. Only all-zero data have no scale of their own.
+  a.span = extremes.low == 0 && extremes.high == 0 ? WidenZeroSpan(0, 0) : extremes;
   const NiceRange nice = NiceAxisRange(a.span.low, a.span.high);
   a.span = {nice.low, nice.high};
   a.step = nice.step;

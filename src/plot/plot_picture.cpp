@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "draw/mapping.h"
+#include "format/number_format.h"
 #include "numeric/statistics.h"
 #include "plot/axes.h"
 #include "plot/plot_rendering.h"
@@ -106,6 +108,27 @@ void MapLimitsToScreen(const PlotCanvas& canvas, PlotScales& s) {
   MapLimits(w.y, full.y, w.y.winHigh, true, s.y);
 }
 
+// The count of points a logarithmic axis cannot show, when there are any, as one line between
+// the plot title and the plot area, clear of the title up the left side.
+void DrawPointsOffLogAxes(PlotCanvas& canvas, int count, int colour) {
+  if (count == 0) return;
+  const std::string note = PointsOffLogAxesNote(count);
+  PutTitleText(canvas, 50, 935, note,
+               TextStyle{Colour{ColourRole::Label, colour}, FontRole::Label, HorizontalAlign::Left, VerticalAlign::Centre,
+                         TextDirection::Horizontal});
+}
+
+int CountOffLogAxes(const PlotWindow& window, const WorkingArrays& points) {
+  int count = 0;
+  for (int i = 0; i < points.count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const bool xLost = window.x.IsLog() && !HasLogarithm(points.xs[k]);
+    const bool yLost = window.y.IsLog() && !HasLogarithm(points.ys[k]);
+    if (xLost || yLost) ++count;
+  }
+  return count;
+}
+
 void DrawTitles(PlotCanvas& canvas, const config::PlotSettings& plot) {
   DrawPlotTitle(canvas, plot.plotName, plot.colorTitle);
   DrawAxisTitle(canvas, Orientation::Horizontal, plot.xaxisName, plot.colorTitle);
@@ -151,6 +174,7 @@ void DrawPlotPicture(Canvas& canvas, const PictureInput& input, const LayoutRect
   PlotMarkers(pc, points.xs, points.ys, points.count, plot.colorPoint, plot.marker);
   MapLimitsToScreen(pc, state.scales);
   DrawTitles(pc, plot);
+  DrawPointsOffLogAxes(pc, CountOffLogAxes(state.window, points), plot.colorAxis);
   DrawOverlay(pc, input, state.scales, points);
   // The pieces pass their mappings on; the full-window one is left in force.
   SelectFullWindowMapping(pc);
@@ -164,6 +188,18 @@ void TakeDataLimits(const data::DataSet& data, PlotScales& scales) {
   }
   numeric::ArrayRange(scales.x.min, scales.x.max, std::span(data.x).subspan(1, n));
   numeric::ArrayRange(scales.y.min, scales.y.max, std::span(data.f).subspan(1, n));
+}
+
+int PointsOffLogAxes(const data::DataSet& data, const config::PlotSettings& plot) {
+  const WorkingArrays points = CopyPoints(data);
+  PlotWindow window;
+  ChooseAxisTypes(window, plot, points);
+  return CountOffLogAxes(window, points);
+}
+
+std::string PointsOffLogAxesNote(int count) {
+  return (count == 1 ? std::string("1 point") : format::FormatInteger(count) + " points") +
+         " not shown: zero or negative on a log axis";
 }
 
 AutoScaleCheck CheckAutoScale(const data::DataSet& data, const config::PlotSettings& plot, const LayoutRect& layout,

@@ -4,6 +4,8 @@
 // titles and the one overlay (the fitted curve, the tolerance band or the moving averages).
 // The layout is the screen's, in layout units; a surface maps it to its own size.
 
+#include <string>
+
 #include "model/plot_settings.h"
 #include "model/data_set.h"
 #include "draw/draw_state.h"
@@ -42,6 +44,12 @@ void DrawPlotPicture(Canvas& canvas, const PictureInput& input, const LayoutRect
 // The X and F(X) limits of the data (all 0 without points): what the automatic scale and the
 // fitted curve start from.
 void TakeDataLimits(const data::DataSet& data, PlotScales& scales);
+
+// How many points a logarithmic axis of the settings leaves out (a value of zero, below zero,
+// or too small for it), and the one line that says so; the picture writes it above the plot
+// area. An axis that can show none of its values is drawn linear and leaves none out.
+int PointsOffLogAxes(const data::DataSet& data, const config::PlotSettings& plot);
+std::string PointsOffLogAxesNote(int count);
 
 // Whether the automatic scale of the data can be drawn over layout with the axis types of
 // the settings: data near the largest doubles leave a linear axis no room for its margins,

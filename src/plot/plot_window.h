@@ -176,8 +176,8 @@ AxisCrossing ChosenLimitsCrossing(const PlotScales& scales);
 
 // A range whose ends are equal gets room before it reaches a mapping: 25 % either side of a
 // non-zero value (as the one-point rule does), -1..1 around 0. Other ranges are returned as
-// they are. The automatic scale passes the data extremes through here, the chosen-limits path
-// its limits through WidenNarrowSpan, which widens the same way.
+// they are. The automatic scale passes all-zero data and a logarithmic axis's extremes through
+// here, the chosen-limits path its limits through WidenNarrowSpan, which widens the same way.
 AxisSpan WidenZeroSpan(double low, double high);
 
 // (low + high) / 2, also where the sum of two values near the largest doubles overflows.

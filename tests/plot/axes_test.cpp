@@ -138,6 +138,34 @@ TEST(AutoScaleAxes, ALogAxisIsScaledOnTheValuesItCanShow) {
   EXPECT_DOUBLE_EQ(t.window.x.cross, 10);
 }
 
+// Equal values are rounded by the same rule as any range (which gives them room above, or
+// below when negative), a single point like several; only all-zero data are widened, to
+// -1..1 before the rounding.
+TEST(AutoScaleAxis, EqualValuesTakeTheRoundingRuleAndOnlyAllZeroIsWidened) {
+  struct Case {
+    std::vector<double> values;
+    AxisSpan span;
+    double step;
+  };
+  const Case cases[] = {
+      {{5, 5, 5}, {5, 5.5}, 0.01},        {{5}, {5, 5.5}, 0.01},          {{4}, {4, 4.5}, 0.01},
+      {{10, 10}, {10, 15}, 0.1},          {{-5, -5}, {-5.5, -5}, 0.01},   {{-0.003}, {-0.005, 0}, 1e-4},
+      {{1e6, 1e6}, {1e6, 1.5e6}, 1e4},    {{0.25, 0.25}, {0, 0.5}, 0.01},
+      {{0, 0, 0}, {-1.5, 1.5}, 0.05},     {{0}, {-1.5, 1.5}, 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.values.front() << " x" << c.values.size());
+    const AutoAxis a = AutoScaleAxis(c.values, static_cast<int>(c.values.size()), AxisKind::Linear);
+    EXPECT_NEAR(a.span.low, c.span.low, 1e-12 * std::fabs(c.span.low) + 1e-15);
+    EXPECT_NEAR(a.span.high, c.span.high, 1e-12 * std::fabs(c.span.high) + 1e-15);
+    EXPECT_NEAR(a.step, c.step, 1e-12 * c.step);
+  }
+  // A logarithmic axis takes whole decades; equal values keep their room there.
+  const AutoAxis log = AutoScaleAxis(std::vector<double>{10, 10}, 2, AxisKind::Log);
+  EXPECT_LT(log.span.low, 10);
+  EXPECT_GT(log.span.high, 10);
+}
+
 // Data that leave the scale degenerate or extreme: every one finishes quickly with limits
 // that a mapping can use, and the tick and label loops stay bounded.
 TEST(AutoScaleAxes, DegenerateAndExtremeDataFinishWithUsableLimits) {

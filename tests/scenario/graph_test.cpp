@@ -340,6 +340,76 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedLimits,
                                            LimitCase{"Y1\r1.0000000000000002\r", 0.75, 1.25},
                                            LimitCase{"Y-1e-301\r1e-301\r", -1, 1}));
 
+// The automatic scale of equal values: the rounding rule's limits and tick step, as for any
+// data, whether one point or several; only all-zero data are widened.
+struct EqualCase {
+  const char* name;
+  std::vector<std::pair<double, double>> points;
+  double xMin, xMax, xStep, yMin, yMax, yStep;
+};
+
+class EqualValues : public ::testing::TestWithParam<EqualCase> {};
+
+TEST_P(EqualValues, GetTheRoundingRulesScale) {
+  const EqualCase& c = GetParam();
+  Scenario s;
+  s.Type(EnterPairs(c.points) + kPlot);
+  s.Run();
+  ASSERT_TRUE(s.keys.GraphicsMode());
+  const plot::PlotWindow& w = s.program.plotWindow;
+  EXPECT_NEAR(w.x.min, c.xMin, 1e-12);
+  EXPECT_NEAR(w.x.max, c.xMax, 1e-12);
+  EXPECT_NEAR(w.x.tickStep, c.xStep, 1e-14);
+  EXPECT_NEAR(w.y.min, c.yMin, 1e-12);
+  EXPECT_NEAR(w.y.max, c.yMax, 1e-12);
+  EXPECT_NEAR(w.y.tickStep, c.yStep, 1e-14);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EqualValues,
+    ::testing::Values(EqualCase{"ThreePointsAtFive", {{5, 5}, {5, 5}, {5, 5}}, 5, 5.5, 0.01, 5, 5.5, 0.01},
+                      EqualCase{"OnePoint", {{4, 10}}, 4, 4.5, 0.01, 10, 15, 0.1},
+                      EqualCase{"OneNegativePoint", {{-4, -0.003}}, -4.5, -4, 0.01, -0.005, 0, 1e-4},
+                      EqualCase{"EqualXOnly", {{2, 1}, {2, 3}}, 2, 2.5, 0.01, 0.5, 3.5, 0.05},
+                      EqualCase{"AllZero", {{0, 0}, {0, 0}}, -1.5, 1.5, 0.05, -1.5, 1.5, 0.05}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Points a logarithmic axis drops are said in one line above the plot area, on the automatic
+// scale and the chosen one alike; nothing is written there when none is dropped.
+struct DroppedCase {
+  const char* name;
+  int xatype, yatype;
+  std::vector<std::pair<double, double>> points;
+  bool said;
+};
+
+class DroppedPoints : public ::testing::TestWithParam<DroppedCase> {};
+
+TEST_P(DroppedPoints, AreSaidAboveThePlotArea) {
+  const DroppedCase& c = GetParam();
+  for (const std::string& scale : {std::string("\r"), std::string("NNN")}) {
+    Scenario s;
+    UseAxisTypes(s, c.xatype, c.yatype);
+    s.Type(EnterPairs(c.points) + "G\r" + scale);
+    s.Run();
+    ASSERT_TRUE(s.keys.GraphicsMode()) << scale;
+    int ink = 0;  // the note's row, between the plot title and the plot area
+    for (int y = 22; y <= 40; ++y) {
+      for (int x = 30; x <= 620; ++x) ink += s.program.framebuffer.Pixel(x, y) == 15 ? 1 : 0;
+    }
+    EXPECT_EQ(ink > 0, c.said) << scale;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DroppedPoints,
+    ::testing::Values(DroppedCase{"LogXZeroAndNegative", 1, 0, {{-1, 1}, {0, 2}, {1, 3}, {10, 4}}, true},
+                      DroppedCase{"LogYZero", 0, 1, {{1, 0}, {2, 5}, {3, 50}}, true},
+                      DroppedCase{"LogBothAllPositive", 1, 1, {{1, 2}, {10, 20}, {100, 200}}, false},
+                      DroppedCase{"LinearWithNegatives", 0, 0, {{-1, -2}, {0, 0}, {3, 4}}, false},
+                      DroppedCase{"LogXNothingShowable", 1, 0, {{-3, 1}, {-1, 2}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Data so large that the automatic scale cannot be mapped onto the screen: a linear axis needs
 // room for its margins beyond the rounded limits, a logarithmic one ends at 1E308. The error
 // stands on the text screen like a limit error, and the next key is the next command.
