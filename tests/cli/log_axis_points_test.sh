@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# --png with logarithmic axes in Quorvel.CFG: the points an axis cannot show (zero, negative)
-# are counted on standard error in one line, and the picture is still written; nothing is said
-# when every point is shown.
+# --png and --figure with logarithmic axes in Quorvel.CFG: the points an axis cannot show
+# (zero, negative) are counted on standard error in one line, and the picture is still written;
+# nothing is said when every point is shown.
 set -euo pipefail
 BINARY=$(readlink -f "$1")
 WORK=$(mktemp -d /tmp/quorvel-cli-XXXXXX)
@@ -58,12 +58,14 @@ CFG
 while IFS='|' read -r xtype ytype points said; do
   configuration "$xtype" "$ytype" > Quorvel.CFG
   printf 'x,y\n%s\n' "${points//;/$'\n'}" > points.csv
-  rm -f plot.png
-  status=0
-  "$BINARY" --png plot.png points.csv < /dev/null > out.txt 2> err.txt || status=$?
-  [ "$status" -eq 0 ] || fail "$points: exit status $status ($(cat err.txt))"
-  [ -s plot.png ] || fail "$points: no picture"
-  [ "$(cat err.txt)" = "$said" ] || fail "$xtype/$ytype $points: stderr '$(cat err.txt)', not '$said'"
+  for picture in --png:plot.png --figure:plot.svg; do
+    rm -f "${picture#*:}"
+    status=0
+    "$BINARY" "${picture%:*}" "${picture#*:}" points.csv < /dev/null > out.txt 2> err.txt || status=$?
+    [ "$status" -eq 0 ] || fail "$picture $points: exit status $status ($(cat err.txt))"
+    [ -s "${picture#*:}" ] || fail "$picture $points: no picture"
+    [ "$(cat err.txt)" = "$said" ] || fail "$picture $xtype/$ytype $points: stderr '$(cat err.txt)', not '$said'"
+  done
 done <<'CASES'
 1|0|-1,1;0,2;1,3;10,4|quorvel: points.csv: 2 points not shown: zero or negative on a log axis
 0|1|1,0;2,5;3,50|quorvel: points.csv: 1 point not shown: zero or negative on a log axis
