@@ -29,6 +29,23 @@ wait_for "EXITED:0"
 [ "$(ls "$WORK/figures")" = "$(printf 'quorvel-001.png\nquorvel-002.png')" ] || fail "figures: $(ls "$WORK/figures")"
 check_modes_restored
 
+# A picture directory that goes away: the plot says so over itself, as characters, and the
+# session ends with status 1 and the plot that was not written.
+SESSION=vanishing
+mkdir "$WORK/vanishing"
+start_program --png-dir vanishing cubic.dat
+wait_for "HIT RETURN FOR COMMAND MENU"
+rmdir "$WORK/vanishing"
+keys Enter
+wait_for "KbdInput  FileInput"
+plot_cubic_fit
+wait_for "plot 1 not written: cannot create vanishing/quorvel-001.png"
+keys Escape Q
+wait_for "EXITED:1"
+tmx capture-pane -p -J -t "$SESSION" | grep -qxF \
+  "quorvel: plot 1 not written: cannot create vanishing/quorvel-001.png: No such file or directory" \
+  || fail "the plot not written is not listed: $(pane)"
+
 # A file that cannot be read: one line, exit status 1, the terminal never taken. (Each case in
 # a session of its own: a tmux server takes a second to end.)
 SESSION=missing

@@ -13,6 +13,7 @@
 #include <random>
 #include <memory>
 #include <vector>
+#include "support/file_size_limit.h"
 #include "support/temporary_directory.h"
 
 namespace platform {
@@ -71,6 +72,23 @@ TEST_F(FileSystemTest, FailedReplaceLeavesTheOldFileAndNoTemporary) {
 
   EXPECT_FALSE(ReplaceFileContents("NoSuchDir/A.DAT", "new", error));
   EXPECT_NE(error.find("NoSuchDir/A.DAT"), std::string::npos) << error;
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+// An append whose copy of the old contents cannot be written (the disk fills up while the old
+// part is copied) says it could not write, not that it could not read, and keeps the file.
+TEST_F(FileSystemTest, AnAppendThatCannotWriteTheOldPartSaysWrite) {
+  const std::string old(5000, 'o');
+  Write("BIG.DAT", old);
+  std::string error;
+  bool appended = true;
+  {
+    scenario::FileSizeLimit limit(1000);
+    appended = AppendFileContents("BIG.DAT", "+new", error);
+  }
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(error, "cannot write BIG.DAT: File too large; BIG.DAT unchanged");
+  EXPECT_EQ(Read("BIG.DAT"), old);
   EXPECT_EQ(EntryCount(), 1u);
 }
 
