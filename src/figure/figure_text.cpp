@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "format/number_format.h"
 
 namespace figure {
 
@@ -27,13 +28,12 @@ std::string XmlEscaped(std::string_view text) {
   return out;
 }
 
+// Two decimals at most, with a point whatever the locale.
 std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string s = text;
+  std::string s = format::FormatFixed(value, 0, 2);
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
+  return s;
 }
 
 std::string HexColour(const Colour3& c) {
