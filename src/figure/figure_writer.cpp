@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -107,11 +108,11 @@ std::vector<KeyEntry> KeyEntries(const plot::PictureInput& input) {
                        {},
                        "LSQ fit, order " + std::to_string(order) + ", r = " + Fixed(input.fit.correlation, 5)});
   } else if (overlay.bandFactor > 0) {
-    const double percent = 100 * (1 - overlay.bandFactor);
+    const double percent = std::round(1000 * (1 - overlay.bandFactor)) / 10;  // to a tenth, as typed
     entries.push_back({{{plot::ColourRole::Band, settings.colorBand, 0}, plot::LineStyle::Centre},
                        false,
                        {},
-                       "Tolerance band, " + Fixed(percent, percent == static_cast<int>(percent) ? 0 : 1) + " %"});
+                       "Tolerance band, " + Fixed(percent, percent == std::round(percent) ? 0 : 1) + " %"});
   } else {
     const int first = overlay.movAvgPoints1;
     const int second = overlay.movAvgPoints2;
