@@ -158,11 +158,27 @@ std::string OverwrittenInput(const CommandLine& commandLine) {
   return {};
 }
 
-// The plot of the command line's file on a screen no one sees: the table, the settings of
-// Quorvel.CFG with the command line's axes, the fit when an order is given. The reason, for
-// standard error, when it cannot be drawn.
+// The automatic scale of the session's data for a figure, refused as the screen would refuse it.
+std::optional<std::string> ScaleForFigure(const Program& program, Session& session) {
+  plot::TakeDataLimits(session.Data(), session.Scales());
+  session.Scales().chosen = false;
+  switch (plot::CheckAutoScale(session.Data(), program.settings.plot, plot::kScreenLayout, program.graphOptions.ranges)) {
+    case plot::AutoScaleCheck::XTooLarge: return std::string(plot::kXTooLargeError);
+    case plot::AutoScaleCheck::YTooLarge: return std::string(plot::kYTooLargeError);
+    case plot::AutoScaleCheck::Fits: break;
+  }
+  return std::nullopt;
+}
+
+// Where a command-line plot goes: the screen no one sees (for its picture), or a figure, which
+// draws it itself.
+enum class PlotTarget { kScreen, kFigure };
+
+// The plot of the command line's file: the table, the settings of Quorvel.CFG with the command
+// line's axes, the fit when an order is given; drawn on the screen or scaled for a figure. The
+// reason, for standard error, when it cannot be drawn.
 std::optional<std::string> DrawCommandLinePlot(Program& program, Session& session, const CommandLine& commandLine,
-                                               BatchOutcome& outcome) {
+                                               PlotTarget target, BatchOutcome& outcome) {
   const StartTable start = ReadStartTable(commandLine);
   if (!start.table) return start.error;
   bool missing = false;
@@ -178,7 +194,8 @@ std::optional<std::string> DrawCommandLinePlot(Program& program, Session& sessio
     if (!fit) return reason;
     session.RecordFit(*fit, true);
   }
-  if (const auto notDrawn = DrawPlot(program, session)) return FileName(commandLine) + ": " + *notDrawn;
+  const auto notDrawn = target == PlotTarget::kScreen ? DrawPlot(program, session) : ScaleForFigure(program, session);
+  if (notDrawn) return FileName(commandLine) + ": " + *notDrawn;
   if (const int lost = plot::PointsOffLogAxes(session.Data(), program.settings.plot); lost > 0) {
     outcome.errors += "quorvel: " + FileName(commandLine) + ": " + plot::PointsOffLogAxesNote(lost) + "\n";
   }
@@ -188,13 +205,14 @@ std::optional<std::string> DrawCommandLinePlot(Program& program, Session& sessio
 // The plot of the command line drawn without a terminal, made into a file's bytes by make and
 // written to path as a whole (beside it first, then renamed).
 using PlotBytes = std::function<std::optional<std::string>(const Program&, const Session&, std::string& reason)>;
-BatchOutcome WritePlotFile(const CommandLine& commandLine, const std::string& path, const PlotBytes& make) {
+BatchOutcome WritePlotFile(const CommandLine& commandLine, PlotTarget target, const std::string& path,
+                           const PlotBytes& make) {
   platform::HeadlessBackend backend;
   platform::Console console(backend);
   Program program(console);
   Session session;
   BatchOutcome outcome;
-  if (const auto failure = DrawCommandLinePlot(program, session, commandLine, outcome)) return Failure(*failure);
+  if (const auto failure = DrawCommandLinePlot(program, session, commandLine, target, outcome)) return Failure(*failure);
   std::string reason;
   const std::optional<std::string> bytes = make(program, session, reason);
   if (!bytes) return Failure(reason);
@@ -203,11 +221,12 @@ BatchOutcome WritePlotFile(const CommandLine& commandLine, const std::string& pa
 }
 
 BatchOutcome WritePlotPicture(const CommandLine& commandLine) {
-  return WritePlotFile(commandLine, commandLine.pngOut, [&](const Program& program, const Session&, std::string& reason) {
-    std::optional<std::string> png = platform::EncodePng(program.framebuffer, commandLine.scale, reason);
-    if (!png) reason = "cannot make the picture: " + reason;
-    return png;
-  });
+  return WritePlotFile(commandLine, PlotTarget::kScreen, commandLine.pngOut,
+                       [&](const Program& program, const Session&, std::string& reason) {
+                         std::optional<std::string> png = platform::EncodePng(program.framebuffer, commandLine.scale, reason);
+                         if (!png) reason = "cannot make the picture: " + reason;
+                         return png;
+                       });
 }
 
 std::optional<std::string> FigureOf(const Program& program, const Session& session, const figure::FigureLook& look,
@@ -219,7 +238,7 @@ std::optional<std::string> FigureOf(const Program& program, const Session& sessi
 
 BatchOutcome WriteFigure(const CommandLine& commandLine) {
   const auto format = figure::FormatOfFileName(commandLine.figureOut).value_or(figure::Format::kPdf);
-  return WritePlotFile(commandLine, commandLine.figureOut,
+  return WritePlotFile(commandLine, PlotTarget::kFigure, commandLine.figureOut,
                        [&](const Program& program, const Session& session, std::string& reason) {
                          return FigureOf(program, session, commandLine.look, format, reason);
                        });

@@ -80,11 +80,15 @@ void TextSetter::Prepare(std::string_view utf8, double sizePt) {
 }
 
 TextBox TextSetter::Measure(std::string_view utf8, double sizePt) {
+  auto key = std::make_pair(std::string(utf8), sizePt);
+  if (const auto known = measured_.find(key); known != measured_.end()) return known->second;
   Prepare(utf8, sizePt);
   PangoRectangle logical;
   pango_layout_get_extents(layout_, nullptr, &logical);
-  return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE,
-          static_cast<double>(pango_layout_get_baseline(layout_)) / PANGO_SCALE};
+  const TextBox box{static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE,
+                    static_cast<double>(pango_layout_get_baseline(layout_)) / PANGO_SCALE};
+  measured_.emplace(std::move(key), box);
+  return box;
 }
 
 void TextSetter::Draw(std::string_view utf8, double sizePt, const TextPlacement& p, const Colour3& colour) {

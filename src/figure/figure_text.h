@@ -6,7 +6,9 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +61,7 @@ class TextSetter {
   TextSetter(const TextSetter&) = delete;
   TextSetter& operator=(const TextSetter&) = delete;
 
+  // Measured once per text and size: a figure measures its words in every pass.
   TextBox Measure(std::string_view utf8, double sizePt);
   void Draw(std::string_view utf8, double sizePt, const TextPlacement& placement, const Colour3& colour);
 
@@ -72,6 +75,7 @@ class TextSetter {
   bool svgText_;
   PangoLayout* layout_ = nullptr;
   PangoFontDescription* font_ = nullptr;
+  std::map<std::pair<std::string, double>, TextBox> measured_;
   std::string svg_;
 };
 

@@ -131,6 +131,11 @@ fi
 expect_only out ""
 run --figure /dev/full/fig.pdf cubic.dat
 expect_status 1 "not a directory"
+printf '1,1\n1e308,2\n-1e308,3\n' > huge.csv
+run --figure huge.pdf huge.csv
+expect_status 1 "data too large to plot"
+expect_one_line "data too large to plot" "huge.csv: ERROR: The X variable is too large to plot"
+[ ! -e huge.pdf ] || fail "a figure of data too large to plot"
 
 # ---- Golden figures, rendered small, against those checked in (tools differ a little: the
 # mean difference per channel stays small).
