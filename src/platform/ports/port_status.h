@@ -1,6 +1,5 @@
 #pragma once
-// What became of a byte sent to a printer port. The BIOS status words the printer and serial
-// services answered with are made from it only where a caller still wants one.
+// What became of a byte sent to a printer port.
 
 #include <cstdint>
 
@@ -15,9 +14,5 @@ enum class PortStatus : uint8_t {
 
 // A byte that timed out or failed ends a print; a port that is not open does not.
 inline bool EndsPrint(PortStatus status) { return status == PortStatus::TimedOut || status == PortStatus::Failed; }
-
-// The printer service's status byte (90h ready, 01h time-out, 08h I/O error) for LPT1 and
-// LPT2; the serial service's (0 sent, 8 time-out, 10 not open) for a serial port.
-uint16_t BiosStatusWord(PortStatus status, bool serial);
 
 }  // namespace platform

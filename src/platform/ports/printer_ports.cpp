@@ -45,16 +45,6 @@ uint8_t SerialLineByte(int16_t speed, char parity, int16_t stopBits, int16_t dat
   return static_cast<uint8_t>(speedCode | ParityCode(parity) | stopCode | dataCode);
 }
 
-uint16_t BiosStatusWord(PortStatus status, bool serial) {
-  switch (status) {
-    case PortStatus::Ready: return serial ? 0 : 0x90;
-    case PortStatus::TimedOut: return serial ? 8 : 0x01;
-    case PortStatus::Failed: return 8;
-    case PortStatus::NotOpen: return 10;
-  }
-  return 8;
-}
-
 PortStatus PrinterPorts::SendByte(int16_t port, uint8_t byte, PortWaiter& waiter) {
   if (IsSerialPort(port)) return SerialSendByte(byte, waiter);
   const int index = port == 1 ? 1 : 0;

@@ -101,21 +101,6 @@ TEST(SerialLineByteTest, BiosLineBytes) {
   }
 }
 
-TEST(BiosStatusWordTest, TheWordsOfThePrinterAndSerialServices) {
-  struct Case {
-    PortStatus status;
-    uint16_t parallel, serial;
-  };
-  const Case cases[] = {{PortStatus::Ready, 0x90, 0},
-                        {PortStatus::TimedOut, 0x01, 8},
-                        {PortStatus::Failed, 0x08, 8},
-                        {PortStatus::NotOpen, 10, 10}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(BiosStatusWord(c.status, false), c.parallel) << static_cast<int>(c.status);
-    EXPECT_EQ(BiosStatusWord(c.status, true), c.serial) << static_cast<int>(c.status);
-  }
-}
-
 TEST_F(SerialPortTest, OpenSerialPortResultCodes) {
   struct Case {
     int16_t port, speed;
