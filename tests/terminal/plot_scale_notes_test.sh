@@ -4,13 +4,7 @@
 # logarithmic axis cannot show are counted in one line above the plot.
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
 
-# Quorvel.CFG as the program writes it when there is none.
-SESSION=first
-start_program
-wait_for "HIT RETURN FOR COMMAND MENU"
-keys Enter Q
-wait_for "EXITED:0"
-mv "$WORK/Quorvel.CFG" "$WORK/default.cfg"
+write_default_configuration
 
 # case: X axis type | Y axis type | points typed (X,F) | text the plot shows | text it must not show
 while IFS='|' read -r xtype ytype points shows lacks; do

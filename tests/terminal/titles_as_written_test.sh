@@ -5,13 +5,7 @@
 # code-page bytes from an older file is written back unchanged.
 source "$(dirname "$0")/tmux_helpers.sh" "$1"
 
-# Quorvel.CFG as the program writes it when there is none.
-SESSION=first
-start_program
-wait_for "HIT RETURN FOR COMMAND MENU"
-keys Enter Q
-wait_for "EXITED:0"
-mv "$WORK/Quorvel.CFG" "$WORK/default.cfg"
+write_default_configuration
 
 # That file with the plot title $1 (printf's escapes, for the bytes of older files).
 configuration_with_title() {

@@ -88,3 +88,14 @@ check_modes_restored() {
   local size='s/rows [0-9]*; columns [0-9]*;//'
   diff <(sed "$size" "$WORK/stty.before") <(sed "$size" "$WORK/stty.after") >&2 || fail "terminal modes differ after exit"
 }
+
+# Quorvel.CFG as the program writes it when there is none, kept as $WORK/default.cfg (made in
+# a session of its own, which leaves SESSION for the next one to set).
+write_default_configuration() {
+  SESSION=default-configuration
+  start_program
+  wait_for "HIT RETURN FOR COMMAND MENU"
+  keys Enter Q
+  wait_for "EXITED:0"
+  mv "$WORK/Quorvel.CFG" "$WORK/default.cfg"
+}
