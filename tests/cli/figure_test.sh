@@ -137,6 +137,11 @@ expect_status 1 "data too large to plot"
 expect_one_line "data too large to plot" "huge.csv: ERROR: The X variable is too large to plot"
 [ ! -e huge.pdf ] || fail "a figure of data too large to plot"
 
+# --figure-dir wants a directory it may write in, before any terminal is asked for.
+run --figure-dir no-such-dir --figure-format svg
+expect_status 1 "--figure-dir without its directory"
+expect_one_line "--figure-dir without its directory" "no-such-dir is not a directory this program may write in"
+
 # ---- Golden figures, rendered small, against those checked in (tools differ a little: the
 # mean difference per channel stays small).
 if [ -n "${QUORVEL_WRITE_GOLDEN:-}" ]; then mkdir -p "$GOLDEN"; fi
