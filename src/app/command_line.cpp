@@ -102,13 +102,13 @@ class Parser {
         const std::string name = Value(word);
         const auto format = figure::FormatNamed(name);
         if (format) line_.figureFormat = *format;
-        if (!format && error_.empty()) error_ = "--figure-format wants pdf, svg or png, not \"" + name + "\"";
+        if (!format && error_.empty()) error_ = "--figure-format wants pdf, svg or png, not \"" + Quoted(name) + "\"";
       } else if (word.name == "--theme") {
         const std::string theme = Value(word);
         figureLook_ = true;
         line_.look.theme = theme == "screen" ? figure::Theme::kScreen : figure::Theme::kPaper;
         if (theme != "screen" && theme != "paper" && error_.empty()) {
-          error_ = "--theme wants paper or screen, not \"" + theme + "\"";
+          error_ = "--theme wants paper or screen, not \"" + Quoted(theme) + "\"";
         }
       } else if (word.name == "--size") {
         figureLook_ = true;

@@ -79,6 +79,11 @@ expect 1 "cannot open x{60}…\.dat: File name too long$" "a long name"
 run "$BINARY" "--$long"
 expect 2 "unknown option --x{58}… " "a long option"
 [ "$(wc -c < err.txt)" -lt 200 ] || fail "a long argument made a long message"
+for option in --figure-format --theme; do
+  run "$BINARY" --figure-dir . "$option" "$long"
+  expect 2 "$option wants .*, not \"x{60}…\" " "a long value of $option"
+  [ "$(wc -c < err.txt)" -lt 200 ] || fail "a long value of $option made a long message"
+done
 
 # File calls that fail, one at a time, in the real program: the step is named, the old
 # picture stays whole, nothing is left behind; interrupted calls are asked again.
