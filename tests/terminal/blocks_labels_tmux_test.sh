@@ -8,48 +8,7 @@ SAMPLE=$(readlink -f "$(dirname "$0")/../../share/samples/decay.dat")
 LABELS=$(readlink -f "$(dirname "$0")/pane_labels.py")
 
 # The configuration the program writes by default, but for the two axis types.
-write_configuration() {
-  local directory=$1 xatype=$2 yatype=$3
-  cat > "$directory/Quorvel.CFG" <<CFG
-;This is the Quorvel Configuration File
-;
-;When editing this file make sure there are no blanks between
-;the = marker and PlotName,XaxisName, or YaxisName
-;
-Marker         :=2
-ColorTitle     :=14
-ColorAxis      :=15
-ColorPoint     :=4
-ColorGrid      :=1
-GridLineType   :=1
-ColorAverage1  :=2
-ColorAverage2  :=3
-ColorBackground:=0
-ColorBorder    :=1
-ColorBand      :=5
-ColorFit       :=3
-BandStyle1     :=1
-BandStyle2     :=3
-Xatype         :=$xatype
-Yatype         :=$yatype
-PlotName       :=
-XaxisName      :=Independent Variable X
-YaxisName      :=Dependent Variable F(X)
-drv :=6
-prt :=0
-res :=1
-xm  :=1.0000
-ym  :=1.0000
-rv  :=0
-dr  :=0
-ff  :=0
-port num  :=1
-baud rate :=9600
-parity    :=N
-stop bits :=1
-word lngth:=8
-CFG
-}
+write_default_configuration
 
 # In characters, not bytes: the block glyphs take three bytes each.
 widest_row() { python3 -c 'import sys; print(max((len(l.rstrip()) for l in sys.stdin.read().splitlines()), default=0))' <<<"$1"; }
@@ -79,7 +38,7 @@ check_labels() {
   SESSION=$name
   mkdir "$WORK/$name"
   cp "$SAMPLE" "$WORK/$name/decay.dat"
-  write_configuration "$WORK/$name" "$xatype" "$yatype"
+  configuration_with_axes "$xatype" "$yatype" "$WORK/$name/Quorvel.CFG"
   tmx -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
     "cd '$WORK/$name' && '$BINARY'; echo EXITED:\$?; sleep 600"
   wait_for "HIT RETURN FOR COMMAND MENU"

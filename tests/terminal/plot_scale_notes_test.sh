@@ -8,8 +8,7 @@ write_default_configuration
 
 # case: X axis type | Y axis type | points typed (X,F) | text the plot shows | text it must not show
 while IFS='|' read -r xtype ytype points shows lacks; do
-  sed "s/^Xatype         :=0/Xatype         :=$xtype/;s/^Yatype         :=0/Yatype         :=$ytype/" \
-    "$WORK/default.cfg" > "$WORK/Quorvel.CFG"
+  configuration_with_axes "$xtype" "$ytype" "$WORK/Quorvel.CFG"
   SESSION="s$RANDOM"
   start_program
   wait_for "HIT RETURN FOR COMMAND MENU"

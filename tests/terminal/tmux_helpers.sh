@@ -99,3 +99,10 @@ write_default_configuration() {
   wait_for "EXITED:0"
   mv "$WORK/Quorvel.CFG" "$WORK/default.cfg"
 }
+
+# The default configuration (written first by write_default_configuration) with the axis
+# types $1 (X) and $2 (Y), as the file $3.
+configuration_with_axes() {
+  sed "s/^Xatype         :=0/Xatype         :=$1/;s/^Yatype         :=0/Yatype         :=$2/" \
+    "$WORK/default.cfg" > "$3"
+}
