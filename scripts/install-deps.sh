@@ -12,6 +12,7 @@ mode=${1:-test}
 run_packages=(
   cmake ninja-build g++ make pkg-config
   libncurses-dev zlib1g-dev libpng-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-dejavu-extra
+  fonts-wqy-microhei
   console-setup-linux
 )
 package_packages=(

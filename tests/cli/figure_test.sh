@@ -88,6 +88,13 @@ sed -i "s/^PlotName       :=.*/PlotName       :=$title/" Quorvel.CFG
 run --figure title.pdf --no-key cubic.dat
 expect_status 0 "Unicode title"
 pdftotext -raw title.pdf - | grep -qF "$title" || fail "title: $(pdftotext -raw title.pdf - | head -3)"
+# A title in Chinese is drawn in a font that has its glyphs, not as boxes.
+sed -i "s/^PlotName       :=.*/PlotName       :=温度 ΔT/" Quorvel.CFG
+run --figure cjk.pdf --no-key cubic.dat
+expect_status 0 "CJK title"
+pdftotext -raw cjk.pdf - | grep -qF "温度 ΔT" || fail "CJK title: $(pdftotext -raw cjk.pdf - | head -3)"
+pdffonts cjk.pdf | grep -q 'WenQuanYi' || fail "no font with CJK glyphs embedded: $(pdffonts cjk.pdf)"
+sed -i "s/^PlotName       :=.*/PlotName       :=$title/" Quorvel.CFG
 pdf_words title.pdf | grep -qx LSQ && fail "--no-key still draws a key"
 pdf_words title.pdf | grep -qx Data && fail "--no-key still draws a key"
 
