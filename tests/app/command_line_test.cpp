@@ -72,12 +72,25 @@ TEST(CommandLineTest, ColumnsPickXAndFOfXFromOne) {
   EXPECT_FALSE(Parse(plain).commandLine.columnsGiven);
 }
 
+// A command line refused with one line that starts as Linux tools start theirs and says `says`.
+struct RefusalCase {
+  std::vector<std::string_view> words;
+  const char* says;
+};
+
+ParsedCommandLine ExpectRefusedInOneLine(const RefusalCase& c) {
+  std::string line;
+  for (std::string_view word : c.words) line += std::string(word) + " ";
+  SCOPED_TRACE(line);
+  ParsedCommandLine parsed = Parse(c.words);
+  EXPECT_THAT(parsed.error, HasSubstr(c.says));
+  EXPECT_TRUE(parsed.error.starts_with("quorvel: "));
+  EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  return parsed;
+}
+
 TEST(CommandLineTest, WrongLinesSayWhatIsWrongInOneLine) {
-  struct Case {
-    std::vector<std::string_view> words;
-    const char* says;
-  };
-  const Case cases[] = {
+  const RefusalCase cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
       {{"-x", "data"}, "unknown option -x"},
       {{"a.dat", "b.dat"}, "one data file at most, not a.dat and b.dat"},
@@ -109,15 +122,9 @@ TEST(CommandLineTest, WrongLinesSayWhatIsWrongInOneLine) {
       {{"--columns", "1;2", "a"}, "not \"1;2\""},
       {{"--columns", "1,2"}, "--columns needs a data file"},
   };
-  for (const Case& c : cases) {
-    std::string line;
-    for (std::string_view word : c.words) line += std::string(word) + " ";
-    SCOPED_TRACE(line);
-    const ParsedCommandLine parsed = Parse(c.words);
-    EXPECT_THAT(parsed.error, HasSubstr(c.says));
-    EXPECT_TRUE(parsed.error.starts_with("quorvel: "));
+  for (const RefusalCase& c : cases) {
+    const ParsedCommandLine parsed = ExpectRefusedInOneLine(c);
     EXPECT_THAT(parsed.error, HasSubstr("quorvel --help"));
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
   }
 }
 
@@ -152,11 +159,7 @@ TEST(CommandLineTest, FigureOptions) {
 }
 
 TEST(CommandLineTest, WrongFigureLinesSayWhatIsWrong) {
-  struct Case {
-    std::vector<std::string_view> words;
-    const char* says;
-  };
-  const Case cases[] = {
+  const RefusalCase cases[] = {
       {{"--figure", "fig.jpg", "a"}, "--figure wants a name ending in .pdf, .svg or .png, not \"fig.jpg\""},
       {{"--figure", "fig", "a"}, "ending in .pdf, .svg or .png"},
       {{"--figure", "f.pdf"}, "--figure needs a data file"},
@@ -185,15 +188,7 @@ TEST(CommandLineTest, WrongFigureLinesSayWhatIsWrong) {
       {{"--figure-dir", "d", "--figure-format", "eps"}, "--figure-format wants pdf, svg or png, not \"eps\""},
       {{"--png", "f.png", "--figure-dir", "d", "a"}, "--figure-dir belongs to the program on the terminal"},
   };
-  for (const Case& c : cases) {
-    std::string line;
-    for (std::string_view word : c.words) line += std::string(word) + " ";
-    SCOPED_TRACE(line);
-    const ParsedCommandLine parsed = Parse(c.words);
-    EXPECT_THAT(parsed.error, HasSubstr(c.says));
-    EXPECT_TRUE(parsed.error.starts_with("quorvel: "));
-    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
-  }
+  for (const RefusalCase& c : cases) ExpectRefusedInOneLine(c);
 }
 
 TEST(CommandLineTest, UsageNamesEveryOptionAndVersionTheProjectVersion) {
