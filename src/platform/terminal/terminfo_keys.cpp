@@ -13,8 +13,7 @@ namespace platform {
 
 namespace {
 
-// The terminfo names of the keys' sequences.
-constexpr std::pair<const char*, TerminalKey> kTerminfoKeys[] = {
+constexpr TerminfoKeyName kTerminfoKeys[] = {
     {"kcuu1", TerminalKey::Up},        {"kcud1", TerminalKey::Down},        {"kcub1", TerminalKey::Left},
     {"kcuf1", TerminalKey::Right},     {"khome", TerminalKey::Home},        {"kend", TerminalKey::End},
     {"kpp", TerminalKey::PageUp},      {"knp", TerminalKey::PageDown},      {"kich1", TerminalKey::Insert},
@@ -29,6 +28,12 @@ constexpr std::pair<const char*, TerminalKey> kTerminfoKeys[] = {
     {"kRIT5", TerminalKey::CtrlRight}, {"kHOM5", TerminalKey::CtrlHome},    {"kEND5", TerminalKey::CtrlEnd},
     {"kPRV5", TerminalKey::CtrlPageUp}, {"kNXT5", TerminalKey::CtrlPageDown},
 };
+
+}  // namespace
+
+std::span<const TerminfoKeyName> TerminfoKeyNames() { return kTerminfoKeys; }
+
+namespace {
 
 // The sequences of the terminal set up now, then the common ones.
 std::vector<KeySequence> TableOfCurrentTerminal() {

@@ -2,12 +2,22 @@
 // The keys' escape sequences as terminfo lists them for a terminal type.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/terminal_keys.h"
 
 namespace platform {
+
+// A terminfo key capability ("kcuu1") and the PC key it stands for.
+struct TerminfoKeyName {
+  const char* capability;
+  TerminalKey key;
+};
+
+// Every key capability the decoder reads from terminfo.
+std::span<const TerminfoKeyName> TerminfoKeyNames();
 
 // The decoder's table for the terminal curses has set up: its terminfo sequences first, then
 // the common ones.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,22 +16,13 @@ namespace {
 const char* const kTerminalTypes[] = {"xterm-256color", "tmux-256color", "screen-256color", "linux",
                                       "xterm-kitty",    "konsole",       "foot",            "rxvt-unicode"};
 
-// What each key capability of terminfo is on the PC keyboard.
-const std::map<std::string, TerminalKey> kKeyOfCapability = {
-    {"kcuu1", TerminalKey::Up},          {"kcud1", TerminalKey::Down},          {"kcub1", TerminalKey::Left},
-    {"kcuf1", TerminalKey::Right},       {"khome", TerminalKey::Home},          {"kend", TerminalKey::End},
-    {"kpp", TerminalKey::PageUp},        {"knp", TerminalKey::PageDown},        {"kich1", TerminalKey::Insert},
-    {"kdch1", TerminalKey::Delete},      {"ka1", TerminalKey::KeypadHome},      {"ka3", TerminalKey::KeypadPageUp},
-    {"kb2", TerminalKey::KeypadCentre},  {"kbeg", TerminalKey::KeypadCentre},   {"kc1", TerminalKey::KeypadEnd},
-    {"kc3", TerminalKey::KeypadPageDown}, {"kent", TerminalKey::KeypadEnter},   {"kcbt", TerminalKey::BackTab},
-    {"kf1", TerminalKey::F1},            {"kf2", TerminalKey::F2},              {"kf3", TerminalKey::F3},
-    {"kf4", TerminalKey::F4},            {"kf5", TerminalKey::F5},              {"kf6", TerminalKey::F6},
-    {"kf7", TerminalKey::F7},            {"kf8", TerminalKey::F8},              {"kf9", TerminalKey::F9},
-    {"kf10", TerminalKey::F10},          {"kf11", TerminalKey::F11},            {"kf12", TerminalKey::F12},
-    {"kUP5", TerminalKey::CtrlUp},       {"kDN5", TerminalKey::CtrlDown},       {"kLFT5", TerminalKey::CtrlLeft},
-    {"kRIT5", TerminalKey::CtrlRight},   {"kHOM5", TerminalKey::CtrlHome},      {"kEND5", TerminalKey::CtrlEnd},
-    {"kPRV5", TerminalKey::CtrlPageUp},  {"kNXT5", TerminalKey::CtrlPageDown},
-};
+// The PC key a terminfo key capability stands for; nothing for one the decoder does not read.
+std::optional<TerminalKey> KeyOfCapability(const std::string& name) {
+  for (const TerminfoKeyName& entry : TerminfoKeyNames()) {
+    if (name == entry.capability) return entry.key;
+  }
+  return std::nullopt;
+}
 
 // One capability's value as infocmp writes it, in bytes.
 std::string Unescaped(std::string_view text) {
@@ -109,9 +101,9 @@ TEST(TerminfoKeys, EveryKeyOfTheTerminalTypesPeopleUseDecodesRight) {
       const std::string where = std::string(type) + " " + name;
       ASSERT_FALSE(keys.empty()) << where;
       EXPECT_EQ(keys.back(), (TypedKey{std::nullopt, U'x'})) << where << ": the next key is lost";
-      if (const auto it = kKeyOfCapability.find(name); it != kKeyOfCapability.end()) {
+      if (const std::optional<TerminalKey> key = KeyOfCapability(name)) {
         ++known;
-        EXPECT_EQ(keys, (std::vector<TypedKey>{{it->second, 0}, {std::nullopt, U'x'}})) << where;
+        EXPECT_EQ(keys, (std::vector<TypedKey>{{*key, 0}, {std::nullopt, U'x'}})) << where;
       } else {
         EXPECT_LE(keys.size(), 2u) << where << ": typed as text";
         EXPECT_NE(keys.front(), (TypedKey{std::nullopt, 27})) << where << ": typed as text";
